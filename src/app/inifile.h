@@ -1,0 +1,15 @@
+#pragma once
+// The only access to quorvel.ini: private-profile semantics on code page 932.
+
+#include <QString>
+
+// Reads one value; at most length - 1 bytes of its code page 932 form, whole characters only.
+// A missing file, section or key gives the empty string.
+QString ReadIniValue(const QString &section, const QString &key, qint32 length, const QString &file);
+
+// The text up to, not including, its first U+0000.
+QString CutAtNull(const QString &text);
+
+// Writes one value atomically under a lock. Every argument comes back in its code page 932
+// round-trip form, so the caller holds what the file holds. Returns whether the write reached the disk.
+bool WriteIniValue(QString &section, QString &key, QString &value, QString &file);

@@ -1,0 +1,48 @@
+#pragma once
+// The web view as the browser window uses it: the operations, properties and events of a
+// classic embeddable browser control. Implemented over Qt WebEngine (EngineWebView) and, in
+// the tests, by a scriptable double.
+
+#include <QWidget>
+
+class WebView : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    virtual void Navigate(const QString &address) = 0;
+    virtual void GoBack() = 0;
+    virtual void GoForward() = 0;
+    virtual void GoHome() = 0;
+    virtual void GoSearch() = 0;
+    virtual void Refresh() = 0;
+    virtual void Refresh2() = 0;
+    virtual void Stop() = 0;
+
+    virtual QString LocationURL() const = 0;
+    virtual QString LocationName() const = 0;
+    virtual bool Busy() const = 0;
+
+signals:
+    void BeforeNavigate2(const QString &address);
+    void NavigateComplete2();
+    void DownloadComplete();
+    void TitleChange(const QString &text);
+    void StatusTextChange(const QString &text);
+    void ProgressChange(int progress, int progressMax);
+    // *cancel is set by the receiver (always, here). requestedUrl is the address the engine
+    // reports for the requested window, empty when it reports none. userInitiated tells
+    // whether a user action (a click) started the request.
+    void NewWindow2(bool *cancel, const QString &requestedUrl, bool userInitiated);
+    void WindowSetLeft(int left);
+    void WindowSetTop(int top);
+    void WindowSetWidth(int width);
+    void WindowSetHeight(int height);
+    // The page's renderer process ended (crash or kill) while the page was shown.
+    void RendererTerminated();
+};
+
+// Creates the web view for a new browser window; tests install a factory of their own.
+using WebViewFactory = WebView *(*)(QWidget *parent);
+WebView *CreateWebView(QWidget *parent);
+void SetWebViewFactory(WebViewFactory factory); // nullptr restores the engine view

@@ -1,0 +1,19 @@
+#include "app/basquorvel.h"
+#include "frame/frmmain.h"
+#include "platform/engineinit.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    PrepareWebEngine();
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Quorvel"));
+    InstallTranslations(app);
+    Main();
+    const int rc = app.exec();
+    // The frame and its web views go before the engine's profile and the application.
+    delete g_MainForm;
+    g_MainForm = nullptr;
+    return rc;
+}
