@@ -1,0 +1,3 @@
+#include "about/frmappinfo.h"
+// Placeholder until the about dialog lands.
+void ShowAppInfo(QWidget *) {}

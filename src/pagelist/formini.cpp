@@ -1,0 +1,3 @@
+#include "pagelist/formini.h"
+// Placeholder until the list editor lands.
+void ShowFormIni() {}
