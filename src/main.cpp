@@ -1,5 +1,6 @@
 #include "app/basquorvel.h"
 #include "frame/frmmain.h"
+#include "platform/appinit.h"
 #include "platform/engineinit.h"
 
 #include <QApplication>
@@ -8,8 +9,7 @@ int main(int argc, char *argv[])
 {
     PrepareWebEngine();
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Quorvel"));
-    InstallTranslations(app);
+    SetUpApplication(app);
     Main();
     const int rc = app.exec();
     // The frame and its web views go before the engine's profile and the application.

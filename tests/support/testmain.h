@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "platform/appinit.h"
 #include "platform/engineinit.h"
 
 #define QUORVEL_TEST_MAIN(TestObject)                                   \
@@ -16,7 +17,7 @@
         QStandardPaths::setTestModeEnabled(true);                       \
         PrepareWebEngine();                                             \
         QApplication app(argc, argv);                                   \
-        InstallTranslations(app);                                       \
+        SetUpApplication(app);                                          \
         TestObject tc;                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                      \
         return QTest::qExec(&tc, argc, argv);                           \

@@ -1,0 +1,41 @@
+#include "platform/japanesefonts.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+namespace {
+
+// Installed Japanese sans-serif families, best first.
+QStringList japaneseSansFamilies()
+{
+    static const char *const candidates[] = {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic",
+                                             "IPAGothic", "VL PGothic", "TakaoPGothic", "Yu Gothic UI",
+                                             "Meiryo UI", "MS UI Gothic"};
+    const QStringList installed = QFontDatabase::families();
+    QStringList found;
+    for (const char *name : candidates) {
+        if (installed.contains(QLatin1String(name), Qt::CaseInsensitive))
+            found << QLatin1String(name);
+    }
+    return found;
+}
+
+} // namespace
+
+void InstallJapaneseFonts()
+{
+    const QStringList japanese = japaneseSansFamilies();
+    if (japanese.isEmpty())
+        return;
+    for (const QString &windowsName : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック"),
+                                       QStringLiteral("MS PGothic"), QStringLiteral("MS UI Gothic")}) {
+        if (!QFontDatabase::families().contains(windowsName))
+            QFont::insertSubstitutions(windowsName, japanese);
+    }
+    // Latin text keeps the desktop's font; kanji and kana come from the Japanese font rather
+    // than from a Chinese variant that the generic fallback might pick.
+    QFont font = QApplication::font();
+    font.setFamilies(QStringList{font.family()} + japanese);
+    QApplication::setFont(font);
+}
