@@ -1,3 +1,349 @@
 #include "pagelist/formini.h"
-// Placeholder until the list editor lands.
-void ShowFormIni() {}
+
+#include "app/inifile.h"
+#include "app/launcher.h"
+#include "frame/frmmain.h"
+#include "pagelist/tabstopdelegate.h"
+#include "platform/prompts.h"
+#include "platform/twips.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+FormIni *g_loaded = nullptr;
+
+// The last decimal digit of the slot: 1..9, 0 for 10, 1..9 again, 0 for 20.
+QString shortcutDigit(qint16 slot)
+{
+    return QString::number(slot % 10);
+}
+
+QString rowText(qint16 slot, const QString &value)
+{
+    if (slot <= 10)
+        return QStringLiteral("Ctrl + ") + shortcutDigit(slot) + QStringLiteral("\t \t") + value;
+    return QStringLiteral("Ctrl + Shift + ") + shortcutDigit(slot) + QStringLiteral(" \t") + value;
+}
+
+QString appliedRowText(qint16 slot, const QString &text)
+{
+    return (slot <= 10 ? QStringLiteral("Ctrl") : QStringLiteral("Ctrl + Shift")) + QStringLiteral(" + ")
+           + shortcutDigit(slot) + QLatin1Char('\t') + text;
+}
+
+// Leading and trailing spaces go, the ideographic space too: with the input method on in the
+// title box, the space bar types U+3000.
+QString trimSpaces(const QString &text)
+{
+    auto isSpace = [](QChar c) { return c == u' ' || c == u'\u3000'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isSpace(text[begin]))
+        ++begin;
+    while (end > begin && isSpace(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Writes one value when it changed; the value comes back in the form the file holds.
+bool writeIfChanged(const QString &section, const QString &keyPrefix, qint16 n, QString &value,
+                    const QString &saved)
+{
+    if (value == saved)
+        return true;
+    QString sectionArg = section;
+    QString key = keyPrefix + QString::number(n);
+    QString file = IniFilePath();
+    return WriteIniValue(sectionArg, key, value, file);
+}
+
+} // namespace
+
+FormIni::FormIni(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("FormIni"));
+    setWindowTitle(QStringLiteral("Quorvel 設定"));
+    setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QFont dialogFont = font();
+    dialogFont.setPointSize(9);
+    setFont(dialogFont);
+    setFixedSize(Twips::toPixels(6768, 6480));
+    CreateControls();
+    SetTabOrder();
+    ConnectHandlers();
+    Form_Load();
+}
+
+FormIni::~FormIni()
+{
+    if (g_loaded == this)
+        g_loaded = nullptr;
+}
+
+FormIni *FormIni::Loaded()
+{
+    return g_loaded;
+}
+
+void FormIni::CreateControls()
+{
+    m_optModeGroup = new QButtonGroup(this);
+    const char *const modeCaptions[2] = {"URL表示", "タイトル表示"};
+    const QRect modeRects[2] = {Twips::toPixels(60, 60, 1455, 225), Twips::toPixels(1650, 60, 1755, 225)};
+    for (int i = 0; i < 2; ++i) {
+        m_optMode[i] = new QRadioButton(QString::fromUtf8(modeCaptions[i]), this);
+        m_optMode[i]->setObjectName(QStringLiteral("optMode%1").arg(i));
+        m_optMode[i]->setGeometry(modeRects[i]);
+        m_optMode[i]->installEventFilter(this);
+        m_optModeGroup->addButton(m_optMode[i], i);
+    }
+
+    auto *frmFNG = new QGroupBox(QStringLiteral("Webページリスト"), this);
+    frmFNG->setObjectName(QStringLiteral("frmFNG"));
+    frmFNG->setGeometry(Twips::toPixels(60, 360, 5940, 4440));
+    auto *picSoto = new QWidget(frmFNG);
+    picSoto->setObjectName(QStringLiteral("picSoto"));
+    picSoto->setGeometry(Twips::toPixels(120, 270, 5745, 4095));
+    lstURLLst = new QListWidget(picSoto);
+    lstURLLst->setObjectName(QStringLiteral("lstURLLst"));
+    lstURLLst->setGeometry(Twips::toPixels(0, 0, 5655, 4008));
+    lstURLLst->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstURLLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstURLLst->setItemDelegate(new TabStopDelegate(lstURLLst));
+
+    auto *picCHG = new QWidget(this);
+    picCHG->setObjectName(QStringLiteral("picCHG"));
+    picCHG->setGeometry(Twips::toPixels(60, 4800, 5955, 1065));
+    auto *urlLabel = new QLabel(QStringLiteral("URL:"), picCHG);
+    urlLabel->setObjectName(QStringLiteral("Label2"));
+    urlLabel->setGeometry(Twips::toPixels(60, 105, 465, 240));
+    txtURL = new QLineEdit(picCHG);
+    txtURL->setObjectName(QStringLiteral("txtURL"));
+    txtURL->setGeometry(Twips::toPixels(510, 30, 5370, 285));
+    // Addresses are typed in Latin letters: the input method starts off but can be switched on.
+    txtURL->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    txtURL->installEventFilter(this);
+    auto *titleLabel = new QLabel(QStringLiteral("Title:"), picCHG);
+    titleLabel->setObjectName(QStringLiteral("Label1"));
+    titleLabel->setGeometry(Twips::toPixels(60, 420, 555, 240));
+    txtTitle = new QLineEdit(picCHG);
+    txtTitle->setObjectName(QStringLiteral("txtTitle"));
+    txtTitle->setGeometry(Twips::toPixels(480, 345, 5370, 285));
+    // Titles are Japanese text: the input method stays on with no Latin preference.
+    txtTitle->setInputMethodHints(Qt::ImhNone);
+    txtTitle->installEventFilter(this);
+
+    auto button = [](const QString &caption, const char *name, QWidget *parent, const QRect &rect) {
+        auto *b = new QPushButton(caption, parent);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(rect);
+        // No default button: Enter presses nothing.
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdChg = button(QStringLiteral("適用"), "cmdChg", picCHG, Twips::toPixels(480, 660, 675, 300));
+    cmdNOW = button(QStringLiteral("今のページを追加"), "cmdNOW", picCHG, Twips::toPixels(1170, 660, 1635, 300));
+    cmdUP = button(QStringLiteral("上へ"), "cmdUP", picCHG, Twips::toPixels(4440, 660, 675, 300));
+    cmdDWN = button(QStringLiteral("下へ"), "cmdDWN", picCHG, Twips::toPixels(5160, 660, 675, 300));
+    cmdOK = button(QStringLiteral("OK"), "cmdOK", this, Twips::toPixels(3885, 5970, 1000, 300));
+    cmdEXIT = button(QStringLiteral("ｷｬﾝｾﾙ"), "cmdEXIT", this, Twips::toPixels(5025, 5970, 1000, 300));
+}
+
+void FormIni::SetTabOrder()
+{
+    const QList<QWidget *> order = {m_optMode[0], m_optMode[1], lstURLLst, txtURL, txtTitle, cmdChg,
+                                    cmdNOW, cmdUP, cmdDWN, cmdOK, cmdEXIT};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void FormIni::ConnectHandlers()
+{
+    connect(lstURLLst, &QListWidget::currentRowChanged, this, &FormIni::lstURLLst_Click);
+    // A Ctrl+click on the selected row would leave none selected; keep it selected.
+    connect(lstURLLst, &QListWidget::itemSelectionChanged, this, [this] {
+        if (lstURLLst->selectedItems().isEmpty() && lstURLLst->currentRow() >= 0)
+            lstURLLst->setCurrentRow(lstURLLst->currentRow(), QItemSelectionModel::ClearAndSelect);
+    });
+    connect(lstURLLst, &QListWidget::itemDoubleClicked, this, &FormIni::lstURLLst_DblClick);
+    connect(cmdChg, &QPushButton::clicked, this, &FormIni::cmdChg_Click);
+    connect(cmdUP, &QPushButton::clicked, this, &FormIni::cmdUP_Click);
+    connect(cmdDWN, &QPushButton::clicked, this, &FormIni::cmdDWN_Click);
+    connect(cmdNOW, &QPushButton::clicked, this, &FormIni::cmdNOW_Click);
+    connect(m_optModeGroup, &QButtonGroup::idClicked, this, &FormIni::optMode_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &FormIni::cmdOK_Click);
+    connect(cmdEXIT, &QPushButton::clicked, this, &FormIni::cmdEXIT_Click);
+}
+
+void FormIni::Form_Load()
+{
+    for (qint16 n = 1; n <= kPageCount; ++n)
+        m_WorkPages[n] = g_Pages[n];
+    SetUrlList();
+    m_optMode[g_ShowTitles == 0 ? 0 : 1]->setChecked(true);
+    SelectRow(0);
+}
+
+void FormIni::SetUrlList()
+{
+    lstURLLst->clear();
+    for (qint16 n = 1; n <= kPageCount; ++n)
+        lstURLLst->addItem(rowText(n, g_ShowTitles == 0 ? m_WorkPages[n].Url : m_WorkPages[n].Title));
+}
+
+void FormIni::SelectRow(int row)
+{
+    lstURLLst->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void FormIni::lstURLLst_Click(int row)
+{
+    if (row < 0)
+        return;
+    txtURL->setText(m_WorkPages[row + 1].Url);
+    txtTitle->setText(m_WorkPages[row + 1].Title);
+    // Another row chosen: moving is possible again until an end is hit.
+    cmdUP->setEnabled(true);
+    cmdDWN->setEnabled(true);
+}
+
+void FormIni::cmdChg_Click()
+{
+    const int s = lstURLLst->currentRow();
+    const qint16 n = static_cast<qint16>(s + 1);
+    lstURLLst->item(s)->setText(appliedRowText(n, g_ShowTitles != 0 ? txtTitle->text() : txtURL->text()));
+    m_WorkPages[n].Url = trimSpaces(txtURL->text());
+    m_WorkPages[n].Title = trimSpaces(txtTitle->text());
+}
+
+void FormIni::cmdUP_Click()
+{
+    const int s = lstURLLst->currentRow();
+    if (s == 0) {
+        cmdUP->setEnabled(false);
+        return;
+    }
+    std::swap(m_WorkPages[s + 1], m_WorkPages[s]);
+    SetUrlList();
+    SelectRow(s - 1);
+}
+
+void FormIni::cmdDWN_Click()
+{
+    const int s = lstURLLst->currentRow();
+    if (s == kPageCount - 1) {
+        cmdDWN->setEnabled(false);
+        return;
+    }
+    std::swap(m_WorkPages[s + 1], m_WorkPages[s + 2]);
+    SetUrlList();
+    SelectRow(s + 1);
+}
+
+void FormIni::cmdNOW_Click()
+{
+    txtURL->setText(g_CapturedUrl);
+    txtTitle->setText(g_CapturedTitle);
+}
+
+void FormIni::optMode_Click(int)
+{
+    // The state of the first button decides, not which button was clicked.
+    g_ShowTitles = m_optMode[0]->isChecked() ? 0 : 1;
+    const int s = lstURLLst->currentRow();
+    SetUrlList();
+    SelectRow(s);
+}
+
+void FormIni::lstURLLst_DblClick()
+{
+    OpenBrowserWindow(m_WorkPages[lstURLLst->currentRow() + 1].Url);
+    Unload();
+}
+
+void FormIni::cmdOK_Click()
+{
+    bool written = true;
+    for (qint16 n = 1; n <= kPageCount; ++n) {
+        written &= writeIfChanged(QStringLiteral("URL"), QStringLiteral("URL"), n, m_WorkPages[n].Url,
+                                  g_Pages[n].Url);
+        written &= writeIfChanged(QStringLiteral("TITLE"), QStringLiteral("TITLE"), n, m_WorkPages[n].Title,
+                                  g_Pages[n].Title);
+    }
+    for (qint16 n = 1; n <= kPageCount; ++n)
+        g_Pages[n] = m_WorkPages[n];
+    // The changes stay in force for this run; the user learns that they will not survive it.
+    if (!written)
+        ReportSettingsWriteFailure(IniFilePath());
+    Unload();
+}
+
+void FormIni::cmdEXIT_Click()
+{
+    hide();
+}
+
+void FormIni::Unload()
+{
+    hide();
+    g_loaded = nullptr;
+    // Later: the handler that called this still runs inside one of the dialog's controls.
+    deleteLater();
+}
+
+bool FormIni::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == txtURL || watched == txtTitle)) {
+        // Queued, so that the mouse press that gave the focus cannot undo the selection.
+        QTimer::singleShot(0, static_cast<QLineEdit *>(watched), &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::KeyPress && (watched == m_optMode[0] || watched == m_optMode[1])) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lstURLLst->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormIni::keyPressEvent(QKeyEvent *event)
+{
+    // Esc neither closes the dialog nor presses Cancel.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShowFormIni()
+{
+    FormIni *dialog = FormIni::Loaded();
+    if (!dialog) {
+        dialog = new FormIni;
+        g_loaded = dialog;
+        const QScreen *screen = g_MainForm ? g_MainForm->screen() : QGuiApplication::primaryScreen();
+        QRect placed(QPoint(), dialog->size());
+        placed.moveCenter(screen->availableGeometry().center());
+        dialog->move(placed.topLeft());
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}

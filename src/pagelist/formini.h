@@ -1,8 +1,65 @@
 #pragma once
 // The registered page list editor ("Quorvel 設定"), a modeless dialog.
 
+#include "app/basquorvel.h"
+
 #include <QDialog>
+
+class QButtonGroup;
+class QListWidget;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class FormIni : public QDialog {
+    Q_OBJECT
+public:
+    explicit FormIni(QWidget *parent = nullptr);
+    ~FormIni() override;
+
+    // The loaded editor (shown or hidden), nullptr when not loaded.
+    static FormIni *Loaded();
+
+    // Rebuilds the 20 rows from the working copy in the current display mode.
+    void SetUrlList();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void ConnectHandlers();
+    void Form_Load();
+    void SelectRow(int row);
+    void lstURLLst_Click(int row);
+    void cmdChg_Click();
+    void cmdUP_Click();
+    void cmdDWN_Click();
+    void cmdNOW_Click();
+    void optMode_Click(int index);
+    void lstURLLst_DblClick();
+    void cmdOK_Click();
+    void cmdEXIT_Click();
+    void Unload();
+
+    PageEntry m_WorkPages[kPageCount + 1];
+
+    QRadioButton *m_optMode[2];
+    QButtonGroup *m_optModeGroup;
+    QListWidget *lstURLLst;
+    QLineEdit *txtURL;
+    QLineEdit *txtTitle;
+    QPushButton *cmdChg;
+    QPushButton *cmdNOW;
+    QPushButton *cmdUP;
+    QPushButton *cmdDWN;
+    QPushButton *cmdOK;
+    QPushButton *cmdEXIT;
+};
 
 // Loads the editor when not loaded, shows it again when hidden, activates it when shown.
 // Both the browser window's Ctrl+B (after its capture) and the frame's menu item use it.
 void ShowFormIni();
+
