@@ -1,13 +1,490 @@
 #include "browser/frmbrowser.h"
-// Placeholder until the browser window lands.
+
 #include "app/basquorvel.h"
+#include "app/blocklists.h"
+#include "app/launcher.h"
+#include "browser/keypreview.h"
+#include "browser/statusclock.h"
+#include "browser/webview.h"
 #include "frame/frmmain.h"
+#include "pagelist/formini.h"
+#include "platform/prompts.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
-frmBrowser::frmBrowser(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("frmBrowser")); }
-void frmBrowser::Load() {}
-QString frmBrowser::Caption() const { return windowTitle(); }
-void frmBrowser::SetCaption(const QString &c) { setWindowTitle(c); }
-void frmBrowser::CloseWindow() {}
-QMdiSubWindow *frmBrowser::subWindow() const { return qobject_cast<QMdiSubWindow *>(parentWidget()); }
-frmBrowser *AsBrowser(QWidget *w) { auto *b = qobject_cast<frmBrowser *>(w); return b && b->objectName() == QLatin1String("frmBrowser") ? b : nullptr; }
-void OpenFirstBrowserWindow() { auto *b = new frmBrowser; g_MainForm->AddChild(b)->show(); }
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+const QString kLoading = QStringLiteral(" Loading... ");
+
+enum class KeyCommand { None, FocusAddress, Close, Refresh, Home, Search, Forward, Back, CapturePage, RegisteredPage };
+
+constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+
+bool isMainDigit(int keyCode) { return keyCode >= 48 && keyCode <= 57; }
+bool isKeypadDigit(int keyCode) { return keyCode >= 96 && keyCode <= 105; }
+
+KeyCommand keyCommand(int keyCode, int shift)
+{
+    if (shift == kAlt) {
+        switch (keyCode) {
+        case 68: return KeyCommand::FocusAddress;
+        case 36: return KeyCommand::Home;
+        case 39: return KeyCommand::Forward;
+        case 37: return KeyCommand::Back;
+        default: return KeyCommand::None;
+        }
+    }
+    if (shift == kCtrl) {
+        switch (keyCode) {
+        case 87: return KeyCommand::Close;
+        case 82: return KeyCommand::Refresh;
+        case 69: return KeyCommand::Search;
+        case 66: return KeyCommand::CapturePage;
+        default: break;
+        }
+    }
+    if ((shift == kCtrl || shift == (kCtrl | kShift)) && (isMainDigit(keyCode) || isKeypadDigit(keyCode)))
+        return KeyCommand::RegisteredPage;
+    return KeyCommand::None;
+}
+
+// 0-9 with Ctrl, 10-19 with Ctrl+Shift; main keyboard and keypad alike.
+qint16 registeredPageNumber(int keyCode, int shift)
+{
+    const int digit = keyCode - (isMainDigit(keyCode) ? 48 : 96);
+    return static_cast<qint16>(shift == kCtrl ? digit : digit + 10);
+}
+
+struct ToolButton {
+    const char *key;
+    const char *toolTip;
+    const char *picture;
+};
+
+constexpr ToolButton kToolButtons[] = {
+    {"Back", "戻る", "back"},
+    {"Forward", "進む", "forward"},
+    {"Stop", "中止", "stop"},
+    {"Refresh", "再表示", "refresh"},
+    {"Home", "ﾎｰﾑ", "home"},
+    {"Search", "検索", "search"},
+};
+
+} // namespace
+
+frmBrowser::frmBrowser(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    CreateToolBar();
+    CreateAddressBar();
+    brwWebBrowser = CreateWebView(this);
+    brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    brwWebBrowser->setGeometry(Twips::toPixels(50, 1215, 5393, 3734));
+    CreateStatusBar();
+    timTimer = new QTimer(this);
+    timTimer->setObjectName(QStringLiteral("timTimer"));
+    timTimer->setInterval(5);
+    connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
+    ConnectWebView();
+    KeyPreview::Install();
+    resize(sizeHint());
+}
+
+QString frmBrowser::CaptionSuffix()
+{
+    return QStringLiteral(" - Quorvel - ");
+}
+
+void frmBrowser::CreateToolBar()
+{
+    tbToolBar = new QToolBar(this);
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setIconSize(QSize(24, 24));
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const ToolButton &button : kToolButtons) {
+        const QString toolTip = QString::fromUtf8(button.toolTip);
+        QAction *action = tbToolBar->addAction(
+            QIcon(QStringLiteral(":/browser/%1.svg").arg(QLatin1String(button.picture))), toolTip);
+        action->setObjectName(QLatin1String(button.key));
+        action->setData(QLatin1String(button.key));
+        action->setToolTip(toolTip);
+    }
+    connect(tbToolBar, &QToolBar::actionTriggered, this,
+            [this](QAction *action) { tbToolBar_ButtonClick(action->data().toString()); });
+}
+
+void frmBrowser::CreateAddressBar()
+{
+    picAddress = new QWidget(this);
+    picAddress->setObjectName(QStringLiteral("picAddress"));
+    lblAddress = new QLabel(QStringLiteral("ｱﾄﾞﾚｽ(&D):"), picAddress);
+    lblAddress->setObjectName(QStringLiteral("lblAddress"));
+    // The design size, grown where the font needs more room.
+    lblAddress->setGeometry(QRect(Twips::toPixels(45, 60, 0, 0).topLeft(),
+                                  Twips::toPixels(795, 180).expandedTo(lblAddress->sizeHint())));
+
+    cboAddress = new QComboBox(picAddress);
+    cboAddress->setObjectName(QStringLiteral("cboAddress"));
+    cboAddress->setEditable(true);
+    // The list is the history, kept by the window itself; typing completes nothing.
+    cboAddress->setInsertPolicy(QComboBox::NoInsert);
+    cboAddress->setCompleter(nullptr);
+    // Direct input only: addresses are Latin text.
+    cboAddress->setAttribute(Qt::WA_InputMethodEnabled, false);
+    cboAddress->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+    cboAddress->setEditText(QStringLiteral("http://"));
+    cboAddress->setGeometry(QRect(Twips::toPixels(810, 30, 0, 0).topLeft(),
+                                  Twips::toPixels(3795, 300).expandedTo(QSize(0, cboAddress->sizeHint().height()))));
+    cboAddress->installEventFilter(this);
+    lblAddress->setBuddy(cboAddress);
+}
+
+void frmBrowser::CreateStatusBar()
+{
+    stsBrwBar = new QStatusBar(this);
+    stsBrwBar->setObjectName(QStringLiteral("stsBrwBar"));
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(stsBrwBar);
+        m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        m_panels[i]->setMinimumWidth(Twips::toPixels(1440));
+    }
+    // A long status text is cut, never widens the window.
+    m_panels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_panels[0]->setText(QStringLiteral("ｽﾃｰﾀｽ"));
+    stsBrwBar->addWidget(m_panels[0], 1);
+    stsBrwBar->addPermanentWidget(m_panels[1]);
+    stsBrwBar->addPermanentWidget(m_panels[2]);
+    StatusClock *clock = StatusClock::instance();
+    m_panels[2]->setText(clock->text());
+    connect(clock, &StatusClock::changed, m_panels[2], &QLabel::setText);
+}
+
+void frmBrowser::ConnectWebView()
+{
+    WebView *web = brwWebBrowser;
+    connect(web, &WebView::BeforeNavigate2, this, &frmBrowser::brwWebBrowser_BeforeNavigate2);
+    connect(web, &WebView::StatusTextChange, this, &frmBrowser::brwWebBrowser_StatusTextChange);
+    connect(web, &WebView::ProgressChange, this, &frmBrowser::brwWebBrowser_ProgressChange);
+    connect(web, &WebView::TitleChange, this, &frmBrowser::brwWebBrowser_TitleChange);
+    connect(web, &WebView::NavigateComplete2, this, &frmBrowser::brwWebBrowser_NavigateComplete2);
+    connect(web, &WebView::DownloadComplete, this, &frmBrowser::brwWebBrowser_DownloadComplete);
+    connect(web, &WebView::NewWindow2, this, &frmBrowser::brwWebBrowser_NewWindow2);
+    connect(web, &WebView::RendererTerminated, this, &frmBrowser::brwWebBrowser_RendererTerminated);
+    connect(web, &WebView::WindowSetLeft, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::moveLeft); });
+    connect(web, &WebView::WindowSetTop, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::moveTop); });
+    connect(web, &WebView::WindowSetWidth, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setWidth); });
+    connect(web, &WebView::WindowSetHeight, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setHeight); });
+}
+
+QSize frmBrowser::sizeHint() const
+{
+    return Twips::toPixels(7392, 5532);
+}
+
+// ---- Load, layout, caption -------------------------------------------------------------
+
+void frmBrowser::Load()
+{
+    Form_Resize();
+    ShowWindow();
+    tbToolBar->repaint();
+    Form_Resize();
+    cboAddress->move(Twips::toPixels(Twips::fromPixels(lblAddress->width()) + 50), lblAddress->y());
+    if (!StartingAddress.isEmpty()) {
+        cboAddress->setEditText(StartingAddress);
+        cboAddress->addItem(cboAddress->currentText());
+        timTimer->start();
+        brwWebBrowser->Navigate(StartingAddress);
+    } else {
+        brwWebBrowser->Stop();
+    }
+}
+
+void frmBrowser::ShowWindow()
+{
+    show();
+    if (QMdiSubWindow *sub = subWindow())
+        sub->show();
+}
+
+void frmBrowser::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmBrowser::DockControls()
+{
+    const int w = width();
+    const int toolBarHeight = qMax(Twips::toPixels(528), tbToolBar->sizeHint().height());
+    tbToolBar->setGeometry(0, 0, w, toolBarHeight);
+    picAddress->setGeometry(0, toolBarHeight, w, Twips::toPixels(675));
+    const int statusHeight = qMax(Twips::toPixels(276), stsBrwBar->sizeHint().height());
+    stsBrwBar->setGeometry(0, height() - statusHeight, w, statusHeight);
+}
+
+void frmBrowser::Form_Resize()
+{
+    DockControls();
+    // In twips; a size that would come out negative (a tiny window) is left as it was.
+    const double w = Twips::fromPixels(width());
+    const double h = Twips::fromPixels(height());
+    const double addressWidth = w - Twips::fromPixels(lblAddress->width()) - 100;
+    if (addressWidth >= 0)
+        cboAddress->resize(Twips::toPixels(addressWidth), cboAddress->height());
+    const double webWidth = w - 100;
+    if (webWidth >= 0)
+        brwWebBrowser->resize(Twips::toPixels(webWidth), brwWebBrowser->height());
+    const double webHeight = h - Twips::fromPixels(picAddress->y() + picAddress->height())
+                             - Twips::fromPixels(stsBrwBar->height()) - 50;
+    if (webHeight >= 0)
+        brwWebBrowser->resize(brwWebBrowser->width(), Twips::toPixels(webHeight));
+}
+
+QString frmBrowser::Caption() const
+{
+    return windowTitle();
+}
+
+bool frmBrowser::SetCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    return windowTitle() == caption;
+}
+
+void frmBrowser::CaptionFromPage()
+{
+    SetCaption(brwWebBrowser->LocationName() + CaptionSuffix());
+}
+
+void frmBrowser::CloseWindow()
+{
+    // Deferred: the caller may be a handler of this window's own web view.
+    if (m_closing)
+        return;
+    m_closing = true;
+    QWidget *window = subWindow() ? static_cast<QWidget *>(subWindow()) : this;
+    QTimer::singleShot(0, window, [window] { window->close(); });
+}
+
+QMdiSubWindow *frmBrowser::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+QLabel *frmBrowser::Panel(int index) const
+{
+    return index >= 1 && index <= 3 ? m_panels[index - 1] : nullptr;
+}
+
+// ---- Address box, toolbar, caption timer -----------------------------------------------
+
+bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box sees the key first; it is never consumed here.
+    if (watched == cboAddress && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (text.size() == 1)
+            cboAddress_KeyPress(text.at(0).unicode());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmBrowser::cboAddress_KeyPress(int keyAscii)
+{
+    if (keyAscii != 13 || m_UpdatingHistory)
+        return;
+    timTimer->start();
+    brwWebBrowser->Navigate(cboAddress->currentText());
+}
+
+void frmBrowser::tbToolBar_ButtonClick(const QString &key)
+{
+    timTimer->start();
+    if (key == QLatin1String("Back")) {
+        brwWebBrowser->GoBack();
+    } else if (key == QLatin1String("Forward")) {
+        brwWebBrowser->GoForward();
+    } else if (key == QLatin1String("Refresh")) {
+        brwWebBrowser->Refresh();
+    } else if (key == QLatin1String("Home")) {
+        brwWebBrowser->GoHome();
+    } else if (key == QLatin1String("Search")) {
+        brwWebBrowser->GoSearch();
+    } else if (key == QLatin1String("Stop")) {
+        timTimer->stop();
+        brwWebBrowser->Stop();
+        CaptionFromPage();
+    }
+}
+
+void frmBrowser::timTimer_Timer()
+{
+    if (brwWebBrowser->Busy()) {
+        SetCaption(kLoading + CaptionSuffix());
+        return;
+    }
+    timTimer->stop();
+    CaptionFromPage();
+}
+
+// ---- Web view events -------------------------------------------------------------------
+
+void frmBrowser::brwWebBrowser_BeforeNavigate2(const QString &address)
+{
+    cboAddress->setEditText(address);
+}
+
+void frmBrowser::brwWebBrowser_StatusTextChange(const QString &text)
+{
+    m_panels[0]->setText(text);
+}
+
+void frmBrowser::brwWebBrowser_ProgressChange(int progress, int progressMax)
+{
+    if (progressMax == 0 || progress == -1 || progress > progressMax)
+        return;
+    // In 64 bits: progress * 100 overflows 32 bits above 21474836.
+    const qint64 percent = static_cast<qint64>(progress) * 100 / progressMax;
+    m_panels[1]->setText(QString::number(percent) + u'%');
+}
+
+void frmBrowser::brwWebBrowser_TitleChange(const QString &text)
+{
+    if (!SetCaption(text + CaptionSuffix()))
+        prompts().MsgBox(QStringLiteral("Tit"), AppTitle());
+}
+
+void frmBrowser::brwWebBrowser_NavigateComplete2()
+{
+    CaptionFromPage();
+    const QString address = brwWebBrowser->LocationURL();
+    const int found = cboAddress->findText(address, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_UpdatingHistory = true;
+    if (found >= 0)
+        cboAddress->removeItem(found);
+    cboAddress->insertItem(0, address);
+    cboAddress->setCurrentIndex(0);
+    m_UpdatingHistory = false;
+}
+
+void frmBrowser::brwWebBrowser_DownloadComplete()
+{
+    if (!IsAllowed(brwWebBrowser->LocationURL(), QString())) {
+        CloseWindow();
+        return;
+    }
+    CaptionFromPage();
+}
+
+void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requestedUrl, bool userInitiated)
+{
+    *cancel = true;
+    // The engine names the requested address; the last status text (the hovered link) is only
+    // the fallback, since a script's window.open shows none.
+    const QString address = requestedUrl.isEmpty() ? m_panels[0]->text() : requestedUrl;
+    if (!userInitiated) {
+        m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
+        return;
+    }
+    if (!IsAllowed(address, QString()))
+        return;
+    OpenBrowserWindow(address);
+}
+
+void frmBrowser::brwWebBrowser_RendererTerminated()
+{
+    m_panels[0]->setText(QStringLiteral("ページの表示が停止しました。再表示してください。"));
+}
+
+void frmBrowser::brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int))
+{
+    QMdiSubWindow *sub = subWindow();
+    if (!sub || sub->isMinimized() || sub->isMaximized() || !sub->mdiArea())
+        return;
+    QRect rect = sub->geometry();
+    (rect.*apply)(Twips::toPixels(twips));
+    // As a browser keeps a page's window on the screen, the child stays inside the frame.
+    const QSize room = sub->mdiArea()->viewport()->size();
+    rect.setSize(rect.size().expandedTo(sub->minimumSizeHint()).boundedTo(room));
+    rect.moveTo(qBound(0, rect.x(), room.width() - rect.width()), qBound(0, rect.y(), room.height() - rect.height()));
+    sub->setGeometry(rect);
+}
+
+// ---- Keyboard commands -----------------------------------------------------------------
+
+bool frmBrowser::IsKeyCommand(int keyCode, int shift)
+{
+    return keyCommand(keyCode, shift) != KeyCommand::None;
+}
+
+bool frmBrowser::Form_KeyDown(int keyCode, int shift)
+{
+    switch (keyCommand(keyCode, shift)) {
+    case KeyCommand::None:
+        return false;
+    case KeyCommand::FocusAddress:
+        cboAddress->setFocus(Qt::ShortcutFocusReason);
+        break;
+    case KeyCommand::Close:
+        CloseWindow();
+        break;
+    case KeyCommand::Refresh:
+        brwWebBrowser->Refresh2();
+        break;
+    case KeyCommand::Home:
+        brwWebBrowser->GoHome();
+        break;
+    case KeyCommand::Search:
+        brwWebBrowser->GoSearch();
+        break;
+    case KeyCommand::Forward:
+        brwWebBrowser->GoForward();
+        break;
+    case KeyCommand::Back:
+        brwWebBrowser->GoBack();
+        break;
+    case KeyCommand::CapturePage:
+        CaptureAndShowPageList();
+        break;
+    case KeyCommand::RegisteredPage:
+        OpenRegisteredPage(registeredPageNumber(keyCode, shift));
+        break;
+    }
+    return true;
+}
+
+void frmBrowser::CaptureAndShowPageList()
+{
+    g_CapturedUrl = cboAddress->currentText();
+    g_CapturedTitle = Caption();
+    ShowFormIni();
+}
+
+// ---- Free functions --------------------------------------------------------------------
+
+frmBrowser *AsBrowser(QWidget *w)
+{
+    auto *browser = qobject_cast<frmBrowser *>(w);
+    return browser && browser->objectName() == QLatin1String("frmBrowser") ? browser : nullptr;
+}
+
+void OpenFirstBrowserWindow()
+{
+    auto *browser = new frmBrowser;
+    g_MainForm->AddChild(browser);
+    browser->Load();
+    browser->brwWebBrowser->GoHome();
+}

@@ -4,7 +4,12 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QMdiSubWindow;
+class QRect;
+class QStatusBar;
+class QTimer;
+class QToolBar;
 class WebView;
 
 class frmBrowser : public QWidget {
@@ -12,19 +17,73 @@ class frmBrowser : public QWidget {
 public:
     explicit frmBrowser(QWidget *parent = nullptr);
 
+    // Follows every caption the window composes.
+    static QString CaptionSuffix();
+
     // Written by the creator before Load(); the address the window opens.
     QString StartingAddress;
     WebView *brwWebBrowser = nullptr;
     QComboBox *cboAddress = nullptr;
 
+    QToolBar *tbToolBar = nullptr;
+    QWidget *picAddress = nullptr;
+    QLabel *lblAddress = nullptr;
+    QStatusBar *stsBrwBar = nullptr;
+    QTimer *timTimer = nullptr; // the caption timer
+
     // The load steps: layout, show, address and history, caption timer, first navigation.
     void Load();
     // The window's caption (shown in its child-window title bar).
     QString Caption() const;
-    void SetCaption(const QString &caption);
+    // False when the caption did not take the text.
+    bool SetCaption(const QString &caption);
     // Closes the child window; safe to call from inside a web view event.
     void CloseWindow();
     QMdiSubWindow *subWindow() const;
+    // Status bar panel 1 (status text), 2 (progress) or 3 (clock).
+    QLabel *Panel(int index) const;
+
+    // A toolbar button was clicked; key is the button's key ("Back", "Stop", ...).
+    void tbToolBar_ButtonClick(const QString &key);
+    // A key press seen by the window before its controls (shift: 1 Shift, 2 Ctrl, 4 Alt).
+    // True when it is one of the window's commands and so is consumed.
+    bool Form_KeyDown(int keyCode, int shift);
+    // Whether a key is one of the window's commands, without running it.
+    static bool IsKeyCommand(int keyCode, int shift);
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateToolBar();
+    void CreateAddressBar();
+    void CreateStatusBar();
+    void ConnectWebView();
+    void DockControls();
+    void Form_Resize();
+    void ShowWindow();
+    void cboAddress_KeyPress(int keyAscii);
+    void timTimer_Timer();
+    void CaptionFromPage();
+
+    void brwWebBrowser_BeforeNavigate2(const QString &address);
+    void brwWebBrowser_StatusTextChange(const QString &text);
+    void brwWebBrowser_ProgressChange(int progress, int progressMax);
+    void brwWebBrowser_TitleChange(const QString &text);
+    void brwWebBrowser_NavigateComplete2();
+    void brwWebBrowser_DownloadComplete();
+    void brwWebBrowser_NewWindow2(bool *cancel, const QString &requestedUrl, bool userInitiated);
+    void brwWebBrowser_RendererTerminated();
+    void brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int));
+
+    void CaptureAndShowPageList();
+
+    QLabel *m_panels[3] = {};
+    bool m_UpdatingHistory = false;
+    bool m_closing = false;
 };
 
 // The browser window inside a child window widget, or nullptr when it is none.

@@ -1,0 +1,64 @@
+#include "app/blocklists.h"
+
+#include "app/basquorvel.h"
+#include "app/inifile.h"
+#include "platform/prompts.h"
+
+#include <limits>
+
+namespace {
+
+bool onList(const QVector<QString> &list, qint16 count, const QString &text)
+{
+    for (qint16 i = 0; i <= count && i < list.size(); ++i) {
+        if (!list.at(i).trimmed().isEmpty() && list.at(i) == text)
+            return true;
+    }
+    return false;
+}
+
+bool writeStop(const QString &key, QString &value)
+{
+    QString section = QStringLiteral("STOP");
+    QString name = key;
+    QString file = IniFilePath();
+    return WriteIniValue(section, name, value, file);
+}
+
+// Asks for one entry and adds it: the entry key first, then the count.
+void askAndAdd(const QString &proposal, const QString &prompt, const QString &title,
+               QVector<QString> &list, qint16 &count, const QString &keyPrefix, const QString &countKey)
+{
+    // The 16-bit count (and the loops over it) end at its largest value.
+    if (count == std::numeric_limits<qint16>::max())
+        return;
+    const QString answer = prompts().InputBox(prompt, title, proposal.trimmed()).trimmed();
+    if (answer.isEmpty())
+        return;
+    ++count;
+    list.resize(count + 1);
+    list[count] = answer;
+    // The entry comes back as the file holds it. A count is only written once its entry is
+    // there, so a failed write never leaves a count pointing past the entries.
+    QString countText = QStringLiteral(" %1").arg(count);
+    const bool written = writeStop(keyPrefix + QString::number(count), list[count]) && writeStop(countKey, countText);
+    if (!written)
+        ReportSettingsWriteFailure(IniFilePath());
+}
+
+} // namespace
+
+bool IsAllowed(const QString &address, const QString &title)
+{
+    return !onList(g_BlockedUrls, g_BlockedUrlCount, address) && !onList(g_BlockedTitles, g_BlockedTitleCount, title);
+}
+
+void AddToBlockLists(const QString &address, const QString &title)
+{
+    if (!address.trimmed().isEmpty())
+        askAndAdd(address, QStringLiteral("静止ＵＲＬを入力して下さい"), QStringLiteral("静止ＵＲＬ登録"),
+                  g_BlockedUrls, g_BlockedUrlCount, QStringLiteral("URL"), QStringLiteral("STOPURL"));
+    if (!title.trimmed().isEmpty())
+        askAndAdd(title, QStringLiteral("静止タイトルを入力して下さい"), QStringLiteral("静止タイトル登録"),
+                  g_BlockedTitles, g_BlockedTitleCount, QStringLiteral("TITLE"), QStringLiteral("STOPTITLE"));
+}
