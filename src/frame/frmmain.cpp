@@ -1,7 +1,9 @@
 #include "frame/frmmain.h"
 
 #include "browser/frmbrowser.h"
+#include "frame/framecommands.h"
 #include "frame/placement.h"
+#include "frame/windowarranger.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
@@ -9,9 +11,44 @@
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+#include <functional>
+
+namespace {
+
+QMenu *addMenu(QMenuBar *bar, const char *name, const QString &caption)
+{
+    QMenu *menu = bar->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QAction *addSeparator(QMenu *menu, const char *name)
+{
+    QAction *separator = menu->addSeparator();
+    separator->setObjectName(QLatin1String(name));
+    return separator;
+}
+
+// The toolbar's images, keyed like the image list they stand for (16 by 16, our own art).
+QIcon imlToolbarIcon(const char *key)
+{
+    return QIcon(QStringLiteral(":/frame/%1.svg").arg(QLatin1String(key)));
+}
+
+// A caption as a menu text: an ampersand in it is a character, not an access key.
+QString menuText(const QString &caption)
+{
+    QString text = caption;
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
 
 frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent), m_mdiArea(new QMdiArea(this))
+    : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_commands(new FrameCommands(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" - Quorvel - "));
@@ -19,6 +56,162 @@ frmMain::frmMain(QWidget *parent)
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdiArea);
+    CreateMenus();
+    CreateToolbar();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::CreateMenus()
+{
+    QMenuBar *bar = menuBar();
+    FrameCommands *c = m_commands.get();
+    // One menu item: its name, caption, shortcut and command.
+    auto item = [this](QMenu *menu, const char *name, const QString &caption,
+                       const QKeySequence &shortcut, std::function<void()> command) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, std::move(command));
+        return action;
+    };
+    // A member of an indexed group: the command receives the item's index.
+    auto indexed = [&item](QMenu *menu, const char *name, const QString &caption, int index,
+                           void (FrameCommands::*command)(int), FrameCommands *target) {
+        QAction *action = item(menu, name, caption, QKeySequence(),
+                               [target, command, index] { (target->*command)(index); });
+        action->setData(index);
+        return action;
+    };
+
+    QMenu *mnuFile = addMenu(bar, "mnuFile", QStringLiteral("ﾌｧｲﾙ(&F)"));
+    item(mnuFile, "mnuFileNew", QStringLiteral("新規作成(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N),
+         [c] { c->NewFromActive(); });
+    item(mnuFile, "mnuFileOpen", QStringLiteral("開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+         [c] { c->OpenAddress(); });
+    addSeparator(mnuFile, "mnuFileBar1");
+    item(mnuFile, "mnuFileExit", QStringLiteral("終了(&X)"), QKeySequence(), [c] { c->Exit(); });
+
+    QMenu *mnuEdit = addMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
+    item(mnuEdit, "mnuEditCut", QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
+         [c] { c->Cut(); });
+    item(mnuEdit, "mnuEditCopy", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+         [c] { c->Copy(); });
+    item(mnuEdit, "mnuEditPaste", QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
+         [c] { c->Paste(); });
+    addSeparator(mnuEdit, "mnuLine");
+    // This caption has no access key: "(O)" is plain text.
+    item(mnuEdit, "mnuOption", QStringLiteral("インターネットオプション(O)..."), QKeySequence(),
+         [c] { c->InternetOptions(); });
+
+    QMenu *mnuView = addMenu(bar, "mnuView", QStringLiteral("表示(&V)"));
+    mnuViewToolbar = item(mnuView, "mnuViewToolbar", QStringLiteral("ﾂｰﾙ ﾊﾞｰ(&T)"), QKeySequence(),
+                          [c] { c->ToolbarOnOff(); });
+    // The frame has no status bar: this item only keeps its own check mark.
+    mnuViewStatusBar = item(mnuView, "mnuViewStatusBar", QStringLiteral("ｽﾃｰﾀｽ ﾊﾞｰ(&B)"),
+                            QKeySequence(), [] {});
+    for (QAction *check : {mnuViewToolbar, mnuViewStatusBar}) {
+        check->setCheckable(true);
+        check->setChecked(true);
+    }
+    addSeparator(mnuView, "mnuViewBar0");
+    item(mnuView, "mnuViewOptions", QStringLiteral("登録HPリスト(&O)..."),
+         QKeySequence(Qt::CTRL | Qt::Key_B), [c] { c->PageList(); });
+
+    m_mnuWindow = addMenu(bar, "mnuWindow", QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+    const struct {
+        const char *name;
+        const char16_t *caption;
+        WindowArranger::Arrangement arrangement;
+    } arrangements[] = {
+        {"mnuWindowCascade", u"重ねて表示(&C)", WindowArranger::Cascade},
+        {"mnuWindowTileHorizontal", u"上下に並べて表示(&H)", WindowArranger::TileHorizontal},
+        {"mnuWindowTileVertical", u"左右に並べて表示(&V)", WindowArranger::TileVertical},
+        {"mnuWindowArrangeIcons", u"ｱｲｺﾝの整列(&A)", WindowArranger::ArrangeIcons},
+    };
+    for (const auto &a : arrangements) {
+        const WindowArranger::Arrangement arrangement = a.arrangement;
+        item(m_mnuWindow, a.name, QString::fromUtf16(a.caption), QKeySequence(),
+             [this, arrangement] { WindowArranger::Arrange(m_mdiArea, arrangement); });
+    }
+    connect(m_mnuWindow, &QMenu::aboutToShow, this, &frmMain::mnuWindow_AboutToShow);
+
+    QMenu *mnuAll = addMenu(bar, "mnuAll", QStringLiteral("一括操作(&A)"));
+    indexed(mnuAll, "mnuAllRefresh2", QStringLiteral("全て更新"), 0, &FrameCommands::AllRefresh, c);
+    indexed(mnuAll, "mnuAllStop", QStringLiteral("全て中止"), 1, &FrameCommands::AllStop, c);
+    indexed(mnuAll, "mnuAllClose", QStringLiteral("全て閉じる"), 2, &FrameCommands::AllClose, c);
+
+    QMenu *mnuYokusi = addMenu(bar, "mnuYokusi", QStringLiteral("禁止HP追加(&S)"));
+    indexed(mnuYokusi, "mnuYok", QStringLiteral("禁止URLに追加(&U)"), 0, &FrameCommands::Block, c);
+    indexed(mnuYokusi, "mnuYok", QStringLiteral("禁止タイトルに追加(&T)"), 1, &FrameCommands::Block, c);
+
+    QMenu *mnuHelp = addMenu(bar, "mnuHelp", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    item(mnuHelp, "mnuHelpAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), QKeySequence(),
+         [c] { c->About(); });
+}
+
+void frmMain::CreateToolbar()
+{
+    tbToolBar = addToolBar(QStringLiteral("tbToolBar"));
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    tbToolBar->setFloatable(false);
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbToolBar->setIconSize(QSize(16, 16));
+    const struct {
+        const char16_t *key; // nullptr: a separator
+        const char16_t *tip;
+        const char *image;
+    } buttons[] = {
+        {u"新規作成", u"新規作成", "New"},  {u"開く", u"開く", "Open"},
+        {nullptr, nullptr, nullptr},
+        {u"切り取り", u"切り取り", "Cut"}, {u"ｺﾋﾟｰ", u"ｺﾋﾟｰ", "Copy"},
+        {u"貼り付け", u"貼り付け", "Paste"},
+        {nullptr, nullptr, nullptr},
+        {u"nexttab", u"次のタブ", "next"}, {u"prevtab", u"前のタブ", "prev"},
+        {u"tabclose", u"閉じる", "close"},
+    };
+    for (const auto &b : buttons) {
+        if (!b.key) {
+            tbToolBar->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromUtf16(b.key);
+        QAction *button = tbToolBar->addAction(imlToolbarIcon(b.image), key);
+        button->setObjectName(key);
+        button->setData(key);
+        button->setToolTip(QString::fromUtf16(b.tip));
+    }
+    connect(tbToolBar, &QToolBar::actionTriggered, this,
+            [this](QAction *button) { m_commands->ToolbarButtonClick(button->data().toString()); });
+}
+
+void frmMain::mnuWindow_AboutToShow()
+{
+    qDeleteAll(m_windowList);
+    m_windowList.clear();
+    const QList<QMdiSubWindow *> subs = m_mdiArea->subWindowList();
+    if (subs.isEmpty())
+        return;
+    m_windowList.append(m_mnuWindow->addSeparator());
+    QMdiSubWindow *current = m_mdiArea->currentSubWindow();
+    for (int i = 0; i < subs.size(); ++i) {
+        QMdiSubWindow *sub = subs[i];
+        const QString caption = menuText(sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle());
+        // Numbered like a classic window list; the first nine numbers are access keys.
+        const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption)
+                                   : QStringLiteral("%1 %2").arg(i + 1).arg(caption);
+        QAction *entry = m_mnuWindow->addAction(text);
+        entry->setObjectName(QStringLiteral("mnuWindowList"));
+        entry->setCheckable(true);
+        entry->setChecked(sub == current);
+        QPointer<QMdiSubWindow> target(sub);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target)
+                m_mdiArea->setActiveSubWindow(target);
+        });
+        m_windowList.append(entry);
+    }
 }
 
 void frmMain::Load()
@@ -29,14 +222,54 @@ void frmMain::Load()
 
 void frmMain::RestorePlacement()
 {
+    // Each value is applied as stored (also off the screen), bounded only to what a window
+    // system can represent.
     const Placement::Values v = Placement::Read();
-    move(Twips::toPixels(v.left), Twips::toPixels(v.top));
-    resize(Twips::toPixels(v.width), Twips::toPixels(v.height));
+    const auto coordinate = [](float twips) { return qBound(-32768, Twips::toPixels(twips), 32767); };
+    const auto length = [](float twips) { return qBound(0, Twips::toPixels(twips), 32767); };
+    move(coordinate(v.left), coordinate(v.top));
+    m_pendingOuterSize = QSize(length(v.width), length(v.height));
+    resize(m_pendingOuterSize);
+    ApplyOuterSize();
 }
 
-void frmMain::SavePlacement()
+void frmMain::ApplyOuterSize()
 {
-    const QRect outer = frameGeometry();
+    // The stored size is the outer size, frame included. The frame that a window manager puts
+    // around the window is known only once the window is on the screen; until then the size
+    // is applied to the inside, and corrected once, so that a close and a reopen keep the size.
+    if (m_pendingOuterSize.isEmpty() || !isVisible())
+        return;
+    if (isMaximized() || isFullScreen()) {
+        m_pendingOuterSize = QSize();
+        return;
+    }
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isNull())
+        return;
+    const QSize outer = m_pendingOuterSize;
+    m_pendingOuterSize = QSize();
+    resize(outer - frame);
+}
+
+bool frmMain::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        ApplyOuterSize();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void frmMain::SavePlacement(const QRect &outer)
+{
     Placement::Values v;
     v.left = static_cast<float>(Twips::fromPixels(outer.x()));
     v.top = static_cast<float>(Twips::fromPixels(outer.y()));
@@ -78,10 +311,13 @@ void frmMain::closeEvent(QCloseEvent *event)
     // The frame never refuses: it disappears at once, the children close without a question,
     // the placement is kept unless minimized, and the whole program ends.
     const bool minimized = isMinimized();
+    // Taken before hiding: a hidden window may no longer know the frame around it.
+    const QRect outer = frameGeometry();
     hide();
     event->accept();
     m_mdiArea->closeAllSubWindows();
     if (!minimized)
-        SavePlacement();
-    QCoreApplication::quit();
+        SavePlacement(outer);
+    // exit, not quit: quit would ask every other window first, and one of them could refuse.
+    QCoreApplication::exit(0);
 }

@@ -1,16 +1,23 @@
 #pragma once
-// The frame: a multiple-document window whose children are the browser windows.
+// The frame: a multiple-document window whose children are the browser windows, with the
+// menu bar and the toolbar of the frame's commands.
 
 #include <QMainWindow>
+#include <QSize>
+#include <memory>
 
+class FrameCommands;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
+class QToolBar;
 class frmBrowser;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
 
     // Load steps: placement from the per-user store, then the first browser window.
     void Load();
@@ -22,13 +29,30 @@ public:
     frmBrowser *ActiveBrowser() const;
     // Open browser windows in the order they were opened.
     QList<frmBrowser *> BrowserWindows() const;
+    FrameCommands &Commands() const { return *m_commands; }
+
+    QToolBar *tbToolBar = nullptr;
+    QAction *mnuViewToolbar = nullptr;
+    QAction *mnuViewStatusBar = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    // No context menu over the toolbar: the toolbar is shown and hidden by its menu item only.
+    QMenu *createPopupMenu() override { return nullptr; }
 
 private:
+    void CreateMenus();
+    void CreateToolbar();
+    void mnuWindow_AboutToShow();
     void RestorePlacement();
-    void SavePlacement();
+    void SavePlacement(const QRect &outer);
+    void ApplyOuterSize();
 
     QMdiArea *m_mdiArea;
+    std::unique_ptr<FrameCommands> m_commands;
+    QMenu *m_mnuWindow = nullptr;
+    QList<QAction *> m_windowList;
+    // The stored outer size, until the window manager's frame around the window is known.
+    QSize m_pendingOuterSize;
 };

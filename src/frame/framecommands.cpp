@@ -1,0 +1,216 @@
+#include "frame/framecommands.h"
+
+#include "about/frmappinfo.h"
+#include "app/blocklists.h"
+#include "app/launcher.h"
+#include "browser/frmbrowser.h"
+#include "browser/webview.h"
+#include "frame/frmmain.h"
+#include "frame/internetoptions.h"
+#include "pagelist/formini.h"
+#include "platform/prompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QToolBar>
+#include <functional>
+
+namespace {
+
+QLineEdit *addressEdit(frmBrowser *b)
+{
+    return b && b->cboAddress ? b->cboAddress->lineEdit() : nullptr;
+}
+
+WebView *viewOf(frmBrowser *b)
+{
+    return b ? b->brwWebBrowser : nullptr;
+}
+
+// Visits every open browser window once, the most recently opened first. The list is taken
+// before the walk, and a window that has gone meanwhile (closed by an earlier step) is skipped.
+void forEachBrowserFromLast(const frmMain &frame, const std::function<void(frmBrowser *)> &act)
+{
+    const QList<frmBrowser *> open = frame.BrowserWindows();
+    QList<QPointer<frmBrowser>> windows(open.cbegin(), open.cend());
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        if (windows[i])
+            act(windows[i]);
+    }
+}
+
+} // namespace
+
+FrameCommands::FrameCommands(frmMain &frame) : m_frame(frame) {}
+
+void FrameCommands::NewFromActive()
+{
+    if (WebView *view = viewOf(m_frame.ActiveBrowser()))
+        OpenBrowserWindow(view->LocationURL());
+}
+
+void FrameCommands::NewBlank()
+{
+    OpenBrowserWindow(QString());
+}
+
+void FrameCommands::OpenAddress()
+{
+    const QString answer = prompts()
+                               .InputBox(QStringLiteral("インターネットアドレスを入力してください"),
+                                         QStringLiteral("ウェブを開く"), QStringLiteral("http://"))
+                               .trimmed();
+    // The untouched proposal means the user gave no address; the test is case-sensitive.
+    if (answer.isEmpty() || answer == QLatin1String("http://"))
+        return;
+    OpenBrowserWindow(answer);
+}
+
+void FrameCommands::Exit()
+{
+    m_frame.close();
+}
+
+void FrameCommands::Cut()
+{
+    QLineEdit *edit = addressEdit(m_frame.ActiveBrowser());
+    if (!edit || edit->selectedText().isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(edit->selectedText());
+    edit->insert(QString());
+}
+
+void FrameCommands::Copy()
+{
+    QLineEdit *edit = addressEdit(m_frame.ActiveBrowser());
+    if (edit && !edit->selectedText().isEmpty())
+        QGuiApplication::clipboard()->setText(edit->selectedText());
+}
+
+void FrameCommands::Paste()
+{
+    // insert() replaces the selection, or inserts at the caret when nothing is selected;
+    // an empty clipboard therefore just removes the selection.
+    if (QLineEdit *edit = addressEdit(m_frame.ActiveBrowser()))
+        edit->insert(QGuiApplication::clipboard()->text());
+}
+
+void FrameCommands::InternetOptions()
+{
+    ShowInternetOptions(&m_frame);
+}
+
+void FrameCommands::ToolbarOnOff()
+{
+    // The menu item is checkable: triggering it has already flipped its check mark.
+    m_frame.tbToolBar->setVisible(m_frame.mnuViewToolbar->isChecked());
+}
+
+void FrameCommands::PageList()
+{
+    ShowFormIni();
+}
+
+void FrameCommands::AllRefresh(int)
+{
+    forEachBrowserFromLast(m_frame, [](frmBrowser *b) {
+        if (WebView *view = viewOf(b))
+            view->Refresh2();
+    });
+}
+
+void FrameCommands::AllStop(int)
+{
+    forEachBrowserFromLast(m_frame, [](frmBrowser *b) {
+        if (WebView *view = viewOf(b))
+            view->Stop();
+    });
+}
+
+void FrameCommands::AllClose(int)
+{
+    forEachBrowserFromLast(m_frame, [](frmBrowser *b) { b->CloseWindow(); });
+}
+
+void FrameCommands::Block(int index)
+{
+    WebView *view = viewOf(m_frame.ActiveBrowser());
+    if (!view)
+        return;
+    if (index == 0)
+        AddToBlockLists(view->LocationURL().trimmed(), QString());
+    else
+        AddToBlockLists(QString(), view->LocationName().trimmed());
+}
+
+void FrameCommands::About()
+{
+    ShowAppInfo(&m_frame);
+}
+
+void FrameCommands::NextWindow()
+{
+    SendCtrlTab(false);
+}
+
+void FrameCommands::PreviousWindow()
+{
+    SendCtrlTab(true);
+}
+
+void FrameCommands::SendCtrlTab(bool backwards)
+{
+    // The keystroke goes to the frame's focused widget, as a user's would; QMdiArea turns
+    // Ctrl+Tab inside it into switching child windows. It only listens to widgets inside the
+    // area, so with the focus elsewhere the active child window receives the keys instead.
+    QMdiArea *area = m_frame.mdiArea();
+    QWidget *target = m_frame.focusWidget();
+    if (!target || !area->isAncestorOf(target))
+        target = area->currentSubWindow();
+    if (!target)
+        return;
+    const Qt::KeyboardModifiers mods =
+        backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+    const int tab = backwards ? Qt::Key_Backtab : Qt::Key_Tab;
+    // Posted, not sent: the command returns before the keys are handled.
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, tab, mods));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, tab, mods));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier));
+}
+
+void FrameCommands::CloseActive()
+{
+    if (frmBrowser *b = m_frame.ActiveBrowser())
+        b->CloseWindow();
+}
+
+void FrameCommands::ToolbarButtonClick(const QString &key)
+{
+    static const struct {
+        const char16_t *key;
+        void (FrameCommands::*command)();
+    } table[] = {
+        {u"新規作成", &FrameCommands::NewBlank},
+        {u"開く", &FrameCommands::OpenAddress},
+        {u"切り取り", &FrameCommands::Cut},
+        {u"ｺﾋﾟｰ", &FrameCommands::Copy},
+        {u"貼り付け", &FrameCommands::Paste},
+        {u"nexttab", &FrameCommands::NextWindow},
+        {u"prevtab", &FrameCommands::PreviousWindow},
+        {u"tabclose", &FrameCommands::CloseActive},
+    };
+    for (const auto &entry : table) {
+        if (key == QStringView(entry.key)) {
+            (this->*entry.command)();
+            return;
+        }
+    }
+}

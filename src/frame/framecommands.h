@@ -1,0 +1,45 @@
+#pragma once
+// The commands behind the frame's menu bar and toolbar.
+
+#include <QString>
+
+class frmMain;
+
+class FrameCommands {
+public:
+    explicit FrameCommands(frmMain &frame);
+
+    // ﾌｧｲﾙ
+    void NewFromActive(); // menu 新規作成: another window at the active window's address
+    void NewBlank();      // toolbar 新規作成
+    void OpenAddress();   // 開く: asks for an address
+    void Exit();
+    // 編集: on the active window's address box only
+    void Cut();
+    void Copy();
+    void Paste();
+    void InternetOptions();
+    // 表示
+    void ToolbarOnOff();
+    void PageList();
+    // 一括操作; the index of the menu item is passed along and not used
+    void AllRefresh(int index);
+    void AllStop(int index);
+    void AllClose(int index);
+    // 禁止HP追加: 0 blocks the active page's address, any other index its title
+    void Block(int index);
+    // ﾍﾙﾌﾟ
+    void About();
+    // Toolbar only
+    void NextWindow();
+    void PreviousWindow();
+    void CloseActive();
+
+    // A toolbar click, by the button's key (compared exactly); an unknown key does nothing.
+    void ToolbarButtonClick(const QString &key);
+
+private:
+    void SendCtrlTab(bool backwards);
+
+    frmMain &m_frame;
+};

@@ -1,0 +1,121 @@
+#include "frame/internetoptions.h"
+
+#include "browser/internetsettings.h"
+#include "platform/prompts.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *addressField(const QString &text)
+{
+    auto *edit = new QLineEdit(text);
+    // Addresses are typed directly, like in the address box.
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edit->setMinimumWidth(360);
+    return edit;
+}
+
+// A blank field keeps the page usable: its default takes the place of nothing.
+QString orDefault(const QString &text, const QString &fallback)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? fallback : trimmed;
+}
+
+} // namespace
+
+InternetOptions::InternetOptions(QWidget *parent)
+    : QDialog(parent),
+      txtHomePage(addressField(InternetSettings::HomePage())),
+      txtSearchPage(addressField(InternetSettings::SearchPage()))
+{
+    setObjectName(QStringLiteral("InternetOptions"));
+    setWindowTitle(QStringLiteral("インターネットオプション"));
+    txtHomePage->setObjectName(QStringLiteral("txtHomePage"));
+    txtSearchPage->setObjectName(QStringLiteral("txtSearchPage"));
+
+    auto *pages = new QGroupBox(QStringLiteral("ページ"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("ホーム ページ(&H):"), txtHomePage);
+    form->addRow(QStringLiteral("検索ページ(&S):"), txtSearchPage);
+    auto *cmdDefault = new QPushButton(QStringLiteral("既定値に戻す(&D)"));
+    cmdDefault->setObjectName(QStringLiteral("cmdDefault"));
+    cmdDefault->setAutoDefault(false);
+    auto *defaultRow = new QHBoxLayout;
+    defaultRow->addStretch();
+    defaultRow->addWidget(cmdDefault);
+    auto *pagesLayout = new QVBoxLayout(pages);
+    pagesLayout->addLayout(form);
+    pagesLayout->addLayout(defaultRow);
+
+    auto *history = new QGroupBox(QStringLiteral("閲覧の履歴"));
+    auto *cmdClear = new QPushButton(QStringLiteral("削除(&C)..."));
+    cmdClear->setObjectName(QStringLiteral("cmdClear"));
+    cmdClear->setAutoDefault(false);
+    auto *historyLayout = new QHBoxLayout(history);
+    historyLayout->addWidget(
+        new QLabel(QStringLiteral("Cookie、キャッシュ、表示したページの履歴を削除します。")), 1);
+    historyLayout->addWidget(cmdClear);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pages);
+    layout->addWidget(history);
+    layout->addWidget(buttons);
+
+    connect(cmdDefault, &QPushButton::clicked, this, &InternetOptions::cmdDefault_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &InternetOptions::cmdClear_Click);
+    connect(buttons, &QDialogButtonBox::accepted, this, &InternetOptions::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &InternetOptions::reject);
+}
+
+void InternetOptions::accept()
+{
+    InternetSettings::SetHomePage(orDefault(txtHomePage->text(), InternetSettings::DefaultHomePage()));
+    InternetSettings::SetSearchPage(orDefault(txtSearchPage->text(), InternetSettings::DefaultSearchPage()));
+    QDialog::accept();
+}
+
+void InternetOptions::cmdDefault_Click()
+{
+    // Only the fields: nothing is stored before OK.
+    txtHomePage->setText(InternetSettings::DefaultHomePage());
+    txtSearchPage->setText(InternetSettings::DefaultSearchPage());
+}
+
+void InternetOptions::cmdClear_Click()
+{
+    InternetSettings::ClearBrowsingData();
+    prompts().MsgBox(QStringLiteral("Cookie、キャッシュ、表示したページの履歴を削除しました。"),
+                     windowTitle());
+}
+
+void ShowInternetOptions(QWidget *owner)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(owner);
+    QProcess::startDetached(QStringLiteral("control.exe"), {QStringLiteral("Inetcpl.cpl")});
+#else
+    static QPointer<InternetOptions> dialog;
+    if (!dialog) {
+        dialog = new InternetOptions(owner);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+#endif
+}

@@ -1,0 +1,26 @@
+#pragma once
+// インターネットオプション: the system's panel on Windows, our own small dialog elsewhere.
+
+#include <QDialog>
+
+class QLineEdit;
+
+// The modeless dialog that edits the home page and the search page and clears browsing data.
+class InternetOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit InternetOptions(QWidget *parent = nullptr);
+
+    QLineEdit *txtHomePage;
+    QLineEdit *txtSearchPage;
+
+    void accept() override;
+
+private:
+    void cmdDefault_Click();
+    void cmdClear_Click();
+};
+
+// On Windows starts the system's internet options panel; elsewhere shows the dialog above,
+// one at a time, owned by the frame.
+void ShowInternetOptions(QWidget *owner);

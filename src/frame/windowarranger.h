@@ -1,0 +1,25 @@
+#pragma once
+// Arranging the frame's child windows: cascade, the two tilings and the row of minimized icons.
+// The geometry is worked out by pure functions so that it can be checked without windows.
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QMdiArea;
+
+namespace WindowArranger {
+enum Arrangement : int { Cascade = 0, TileHorizontal = 1, TileVertical = 2, ArrangeIcons = 3 };
+
+// count windows one above another, each the full width of area, together filling it.
+QList<QRect> TileHorizontally(const QRect &area, int count);
+// count windows side by side, each the full height of area, together filling it.
+QList<QRect> TileVertically(const QRect &area, int count);
+// Top-left corners for icons of the given sizes, left to right along the bottom of area,
+// starting a new row above when a row is full.
+QList<QPoint> LineUpIcons(const QRect &area, const QList<QSize> &sizes);
+
+// Applies one arrangement to the child windows of the area.
+void Arrange(QMdiArea *area, Arrangement arrangement);
+}
