@@ -8,4 +8,10 @@
 namespace Cp932 {
 QByteArray fromUnicode(const QString &text);
 QString toUnicode(const QByteArray &bytes);
+
+constexpr bool isLeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool isTrailByte(uchar b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+// Bytes of the character starting at pos: 2 for a lead byte with a trail byte after it, else 1.
+// The decoder splits text the same way, so a cut at these boundaries keeps whole characters.
+int charLength(const char *bytes, qsizetype size, qsizetype pos);
 }

@@ -1,0 +1,39 @@
+// Writes keys of one section of a settings file round after round, as a running copy of the
+// program would, for the tests that run several writers at once or kill one mid-write.
+// Usage: iniwriter <file> <section> <first round> <rounds> <key>...
+// The value of key k in round r is "<r>:<k>:" followed by 100 'x' and ":end".
+// Prints "ready" before the first write; exits with 1 if any write failed.
+
+#include "app/inifile.h"
+
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    if (argc < 6) {
+        std::fputs("usage: iniwriter <file> <section> <first round> <rounds> <key>...\n", stderr);
+        return 2;
+    }
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    const QString section = QString::fromLocal8Bit(argv[2]);
+    const long first = std::strtol(argv[3], nullptr, 10);
+    const long rounds = std::strtol(argv[4], nullptr, 10);
+    QStringList keys;
+    for (int i = 5; i < argc; ++i)
+        keys << QString::fromLocal8Bit(argv[i]);
+
+    std::puts("ready");
+    std::fflush(stdout);
+    bool allWritten = true;
+    for (long r = first; r < first + rounds; ++r) {
+        for (const QString &key : keys) {
+            QString s = section, k = key, f = file;
+            QString v = QStringLiteral("%1:%2:%3:end").arg(r).arg(key, QString(100, u'x'));
+            allWritten = WriteIniValue(s, k, v, f) && allWritten;
+        }
+    }
+    return allWritten ? 0 : 1;
+}

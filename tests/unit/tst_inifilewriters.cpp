@@ -1,0 +1,143 @@
+// Several copies of the program writing quorvel.ini at once, and a copy killed in the middle of a
+// write: no change may be lost and the file may never hold half of one.
+
+#include "app/inifile.h"
+#include "testmain.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace {
+
+QString writerProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/iniwriter");
+}
+
+QString valueOf(const QString &key, int round)
+{
+    return QStringLiteral("%1:%2:%3:end").arg(round).arg(key, QString(100, u'x'));
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The writer writes the keys in order, round after round from start. The number of its writes that
+// reached the file, when each key holds its old round or the one of its last whole write; else -1.
+int completedWrites(const QVector<int> &before, int start, const QVector<int> &after)
+{
+    const int keys = int(before.size());
+    const int most = (*std::max_element(after.cbegin(), after.cend()) - start + 2) * keys;
+    for (int writes = 0; writes <= most; ++writes) {
+        bool matches = true;
+        for (int i = 0; i < keys && matches; ++i) {
+            const int timesWritten = writes > i ? (writes - i + keys - 1) / keys : 0;
+            matches = after[i] == (timesWritten > 0 ? start + timesWritten - 1 : before[i]);
+        }
+        if (matches)
+            return writes;
+    }
+    return -1;
+}
+
+} // namespace
+
+class tst_IniFileWriters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void concurrentWritersLoseNoKey();
+    void killedWriterLeavesOldOrNewValues();
+
+private:
+    // The round that each key's line holds; empty when the file is not exactly section + keys.
+    QVector<int> roundsInFile(const QStringList &keys) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_file;
+};
+
+void tst_IniFileWriters::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_file = m_dir->filePath(QStringLiteral("quorvel.ini"));
+}
+
+QVector<int> tst_IniFileWriters::roundsInFile(const QStringList &keys) const
+{
+    QStringList lines = QString::fromLatin1(readBytes(m_file)).split(QStringLiteral("\r\n"));
+    if (lines.size() != keys.size() + 2 || lines.takeFirst() != QStringLiteral("[crash]") || lines.takeLast() != QString())
+        return {};
+    QVector<int> rounds;
+    for (int i = 0; i < keys.size(); ++i) {
+        static const QRegularExpression line(QStringLiteral("^(\\w+)=(\\d+):(\\w+):x{100}:end$"));
+        const QRegularExpressionMatch m = line.match(lines[i]);
+        if (!m.hasMatch() || m.captured(1) != keys[i] || m.captured(3) != keys[i])
+            return {};
+        rounds << m.captured(2).toInt();
+    }
+    return rounds;
+}
+
+void tst_IniFileWriters::concurrentWritersLoseNoKey()
+{
+    constexpr int writers = 8;
+    constexpr int rounds = 40;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int w = 1; w <= writers; ++w) {
+        auto process = std::make_unique<QProcess>();
+        process->start(writerProgram(), {m_file, "race", "1", QString::number(rounds), QStringLiteral("K%1").arg(w)});
+        processes.push_back(std::move(process));
+    }
+    for (auto &process : processes) {
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+    }
+    for (int w = 1; w <= writers; ++w) {
+        const QString key = QStringLiteral("K%1").arg(w);
+        QCOMPARE(ReadIniValue("race", key, 200, m_file), valueOf(key, rounds));
+    }
+    QCOMPARE(readBytes(m_file).count("\r\n"), writers + 1);
+}
+
+void tst_IniFileWriters::killedWriterLeavesOldOrNewValues()
+{
+    const QStringList keys = {"K1", "K2", "K3", "K4", "K5", "K6"};
+    for (const QString &key : keys) {
+        QString s = "crash", k = key, v = valueOf(key, 0), f = m_file;
+        QVERIFY(WriteIniValue(s, k, v, f));
+    }
+    QVector<int> last(keys.size(), 0);
+    int writesSeen = 0;
+    for (int kill = 0; kill < 300; ++kill) {
+        const int start = last.first() + 1;
+        QProcess writer;
+        writer.start(writerProgram(), QStringList{m_file, "crash", QString::number(start), "1000000"} + keys);
+        QVERIFY(writer.waitForReadyRead(10000));
+        QThread::usleep(QRandomGenerator::global()->bounded(8000));
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        QVERIFY(writer.waitForFinished(10000));
+
+        const QVector<int> rounds = roundsInFile(keys);
+        QVERIFY2(!rounds.isEmpty(), readBytes(m_file).constData());
+        const int done = completedWrites(last, start, rounds);
+        QVERIFY2(done >= 0, qPrintable(QStringLiteral("kill %1: a mixture of rounds").arg(kill)));
+        writesSeen += done;
+        last = rounds;
+    }
+    QVERIFY2(writesSeen > 300, "the writer was mostly killed before it wrote");
+}
+
+QUORVEL_TEST_MAIN(tst_IniFileWriters)
+#include "tst_inifilewriters.moc"
