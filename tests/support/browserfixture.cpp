@@ -1,0 +1,42 @@
+#include "browserfixture.h"
+
+#include "fakewebview.h"
+
+#include "app/basquorvel.h"
+#include "browser/frmbrowser.h"
+#include "frame/frmmain.h"
+
+#include <QtTest>
+
+BrowserFixture::BrowserFixture()
+{
+    g_AppDir = AppDirFromPath(dir.path());
+    for (PageEntry &page : g_Pages)
+        page = PageEntry();
+    g_ShowTitles = 0;
+    g_BlockedUrls = QVector<QString>(1);
+    g_BlockedTitles = QVector<QString>(1);
+    g_BlockedUrlCount = 0;
+    g_BlockedTitleCount = 0;
+    g_CapturedUrl.clear();
+    g_CapturedTitle.clear();
+    FakeWebView::Install();
+    frame = new frmMain;
+    g_MainForm = frame;
+    frame->resize(1200, 900);
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame))
+        qWarning("the test frame was not exposed");
+}
+
+BrowserFixture::~BrowserFixture()
+{
+    g_MainForm = nullptr;
+    delete frame;
+    FakeWebView::Uninstall();
+}
+
+QList<frmBrowser *> BrowserFixture::Windows() const
+{
+    return frame->BrowserWindows();
+}

@@ -1,0 +1,48 @@
+#include "fakewebview.h"
+
+#include "browser/frmbrowser.h"
+
+namespace {
+WebView *createFake(QWidget *parent)
+{
+    return new FakeWebView(parent);
+}
+} // namespace
+
+FakeWebView::FakeWebView(QWidget *parent) : WebView(parent) {}
+
+void FakeWebView::Install()
+{
+    SetWebViewFactory(createFake);
+}
+
+void FakeWebView::Uninstall()
+{
+    SetWebViewFactory(nullptr);
+}
+
+FakeWebView *FakeWebView::Of(const frmBrowser *window)
+{
+    return window ? qobject_cast<FakeWebView *>(window->brwWebBrowser) : nullptr;
+}
+
+void FakeWebView::Record(const QString &operation)
+{
+    calls.append(operation);
+    if (onCall)
+        onCall(operation);
+}
+
+void FakeWebView::Navigate(const QString &address)
+{
+    navigated.append(address);
+    Record(QStringLiteral("Navigate"));
+}
+
+void FakeWebView::GoBack() { Record(QStringLiteral("GoBack")); }
+void FakeWebView::GoForward() { Record(QStringLiteral("GoForward")); }
+void FakeWebView::GoHome() { Record(QStringLiteral("GoHome")); }
+void FakeWebView::GoSearch() { Record(QStringLiteral("GoSearch")); }
+void FakeWebView::Refresh() { Record(QStringLiteral("Refresh")); }
+void FakeWebView::Refresh2() { Record(QStringLiteral("Refresh2")); }
+void FakeWebView::Stop() { Record(QStringLiteral("Stop")); }

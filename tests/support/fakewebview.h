@@ -1,0 +1,51 @@
+#pragma once
+// A scriptable web view for widget tests: records every operation in order, has settable
+// properties, and lets a test emit any of the WebView events (signals are public) in any order.
+
+#include "browser/webview.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class frmBrowser;
+
+class FakeWebView : public WebView {
+    Q_OBJECT
+public:
+    explicit FakeWebView(QWidget *parent = nullptr);
+
+    // Makes every new browser window get a FakeWebView (Uninstall restores the engine view).
+    static void Install();
+    static void Uninstall();
+    // The fake inside a browser window, nullptr when it has another web view.
+    static FakeWebView *Of(const frmBrowser *window);
+
+    void Navigate(const QString &address) override;
+    void GoBack() override;
+    void GoForward() override;
+    void GoHome() override;
+    void GoSearch() override;
+    void Refresh() override;
+    void Refresh2() override;
+    void Stop() override;
+
+    QString LocationURL() const override { return locationUrl; }
+    QString LocationName() const override { return locationName; }
+    bool Busy() const override { return busy; }
+
+    // Operation names in call order ("Navigate", "Stop", ...).
+    QStringList calls;
+    // The addresses passed to Navigate, in order.
+    QStringList navigated;
+    // Runs at each operation, after it is recorded: lets a test look at the window's state at
+    // that very moment.
+    std::function<void(const QString &operation)> onCall;
+
+    QString locationUrl;
+    QString locationName;
+    bool busy = false;
+
+private:
+    void Record(const QString &operation);
+};
