@@ -1,0 +1,196 @@
+// The block lists: the exact test, and additions through the prompts into quorvel.ini.
+
+#include "browserfixture.h"
+#include "scriptedprompts.h"
+#include "testmain.h"
+
+#include "app/basquorvel.h"
+#include "app/blocklists.h"
+
+#include <QFile>
+
+#include <memory>
+
+class tst_BlockLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_world = std::make_unique<BrowserFixture>(); }
+    void cleanup() { m_world.reset(); }
+
+    void isAllowed_data();
+    void isAllowed();
+    void addressAndTitleAreProposedTrimmed();
+    void answerIsTrimmedAndStored();
+    void nothingAddedWithoutAnAnswer_data();
+    void nothingAddedWithoutAnAnswer();
+    void blankArgumentsSkipTheirHalf();
+    void entryIsWrittenBeforeTheCount();
+    void addsAfterEntriesFromTheFile();
+    void writeFailureIsReportedOnce();
+
+private:
+    static QByteArray iniBytes() {
+        QFile file(IniFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<BrowserFixture> m_world;
+};
+
+void tst_BlockLists::isAllowed_data()
+{
+    QTest::addColumn<QStringList>("urls");   // elements 1..count
+    QTest::addColumn<QStringList>("titles"); // elements 1..count
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("allowed");
+    const QStringList none;
+    const QStringList one{"http://ads.example/"};
+    QTest::newRow("empty lists") << none << none << "http://ads.example/" << "Ads" << true;
+    QTest::newRow("exact match") << one << none << "http://ads.example/" << "" << false;
+    QTest::newRow("without the trailing slash") << one << none << "http://ads.example" << "" << true;
+    QTest::newRow("other letter case") << one << none << "HTTP://ADS.EXAMPLE/" << "" << true;
+    QTest::newRow("longer address") << one << none << "http://ads.example/x" << "" << true;
+    QTest::newRow("address with blanks") << one << none << " http://ads.example/" << "" << true;
+    QTest::newRow("second of several") << QStringList{"http://a/", "http://b/"} << none << "http://b/" << "" << false;
+    QTest::newRow("gap in the numbers") << QStringList{"", "http://c/"} << none << "http://c/" << "" << false;
+    QTest::newRow("empty address, blank entry") << QStringList{""} << none << "" << "" << true;
+    QTest::newRow("blank address, blank entry") << QStringList{"   "} << none << "   " << "" << true;
+    QTest::newRow("title match") << none << QStringList{"Ads"} << "http://x/" << "Ads" << false;
+    QTest::newRow("title list, empty title") << none << QStringList{"Ads"} << "Ads" << "" << true;
+    QTest::newRow("address list, title given") << one << none << "http://x/" << "http://ads.example/" << true;
+}
+
+void tst_BlockLists::isAllowed()
+{
+    QFETCH(QStringList, urls);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, address);
+    QFETCH(QString, title);
+    QFETCH(bool, allowed);
+    g_BlockedUrls = QVector<QString>{QString()} + QVector<QString>(urls.begin(), urls.end());
+    g_BlockedUrlCount = static_cast<qint16>(urls.size());
+    g_BlockedTitles = QVector<QString>{QString()} + QVector<QString>(titles.begin(), titles.end());
+    g_BlockedTitleCount = static_cast<qint16>(titles.size());
+
+    QCOMPARE(IsAllowed(address, title), allowed);
+}
+
+void tst_BlockLists::addressAndTitleAreProposedTrimmed()
+{
+    ScriptedPrompts prompts;
+    AddToBlockLists(QStringLiteral("  http://ads.example/  "), QStringLiteral(" 広告 "));
+    QCOMPARE(prompts.log.size(), 2);
+    QCOMPARE(prompts.log[0].kind, QStringLiteral("InputBox"));
+    QCOMPARE(prompts.log[0].prompt, QStringLiteral("静止ＵＲＬを入力して下さい"));
+    QCOMPARE(prompts.log[0].title, QStringLiteral("静止ＵＲＬ登録"));
+    QCOMPARE(prompts.log[0].defaultText, QStringLiteral("http://ads.example/"));
+    QCOMPARE(prompts.log[1].kind, QStringLiteral("InputBox"));
+    QCOMPARE(prompts.log[1].prompt, QStringLiteral("静止タイトルを入力して下さい"));
+    QCOMPARE(prompts.log[1].title, QStringLiteral("静止タイトル登録"));
+    QCOMPARE(prompts.log[1].defaultText, QStringLiteral("広告"));
+}
+
+void tst_BlockLists::answerIsTrimmedAndStored()
+{
+    ScriptedPrompts prompts;
+    prompts.answers = QStringList{"  http://edited.example/ ", " Title "};
+    AddToBlockLists(QStringLiteral("http://ads.example/"), QStringLiteral("Ads"));
+
+    QCOMPARE(g_BlockedUrlCount, qint16(1));
+    QCOMPARE(g_BlockedUrls, (QVector<QString>{"", "http://edited.example/"}));
+    QCOMPARE(g_BlockedTitleCount, qint16(1));
+    QCOMPARE(g_BlockedTitles, (QVector<QString>{"", "Title"}));
+    QVERIFY(!IsAllowed(QStringLiteral("http://edited.example/"), QString()));
+    QVERIFY(IsAllowed(QStringLiteral("http://ads.example/"), QString()));
+}
+
+void tst_BlockLists::nothingAddedWithoutAnAnswer_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("emptied") << QString("   ");
+}
+
+void tst_BlockLists::nothingAddedWithoutAnAnswer()
+{
+    QFETCH(QString, answer);
+    ScriptedPrompts prompts;
+    prompts.answers = QStringList{answer, answer};
+    AddToBlockLists(QStringLiteral("http://ads.example/"), QStringLiteral("Ads"));
+
+    // Both prompts were shown; neither added nor wrote anything, and nothing else was said.
+    QCOMPARE(prompts.log.size(), 2);
+    QCOMPARE(g_BlockedUrlCount, qint16(0));
+    QCOMPARE(g_BlockedUrls.size(), 1);
+    QCOMPARE(g_BlockedTitleCount, qint16(0));
+    QCOMPARE(g_BlockedTitles.size(), 1);
+    QVERIFY(!QFile::exists(IniFilePath()));
+}
+
+void tst_BlockLists::blankArgumentsSkipTheirHalf()
+{
+    ScriptedPrompts prompts;
+    AddToBlockLists(QStringLiteral("   "), QString());
+    QVERIFY(prompts.log.isEmpty());
+    prompts.answers = QStringList{"Ads"};
+    AddToBlockLists(QString(), QStringLiteral("Ads"));
+    QCOMPARE(prompts.log.size(), 1);
+    QCOMPARE(prompts.log[0].title, QStringLiteral("静止タイトル登録"));
+    QCOMPARE(g_BlockedUrlCount, qint16(0));
+    QCOMPARE(g_BlockedTitleCount, qint16(1));
+}
+
+void tst_BlockLists::entryIsWrittenBeforeTheCount()
+{
+    ScriptedPrompts prompts;
+    prompts.answers = QStringList{"http://ads.example/"};
+    AddToBlockLists(QStringLiteral("http://ads.example/"), QString());
+    QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nURL1=http://ads.example/\r\nSTOPURL= 1\r\n"));
+
+    prompts.answers = QStringList{"広告"};
+    AddToBlockLists(QString(), QStringLiteral("広告"));
+    QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nURL1=http://ads.example/\r\nSTOPURL= 1\r\n"
+                                    "TITLE1=\x8d\x4c\x8d\x90\r\nSTOPTITLE= 1\r\n"));
+    // Nothing was reported.
+    QCOMPARE(prompts.log.size(), 2);
+}
+
+void tst_BlockLists::addsAfterEntriesFromTheFile()
+{
+    // Count 11 read at start, entry 5 missing from the file.
+    g_BlockedUrls = QVector<QString>(12);
+    g_BlockedUrlCount = 11;
+    ScriptedPrompts prompts;
+    prompts.answers = QStringList{"http://twelve/"};
+    AddToBlockLists(QStringLiteral("http://twelve/"), QString());
+    QCOMPARE(g_BlockedUrlCount, qint16(12));
+    QCOMPARE(g_BlockedUrls.size(), 13);
+    QCOMPARE(g_BlockedUrls.last(), QStringLiteral("http://twelve/"));
+    QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nURL12=http://twelve/\r\nSTOPURL= 12\r\n"));
+}
+
+void tst_BlockLists::writeFailureIsReportedOnce()
+{
+    g_AppDir = AppDirFromPath(m_world->dir.filePath(QStringLiteral("missing-folder")));
+    ScriptedPrompts prompts;
+    prompts.answers = QStringList{"http://ads.example/", "Ads", "http://more.example/"};
+    AddToBlockLists(QStringLiteral("http://ads.example/"), QStringLiteral("Ads"));
+    AddToBlockLists(QStringLiteral("http://more.example/"), QString());
+
+    QStringList messages;
+    for (const ScriptedPrompts::Call &call : prompts.log) {
+        if (call.kind == QLatin1String("MsgBox"))
+            messages << call.prompt;
+    }
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().contains(QStringLiteral("quorvel.ini")));
+    // The entries still hold for this run.
+    QCOMPARE(g_BlockedUrlCount, qint16(2));
+    QVERIFY(!IsAllowed(QStringLiteral("http://more.example/"), QString()));
+    QVERIFY(!IsAllowed(QString(), QStringLiteral("Ads")));
+}
+
+QUORVEL_TEST_MAIN(tst_BlockLists)
+#include "tst_blocklists.moc"
