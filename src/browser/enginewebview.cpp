@@ -1,29 +1,158 @@
 #include "browser/enginewebview.h"
-// First cut: the bare operations; events follow.
+
+#include "browser/enginepage.h"
+#include "browser/engineprofile.h"
+#include "browser/internetsettings.h"
+
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
 
-EngineWebView::EngineWebView(QWidget *parent) : WebView(parent), m_view(new QWebEngineView(this))
+namespace {
+
+// A page without a title of its own gets its address, in a shortened display form, as
+// title from the engine.
+bool titleIsAddress(const QString &title, const QUrl &url)
 {
+    QString bare = url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo);
+    if (bare.startsWith(QLatin1String("//")))
+        bare.remove(0, 2);
+    if (url.path() == QLatin1String("/") && !url.hasQuery() && !url.hasFragment() && bare.endsWith(u'/'))
+        bare.chop(1);
+    return title.isEmpty() || title == url.toString() || title == bare
+        || (url.isLocalFile() && title == url.fileName());
+}
+
+} // namespace
+
+EngineWebView::EngineWebView(QWidget *parent)
+    : WebView(parent), m_view(new QWebEngineView(this)), m_page(new EnginePage(SharedEngineProfile(), m_view)),
+      m_requestTimeout(new QTimer(this))
+{
+    m_view->setPage(m_page);
+    // The engine acknowledges a navigation it takes up with a load start or a new address;
+    // one it drops silently (a history step inside the document, an address it ignores)
+    // would otherwise leave the view busy for good.
+    m_requestTimeout->setSingleShot(true);
+    m_requestTimeout->setInterval(2000);
+    connect(m_requestTimeout, &QTimer::timeout, this, [this] { m_requested = false; });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    connect(m_view, &QWebEngineView::loadStarted, this, [this] { m_busy = true; });
-    connect(m_view, &QWebEngineView::loadFinished, this, [this] { m_busy = false; emit DownloadComplete(); });
-    connect(m_view, &QWebEngineView::titleChanged, this, &WebView::TitleChange);
-    connect(m_view, &QWebEngineView::urlChanged, this, [this] { emit NavigateComplete2(); });
+
+    connect(m_page, &EnginePage::NavigationRequested, this,
+            [this](const QUrl &url) { emit BeforeNavigate2(url.toString()); });
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &EngineWebView::onLoadingChanged);
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
+        // Same-document navigations (fragments, history.pushState) commit without a load.
+        m_requested = false;
+        emit NavigateComplete2();
+    });
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this] { emit TitleChange(LocationName()); });
+    connect(m_page, &QWebEnginePage::linkHovered, this, &WebView::StatusTextChange);
+    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) { emit ProgressChange(progress, 100); });
+    connect(m_page, &QWebEnginePage::newWindowRequested, this, &EngineWebView::onNewWindowRequested);
+    connect(m_page, &EnginePage::MoveRequested, this, [this](int left, int top) {
+        emit WindowSetLeft(left);
+        emit WindowSetTop(top);
+    });
+    connect(m_page, &EnginePage::ResizeRequested, this, [this](int width, int height) {
+        emit WindowSetWidth(width);
+        emit WindowSetHeight(height);
+    });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                m_requested = m_loading = false;
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    emit RendererTerminated();
+            });
 }
 
-void EngineWebView::Navigate(const QString &address) { m_busy = true; m_view->setUrl(QUrl::fromUserInput(address)); }
-void EngineWebView::GoBack() { m_view->back(); }
-void EngineWebView::GoForward() { m_view->forward(); }
-void EngineWebView::GoHome() { Navigate(QStringLiteral("about:blank")); }
-void EngineWebView::GoSearch() { Navigate(QStringLiteral("about:blank")); }
-void EngineWebView::Refresh() { m_view->reload(); }
-void EngineWebView::Refresh2() { m_view->reload(); }
-void EngineWebView::Stop() { m_view->stop(); }
-QString EngineWebView::LocationURL() const { return m_view->url().toString(); }
-QString EngineWebView::LocationName() const { return m_view->title().isEmpty() ? LocationURL() : m_view->title(); }
-bool EngineWebView::Busy() const { return m_busy; }
+void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+    if (m_loading)
+        m_requested = false;
+    else
+        emit DownloadComplete();
+}
+
+void EngineWebView::onNewWindowRequested(QWebEngineNewWindowRequest &request)
+{
+    // Not opening the request in a page refuses it; the receiver opens a window of its own.
+    bool cancel = true;
+    emit NewWindow2(&cancel, request.requestedUrl().toString(), request.isUserInitiated());
+}
+
+void EngineWebView::expectLoad(bool expected)
+{
+    m_requested = expected;
+    if (expected)
+        m_requestTimeout->start();
+}
+
+void EngineWebView::Navigate(const QString &address)
+{
+    expectLoad(true);
+    // As a typed address: "example.com" is http://example.com, the empty text about:blank.
+    m_page->load(QUrl::fromUserInput(address));
+}
+
+void EngineWebView::GoBack()
+{
+    expectLoad(m_page->history()->canGoBack());
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void EngineWebView::GoForward()
+{
+    expectLoad(m_page->history()->canGoForward());
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+void EngineWebView::GoHome()
+{
+    Navigate(InternetSettings::HomePage());
+}
+
+void EngineWebView::GoSearch()
+{
+    Navigate(InternetSettings::SearchPage());
+}
+
+void EngineWebView::Refresh()
+{
+    expectLoad(!m_page->url().isEmpty());
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void EngineWebView::Refresh2()
+{
+    Refresh();
+}
+
+void EngineWebView::Stop()
+{
+    expectLoad(false);
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+QString EngineWebView::LocationURL() const
+{
+    return m_page->url().toString();
+}
+
+QString EngineWebView::LocationName() const
+{
+    const QString title = m_page->title();
+    return titleIsAddress(title, m_page->url()) ? LocationURL() : title;
+}
+
+bool EngineWebView::Busy() const
+{
+    return m_requested || m_loading;
+}

@@ -1,8 +1,12 @@
 #pragma once
-// The web view over Qt WebEngine.
+// The web view over Qt WebEngine: one QWebEngineView with its own page on the shared profile.
 
 #include "browser/webview.h"
 
+class EnginePage;
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
+class QTimer;
 class QWebEngineView;
 
 class EngineWebView : public WebView {
@@ -26,6 +30,15 @@ public:
     QWebEngineView *engineView() const { return m_view; }
 
 private:
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    void onNewWindowRequested(QWebEngineNewWindowRequest &request);
+    // Marks the view busy from an operation until the engine takes the navigation up.
+    void expectLoad(bool expected);
+
     QWebEngineView *m_view;
-    bool m_busy = false;
+    EnginePage *m_page;
+    // Busy: a navigation was asked for and has not started yet, or a load is under way.
+    bool m_requested = false;
+    bool m_loading = false;
+    QTimer *m_requestTimeout;
 };

@@ -1,11 +1,73 @@
 #include "browser/internetsettings.h"
-// Placeholder until the engine settings land.
-namespace InternetSettings {
-QString DefaultHomePage() { return QStringLiteral("about:blank"); }
-QString DefaultSearchPage() { return QStringLiteral("about:blank"); }
-QString HomePage() { return DefaultHomePage(); }
-QString SearchPage() { return DefaultSearchPage(); }
-void SetHomePage(const QString &) {}
-void SetSearchPage(const QString &) {}
-void ClearBrowsingData() {}
+
+#include "browser/engineprofile.h"
+#include "browser/startpage.h"
+
+#include <QSettings>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+
+namespace {
+
+QString readAddress(const QString &key, const QString &fallback)
+{
+    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    settings.beginGroup(QStringLiteral("InternetOptions"));
+    const QString value = settings.value(key).toString();
+    return value.trimmed().isEmpty() ? fallback : value;
 }
+
+// A blank address removes the key, which brings the default back.
+void writeAddress(const QString &key, const QString &address)
+{
+    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    settings.beginGroup(QStringLiteral("InternetOptions"));
+    if (address.trimmed().isEmpty())
+        settings.remove(key);
+    else
+        settings.setValue(key, address);
+}
+
+} // namespace
+
+namespace InternetSettings {
+
+QString DefaultHomePage()
+{
+    return StartPageAddress();
+}
+
+QString DefaultSearchPage()
+{
+    return QStringLiteral("https://www.google.co.jp/");
+}
+
+QString HomePage()
+{
+    return readAddress(QStringLiteral("HomePage"), DefaultHomePage());
+}
+
+QString SearchPage()
+{
+    return readAddress(QStringLiteral("SearchPage"), DefaultSearchPage());
+}
+
+void SetHomePage(const QString &address)
+{
+    writeAddress(QStringLiteral("HomePage"), address);
+}
+
+void SetSearchPage(const QString &address)
+{
+    writeAddress(QStringLiteral("SearchPage"), address);
+}
+
+void ClearBrowsingData()
+{
+    QWebEngineProfile *profile = SharedEngineProfile();
+    profile->cookieStore()->deleteAllCookies();
+    profile->clearHttpCache();
+    profile->clearAllVisitedLinks();
+}
+
+} // namespace InternetSettings

@@ -1,9 +1,12 @@
 #include "platform/engineinit.h"
 
+#include "browser/startpage.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QWebEngineUrlScheme>
 
 #include <unistd.h>
 
@@ -20,6 +23,11 @@ void PrepareWebEngine()
         if (!flags.contains("--no-sandbox"))
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
     }
+    // The start page's scheme: a secure local scheme, so remote pages cannot load or link it.
+    QWebEngineUrlScheme scheme(StartPageScheme());
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
 }
 
 void InstallTranslations(QApplication &app)

@@ -1,0 +1,62 @@
+#include "browser/enginepage.h"
+
+#include <QWebEngineScript>
+
+namespace {
+
+const QString kScriptName = QStringLiteral("quorvel-window-requests");
+const QString kMessagePrefix = QStringLiteral("quorvel-window ");
+
+// Runs before the page's own scripts, so it keeps the console it found. Values are clamped
+// to 32-bit integers; the By forms count from the last request.
+const char kScriptSource[] = R"JS(
+(function () {
+  const log = console.debug.bind(console);
+  const int = v => Math.max(-2147483648, Math.min(2147483647, Math.trunc(Number(v)) || 0));
+  let x = window.screenX, y = window.screenY, w = window.outerWidth, h = window.outerHeight;
+  const move = (l, t) => { x = int(l); y = int(t); log('quorvel-window move ' + x + ' ' + y); };
+  const resize = (a, b) => { w = int(a); h = int(b); log('quorvel-window resize ' + w + ' ' + h); };
+  window.moveTo = (l, t) => move(l, t);
+  window.moveBy = (dx, dy) => move(x + int(dx), y + int(dy));
+  window.resizeTo = (a, b) => resize(a, b);
+  window.resizeBy = (dw, dh) => resize(w + int(dw), h + int(dh));
+})();
+)JS";
+
+} // namespace
+
+QWebEngineScript EnginePage::WindowRequestScript()
+{
+    QWebEngineScript script;
+    script.setName(kScriptName);
+    script.setSourceCode(QString::fromLatin1(kScriptSource));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
+{
+    emit NavigationRequested(url, isMainFrame);
+    return true;
+}
+
+void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
+                                          const QString &sourceID)
+{
+    // Only the script's own messages count; a frame's console cannot pass for it.
+    if (sourceID != QLatin1String("userscript:") + kScriptName || !message.startsWith(kMessagePrefix)) {
+        QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
+        return;
+    }
+    const QStringList parts = message.split(u' ');
+    if (parts.size() != 4)
+        return;
+    const int a = parts[2].toInt();
+    const int b = parts[3].toInt();
+    if (parts[1] == QLatin1String("move"))
+        emit MoveRequested(a, b);
+    else if (parts[1] == QLatin1String("resize"))
+        emit ResizeRequested(a, b);
+}

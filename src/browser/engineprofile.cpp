@@ -1,0 +1,35 @@
+#include "browser/engineprofile.h"
+
+#include "browser/enginepage.h"
+#include "browser/startpage.h"
+#include "browser/startpagehandler.h"
+
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+
+namespace {
+
+QWebEngineProfile *g_profile = nullptr;
+
+void releaseProfile()
+{
+    delete g_profile;
+    g_profile = nullptr;
+}
+
+} // namespace
+
+QWebEngineProfile *SharedEngineProfile()
+{
+    if (!g_profile) {
+        // A named profile keeps its data under AppDataLocation/QtWebEngine/<name>.
+        g_profile = new QWebEngineProfile(QStringLiteral("Default"));
+        g_profile->installUrlSchemeHandler(StartPageScheme(), new StartPageHandler(g_profile));
+        g_profile->scripts()->insert(EnginePage::WindowRequestScript());
+        // Post routines run last-added first: this one before the engine's own shutdown,
+        // and after main() has deleted the frame with its pages.
+        qAddPostRoutine(releaseProfile);
+    }
+    return g_profile;
+}

@@ -1,0 +1,60 @@
+#include "browser/startpage.h"
+
+#include "app/basquorvel.h"
+
+#include <QUrl>
+
+QByteArray StartPageScheme()
+{
+    return QByteArrayLiteral("quorvel");
+}
+
+QString StartPageAddress()
+{
+    return QStringLiteral("quorvel:start");
+}
+
+QString PageShortcutText(qint16 number)
+{
+    const QString prefix = number > 10 ? QStringLiteral("Ctrl + Shift + ") : QStringLiteral("Ctrl + ");
+    return prefix + QString::number(number % 10);
+}
+
+namespace {
+
+// One table row: shortcut, title as a link to the address, the address itself.
+QString pageRow(qint16 number)
+{
+    const PageEntry &page = g_Pages[number];
+    QString cells = QStringLiteral("<td class=\"key\">%1</td>").arg(PageShortcutText(number));
+    if (page.Url.trimmed().isEmpty())
+        return QStringLiteral("<tr>%1<td class=\"empty\" colspan=\"2\">（未登録）</td></tr>").arg(cells);
+    // The link goes where the shortcut goes: the address as a typed address.
+    const QString href = QUrl::fromUserInput(page.Url).toString(QUrl::FullyEncoded);
+    const QString text = page.Title.trimmed().isEmpty() ? page.Url : page.Title;
+    cells += QStringLiteral("<td><a href=\"%1\">%2</a></td><td class=\"url\">%3</td>")
+                 .arg(href.toHtmlEscaped(), text.toHtmlEscaped(), page.Url.toHtmlEscaped());
+    return QStringLiteral("<tr>%1</tr>").arg(cells);
+}
+
+} // namespace
+
+QString StartPageHtml()
+{
+    QString rows;
+    for (qint16 n = 1; n <= kPageCount; ++n)
+        rows += pageRow(n) + u'\n';
+    // No script ever runs here, whatever the registered pages hold.
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">\n"
+               "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+               "style-src 'unsafe-inline'\">\n"
+               "<title>Quorvel スタートページ</title>\n"
+               "<style>body{font-family:sans-serif;margin:2em}td{padding:.2em 1em}"
+               ".key{white-space:nowrap;color:#555}.url{color:#777;font-size:smaller}"
+               ".empty{color:#aaa}</style>\n"
+               "</head><body>\n<h1>Quorvel</h1>\n<h2>登録ページ</h2>\n"
+               "<table>\n<tr><th>キー</th><th>タイトル</th><th>アドレス</th></tr>\n%1</table>\n"
+               "</body></html>\n")
+        .arg(rows);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The built-in start page: the default home page, generated from the registered pages and
+// served by the program itself, so it works without a network.
+
+#include <QByteArray>
+#include <QString>
+
+// The URL scheme that carries the program's own pages.
+QByteArray StartPageScheme();
+// The start page's address, as the web view reports it.
+QString StartPageAddress();
+// The page's HTML for the registered pages as they stand now; every text is escaped.
+QString StartPageHtml();
+// The shortcut that opens registered page number (1..20), e.g. "Ctrl + Shift + 0" for 20.
+QString PageShortcutText(qint16 number);
