@@ -1,0 +1,216 @@
+// The browser window's keyboard commands: the key preview sees keys meant for any widget in
+// the window (the page's own focus widget included) and consumes exactly the commands.
+
+#include "browserfixture.h"
+#include "fakewebview.h"
+#include "testmain.h"
+
+#include "app/basquorvel.h"
+#include "app/launcher.h"
+#include "browser/frmbrowser.h"
+#include "frame/frmmain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+// Counts the key presses that reach a widget.
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
+
+// X11 / Wayland key codes of the keys used below.
+enum Scan : quint32 {
+    ScanNone = 0, Scan1 = 10, Scan2 = 11, Scan5 = 14, Scan9 = 18, Scan0 = 19, ScanD = 40, ScanB = 56, ScanW = 25,
+    ScanR = 27, ScanE = 26, ScanHome = 110, ScanLeft = 113, ScanRight = 114, ScanKp7 = 79, ScanKp3 = 89, ScanKp0 = 90,
+};
+
+const QString kPageAddress = QStringLiteral("http://127.0.0.1/p%1");
+
+} // namespace
+
+class tst_BrowserKeys : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { m_world.reset(); }
+
+    void keyTable_data();
+    void keyTable();
+    void windowCommandsWinOverMenuShortcuts();
+
+private:
+    std::unique_ptr<BrowserFixture> m_world;
+    frmBrowser *m_window = nullptr;
+    QWidget *m_pageFocus = nullptr;
+};
+
+void tst_BrowserKeys::init()
+{
+    m_world = std::make_unique<BrowserFixture>();
+    for (int n = 1; n <= kPageCount; ++n)
+        g_Pages[n].Url = n == 5 ? QString() : kPageAddress.arg(n);
+    m_window = OpenBrowserWindow(QStringLiteral("http://127.0.0.1/start"));
+    m_window->SetCaption(QStringLiteral("Start - Quorvel - "));
+    FakeWebView::Of(m_window)->calls.clear();
+    // Like the engine's view, the page takes keys in a widget of its own inside the web view.
+    m_pageFocus = new QWidget(new QWidget(m_window->brwWebBrowser));
+    m_pageFocus->setFocusPolicy(Qt::StrongFocus);
+    m_world->frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_world->frame));
+}
+
+void tst_BrowserKeys::keyTable_data()
+{
+    QTest::addColumn<bool>("inAddressBox"); // else in the page
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<quint32>("scanCode");
+    QTest::addColumn<bool>("consumed");
+    QTest::addColumn<QString>("effect"); // web view call, "focus", "close", "capture", "page N" or ""
+
+    const int ctrl = Qt::ControlModifier, alt = Qt::AltModifier, shift = Qt::ShiftModifier;
+    const int pad = Qt::KeypadModifier;
+    // Commands.
+    QTest::newRow("Alt+D") << false << int(Qt::Key_D) << alt << quint32(ScanD) << true << "focus";
+    QTest::newRow("Ctrl+W") << false << int(Qt::Key_W) << ctrl << quint32(ScanW) << true << "close";
+    QTest::newRow("Ctrl+R") << false << int(Qt::Key_R) << ctrl << quint32(ScanR) << true << "Refresh2";
+    QTest::newRow("Alt+Home") << false << int(Qt::Key_Home) << alt << quint32(ScanHome) << true << "GoHome";
+    QTest::newRow("Ctrl+E") << false << int(Qt::Key_E) << ctrl << quint32(ScanE) << true << "GoSearch";
+    QTest::newRow("Alt+Right") << false << int(Qt::Key_Right) << alt << quint32(ScanRight) << true << "GoForward";
+    QTest::newRow("Alt+Left") << false << int(Qt::Key_Left) << alt << quint32(ScanLeft) << true << "GoBack";
+    QTest::newRow("Ctrl+B") << false << int(Qt::Key_B) << ctrl << quint32(ScanB) << true << "capture";
+    QTest::newRow("Ctrl+1") << false << int(Qt::Key_1) << ctrl << quint32(Scan1) << true << "page 1";
+    QTest::newRow("Ctrl+9") << false << int(Qt::Key_9) << ctrl << quint32(Scan9) << true << "page 9";
+    QTest::newRow("Ctrl+0") << false << int(Qt::Key_0) << ctrl << quint32(Scan0) << true << "page 10";
+    QTest::newRow("Ctrl+Shift+1 as the digit") << false << int(Qt::Key_1) << (ctrl | shift) << quint32(ScanNone)
+                                               << true << "page 11";
+    QTest::newRow("Ctrl+Shift+1 as !") << false << int(Qt::Key_Exclam) << (ctrl | shift) << quint32(Scan1) << true
+                                       << "page 11";
+    QTest::newRow("Ctrl+Shift+2 as \" (Japanese layout)") << false << int(Qt::Key_QuoteDbl) << (ctrl | shift)
+                                                          << quint32(Scan2) << true << "page 12";
+    QTest::newRow("Ctrl+Shift+0 as )") << false << int(Qt::Key_ParenRight) << (ctrl | shift) << quint32(Scan0)
+                                       << true << "page 20";
+    QTest::newRow("Ctrl+keypad 3") << false << int(Qt::Key_3) << (ctrl | pad) << quint32(ScanKp3) << true << "page 3";
+    QTest::newRow("Ctrl+keypad 0") << false << int(Qt::Key_0) << (ctrl | pad) << quint32(ScanKp0) << true
+                                   << "page 10";
+    QTest::newRow("Ctrl+Shift+keypad 3 as the digit") << false << int(Qt::Key_3) << (ctrl | shift | pad)
+                                                      << quint32(ScanKp3) << true << "page 13";
+    QTest::newRow("Ctrl+Shift+keypad 3 as Page Down") << false << int(Qt::Key_PageDown) << (ctrl | shift | pad)
+                                                      << quint32(ScanKp3) << true << "page 13";
+    QTest::newRow("Ctrl+Shift+keypad 0 as Insert") << false << int(Qt::Key_Insert) << (ctrl | shift | pad)
+                                                   << quint32(ScanKp0) << true << "page 20";
+    QTest::newRow("Ctrl+5, empty entry") << false << int(Qt::Key_5) << ctrl << quint32(Scan5) << true << "";
+    QTest::newRow("Alt+keypad 7 without Num Lock is Alt+Home") << false << int(Qt::Key_Home) << (alt | pad)
+                                                               << quint32(ScanKp7) << true << "GoHome";
+    QTest::newRow("Ctrl+R in the address box") << true << int(Qt::Key_R) << ctrl << quint32(ScanR) << true
+                                               << "Refresh2";
+    QTest::newRow("Ctrl+W in the address box") << true << int(Qt::Key_W) << ctrl << quint32(ScanW) << true
+                                               << "close";
+    // Not commands: other shift states and other keys pass unchanged.
+    QTest::newRow("Ctrl+Alt+R") << false << int(Qt::Key_R) << (ctrl | alt) << quint32(ScanR) << false << "";
+    QTest::newRow("Shift+1") << false << int(Qt::Key_Exclam) << shift << quint32(Scan1) << false << "";
+    QTest::newRow("Shift+1 in the address box") << true << int(Qt::Key_Exclam) << shift << quint32(Scan1) << false
+                                                << "";
+    QTest::newRow("Ctrl+Shift+R") << false << int(Qt::Key_R) << (ctrl | shift) << quint32(ScanR) << false << "";
+    QTest::newRow("Ctrl+Meta+R") << false << int(Qt::Key_R) << (ctrl | int(Qt::MetaModifier)) << quint32(ScanR)
+                                 << false << "";
+    QTest::newRow("R") << false << int(Qt::Key_R) << 0 << quint32(ScanR) << false << "";
+    QTest::newRow("Ctrl+D") << false << int(Qt::Key_D) << ctrl << quint32(ScanD) << false << "";
+    QTest::newRow("Alt+Shift+D") << false << int(Qt::Key_D) << (alt | shift) << quint32(ScanD) << false << "";
+    QTest::newRow("Home") << false << int(Qt::Key_Home) << 0 << quint32(ScanHome) << false << "";
+    QTest::newRow("Ctrl+Home") << false << int(Qt::Key_Home) << ctrl << quint32(ScanHome) << false << "";
+    QTest::newRow("Ctrl+Alt+1") << false << int(Qt::Key_1) << (ctrl | alt) << quint32(Scan1) << false << "";
+    QTest::newRow("Alt+1") << false << int(Qt::Key_1) << alt << quint32(Scan1) << false << "";
+    QTest::newRow("Ctrl+keypad 7 without Num Lock") << false << int(Qt::Key_Home) << (ctrl | pad)
+                                                    << quint32(ScanKp7) << false << "";
+}
+
+void tst_BrowserKeys::keyTable()
+{
+    QFETCH(bool, inAddressBox);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(quint32, scanCode);
+    QFETCH(bool, consumed);
+    QFETCH(QString, effect);
+
+    QWidget *target = inAddressBox ? static_cast<QWidget *>(m_window->cboAddress) : m_pageFocus;
+    target->setFocus();
+    KeyCounter counter;
+    target->installEventFilter(&counter);
+    QPointer<frmBrowser> window = m_window;
+    FakeWebView *web = FakeWebView::Of(m_window);
+    m_window->cboAddress->setEditText(QStringLiteral("http://127.0.0.1/typed"));
+
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), scanCode, 0, 0);
+    QApplication::sendEvent(target, &press);
+
+    QCOMPARE(counter.presses, consumed ? 0 : 1);
+    if (effect == QLatin1String("close")) {
+        QTRY_VERIFY(!window);
+        QVERIFY(m_world->Windows().isEmpty());
+        return;
+    }
+    QStringList expectedCalls;
+    if (effect.startsWith(QLatin1String("Go")) || effect.startsWith(QLatin1String("Refresh")))
+        expectedCalls << effect;
+    QCOMPARE(web->calls, expectedCalls);
+    if (effect == QLatin1String("focus"))
+        QCOMPARE(QApplication::focusWidget(), m_window->cboAddress);
+    if (effect == QLatin1String("capture")) {
+        QCOMPARE(g_CapturedUrl, QStringLiteral("http://127.0.0.1/typed"));
+        QCOMPARE(g_CapturedTitle, QStringLiteral("Start - Quorvel - "));
+    } else {
+        QVERIFY(g_CapturedUrl.isEmpty());
+    }
+    const QList<frmBrowser *> windows = m_world->Windows();
+    if (effect.startsWith(QLatin1String("page "))) {
+        QCOMPARE(windows.size(), 2);
+        QCOMPARE(FakeWebView::Of(windows.last())->navigated, QStringList{kPageAddress.arg(effect.mid(5))});
+    } else {
+        QCOMPARE(windows.size(), 1);
+    }
+    QVERIFY(window);
+}
+
+void tst_BrowserKeys::windowCommandsWinOverMenuShortcuts()
+{
+    // Menu items of the frame, as its menus have them.
+    QAction refreshAll(QStringLiteral("refresh all"));
+    refreshAll.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    QAction other(QStringLiteral("other"));
+    other.setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    m_world->frame->addAction(&refreshAll);
+    m_world->frame->addAction(&other);
+    QSignalSpy refreshAllTriggered(&refreshAll, &QAction::triggered);
+    QSignalSpy otherTriggered(&other, &QAction::triggered);
+    m_window->cboAddress->setFocus();
+    FakeWebView *web = FakeWebView::Of(m_window);
+
+    QTest::keyClick(m_window->cboAddress, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(web->calls, QStringList{"Refresh2"});
+    QCOMPARE(refreshAllTriggered.count(), 0);
+
+    // A key that is no window command still reaches the menu.
+    QTest::keyClick(m_window->cboAddress, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(otherTriggered.count(), 1);
+    QCOMPARE(web->calls, QStringList{"Refresh2"});
+}
+
+QUORVEL_TEST_MAIN(tst_BrowserKeys)
+#include "tst_browserkeys.moc"
