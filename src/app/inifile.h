@@ -10,6 +10,9 @@ QString ReadIniValue(const QString &section, const QString &key, qint32 length, 
 // The text up to, not including, its first U+0000.
 QString CutAtNull(const QString &text);
 
-// Writes one value atomically under a lock. Every argument comes back in its code page 932
-// round-trip form, so the caller holds what the file holds. Returns whether the write reached the disk.
+// Writes one value atomically under a lock; line breaks in the value are written as spaces.
+// Every argument comes back in its code page 932 round-trip form, so the caller holds what the
+// file holds. Returns whether the write reached the disk; names that would not read back as
+// themselves (a line break, ']' in the section, '=' in the key, a key starting with ';' or '[')
+// are refused and leave the file as it was.
 bool WriteIniValue(QString &section, QString &key, QString &value, QString &file);

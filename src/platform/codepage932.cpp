@@ -46,6 +46,14 @@ bool isAscii(const char *data, qsizetype size)
     return true;
 }
 
+bool isAscii(const char16_t *text, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        if (text[i] >= 0x80)
+            return false;
+    return true;
+}
+
 // Characters that iconv maps one way, where Windows writes '?'.
 bool isWrittenAsQuestionMark(char16_t c)
 {
@@ -102,6 +110,8 @@ QByteArray fromUnicode(const QString &text)
 {
     const char16_t *s = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype size = text.size();
+    if (isAscii(s, size))
+        return text.toLatin1();
     QByteArray result;
     result.reserve(size * 2);
     thread_local Converter converter("CP932", kUtf16);
