@@ -23,7 +23,8 @@ public:
     Converter(const Converter &) = delete;
     Converter &operator=(const Converter &) = delete;
 
-    // Converts as much as it can; in/out advance. Returns 0 or the errno that stopped it.
+    // Converts as much as it can; in/out advance. Returns 0, E2BIG when out is full, or another
+    // errno when the next character cannot be converted (EILSEQ, EINVAL; any if iconv is missing).
     int run(const char *&in, size_t &inLeft, char *&out, size_t &outLeft)
     {
         if (m_cd == iconv_t(-1))
@@ -136,7 +137,7 @@ QByteArray fromUnicode(const QString &text)
             size_t outLeft = sizeof buffer;
             const int error = converter.run(in, inLeft, out, outLeft);
             result.append(buffer, out - buffer);
-            if (error == EILSEQ || error == EINVAL) { // no mapping: one '?' for the character
+            if (error != 0 && error != E2BIG) { // no mapping: one '?' for the character
                 result.append('?');
                 in += 2;
                 inLeft -= 2;
@@ -164,7 +165,7 @@ QString toUnicode(const QByteArray &bytes)
         size_t outLeft = sizeof buffer;
         const int error = converter.run(in, inLeft, out, outLeft);
         result.append(reinterpret_cast<const QChar *>(buffer), (out - reinterpret_cast<char *>(buffer)) / 2);
-        if (error != EILSEQ && error != EINVAL)
+        if (error == 0 || error == E2BIG)
             continue;
         const qsizetype pos = in - data;
         const int extra = extraIndexOfByte(uchar(*in));

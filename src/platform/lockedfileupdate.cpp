@@ -110,7 +110,8 @@ void syncFolder(const QByteArray &folder)
 bool UpdateFileLocked(const QString &path, const std::function<QByteArray(const QByteArray &current)> &change)
 {
     const QByteArray target = resolveLinks(QFile::encodeName(path));
-    Descriptor lock(open((target + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    // Read-only is enough for flock, and works on a lock file that another user created.
+    Descriptor lock(open((target + ".lock").constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
     if (lock.get() < 0 || !lockExclusive(lock.get()))
         return false;
     const FileSnapshot current = FileSnapshot::read(target);
