@@ -8,6 +8,7 @@
 #include "app/basquorvel.h"
 #include "app/launcher.h"
 #include "browser/frmbrowser.h"
+#include "browser/statusclock.h"
 #include "frame/frmmain.h"
 #include "platform/twips.h"
 
@@ -52,6 +53,7 @@ private slots:
     void toolBarClick();
     void stopDisablesTheTimerBeforeStopping();
     void captionTimer();
+    void clockPanelsFollowTheSharedClock();
 
 private:
     // A window opened as the launcher opens it, with its fake web view.
@@ -373,6 +375,16 @@ void tst_frmBrowser::captionTimer()
     web->busy = false;
     QTRY_VERIFY(!b->timTimer->isActive());
     QCOMPARE(b->Caption(), QStringLiteral("Done - Quorvel - "));
+}
+
+void tst_frmBrowser::clockPanelsFollowTheSharedClock()
+{
+    frmBrowser first;
+    frmBrowser second;
+    QCOMPARE(first.Panel(3)->text(), StatusClock::instance()->text());
+    emit StatusClock::instance()->changed(QStringLiteral("23:59"));
+    QCOMPARE(first.Panel(3)->text(), QStringLiteral("23:59"));
+    QCOMPARE(second.Panel(3)->text(), QStringLiteral("23:59"));
 }
 
 QUORVEL_TEST_MAIN(tst_frmBrowser)
