@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -155,35 +154,17 @@ void FrameCommands::About()
     ShowAppInfo(&m_frame);
 }
 
+// Not by posting Ctrl+Tab: QMdiArea takes a quick Ctrl+Tab (or Ctrl+Shift+Tab) as "back to the
+// previously active window", so repeated clicks would only flip between two windows instead of
+// going round all of them.
 void FrameCommands::NextWindow()
 {
-    SendCtrlTab(false);
+    m_frame.mdiArea()->activateNextSubWindow();
 }
 
 void FrameCommands::PreviousWindow()
 {
-    SendCtrlTab(true);
-}
-
-void FrameCommands::SendCtrlTab(bool backwards)
-{
-    // The keystroke goes to the frame's focused widget, as a user's would; QMdiArea turns
-    // Ctrl+Tab inside it into switching child windows. It only listens to widgets inside the
-    // area, so with the focus elsewhere the active child window receives the keys instead.
-    QMdiArea *area = m_frame.mdiArea();
-    QWidget *target = m_frame.focusWidget();
-    if (!target || !area->isAncestorOf(target))
-        target = area->currentSubWindow();
-    if (!target)
-        return;
-    const Qt::KeyboardModifiers mods =
-        backwards ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
-    const int tab = backwards ? Qt::Key_Backtab : Qt::Key_Tab;
-    // Posted, not sent: the command returns before the keys are handled.
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, tab, mods));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, tab, mods));
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier));
+    m_frame.mdiArea()->activatePreviousSubWindow();
 }
 
 void FrameCommands::CloseActive()

@@ -39,7 +39,5 @@ public:
     void ToolbarButtonClick(const QString &key);
 
 private:
-    void SendCtrlTab(bool backwards);
-
     frmMain &m_frame;
 };

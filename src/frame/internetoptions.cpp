@@ -16,28 +16,19 @@
 
 namespace {
 
-QLineEdit *addressField(const QString &text)
+QLineEdit *addressField()
 {
-    auto *edit = new QLineEdit(text);
+    auto *edit = new QLineEdit;
     // Addresses are typed directly, like in the address box.
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit->setMinimumWidth(360);
     return edit;
 }
 
-// A blank field keeps the page usable: its default takes the place of nothing.
-QString orDefault(const QString &text, const QString &fallback)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? fallback : trimmed;
-}
-
 } // namespace
 
 InternetOptions::InternetOptions(QWidget *parent)
-    : QDialog(parent),
-      txtHomePage(addressField(InternetSettings::HomePage())),
-      txtSearchPage(addressField(InternetSettings::SearchPage()))
+    : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField())
 {
     setObjectName(QStringLiteral("InternetOptions"));
     setWindowTitle(QStringLiteral("インターネットオプション"));
@@ -80,12 +71,20 @@ InternetOptions::InternetOptions(QWidget *parent)
     connect(cmdClear, &QPushButton::clicked, this, &InternetOptions::cmdClear_Click);
     connect(buttons, &QDialogButtonBox::accepted, this, &InternetOptions::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &InternetOptions::reject);
+    Reload();
+}
+
+void InternetOptions::Reload()
+{
+    txtHomePage->setText(InternetSettings::HomePage());
+    txtSearchPage->setText(InternetSettings::SearchPage());
 }
 
 void InternetOptions::accept()
 {
-    InternetSettings::SetHomePage(orDefault(txtHomePage->text(), InternetSettings::DefaultHomePage()));
-    InternetSettings::SetSearchPage(orDefault(txtSearchPage->text(), InternetSettings::DefaultSearchPage()));
+    // A blank field brings its default back (the settings treat blank as unset).
+    InternetSettings::SetHomePage(txtHomePage->text().trimmed());
+    InternetSettings::SetSearchPage(txtSearchPage->text().trimmed());
     QDialog::accept();
 }
 
@@ -109,11 +108,12 @@ void ShowInternetOptions(QWidget *owner)
     Q_UNUSED(owner);
     QProcess::startDetached(QStringLiteral("control.exe"), {QStringLiteral("Inetcpl.cpl")});
 #else
+    // One dialog for the owner's lifetime; a hidden one starts again from the stored pages.
     static QPointer<InternetOptions> dialog;
-    if (!dialog) {
+    if (!dialog)
         dialog = new InternetOptions(owner);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    if (!dialog->isVisible())
+        dialog->Reload();
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

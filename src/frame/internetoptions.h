@@ -14,6 +14,8 @@ public:
     QLineEdit *txtHomePage;
     QLineEdit *txtSearchPage;
 
+    // Fills the fields from the stored pages.
+    void Reload();
     void accept() override;
 
 private:

@@ -12,15 +12,13 @@ int cut(int start, int length, int count, int i)
     return start + static_cast<int>(static_cast<qint64>(length) * i / count);
 }
 
-// Visible child windows, the topmost first, split into minimized ones and the others.
+// Visible child windows in the order they were opened, as cascading takes them, split into
+// minimized ones and the others.
 void collect(QMdiArea *area, QList<QMdiSubWindow *> &open, QList<QMdiSubWindow *> &minimized)
 {
-    const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
-        QMdiSubWindow *sub = *it;
-        if (sub->isHidden())
-            continue;
-        (sub->isMinimized() ? minimized : open).append(sub);
+    for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isHidden())
+            (sub->isMinimized() ? minimized : open).append(sub);
     }
 }
 

@@ -111,10 +111,16 @@ frmMain *tst_Placement::openFrame()
     return m_frame;
 }
 
+// Closes the frame as in the program: inside the application's event loop, which the close ends.
 void tst_Placement::closeFrame()
 {
-    m_frame->close();
-    QCoreApplication::processEvents();
+    QTimer::singleShot(0, m_frame, [this] { m_frame->close(); });
+    // A frame that did not end the program would leave the loop to this fallback.
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    connect(&fallback, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    fallback.start(60000);
+    QCOMPARE(QCoreApplication::exec(), 0);
 }
 
 void tst_Placement::defaultsOnFirstRun()
@@ -245,10 +251,7 @@ void tst_Placement::closeEndsProgramWithOtherWindowOpen()
     openFrame();
     QWidget other; // like the page list editor: a top-level window of its own
     other.show();
-    QTimer::singleShot(0, m_frame, [this] { m_frame->close(); });
-    // A frame that did not end the program would leave the loop to this fallback.
-    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(1); });
-    QCOMPARE(QCoreApplication::exec(), 0);
+    closeFrame();
     QVERIFY(other.isVisible());
 }
 

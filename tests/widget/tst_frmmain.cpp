@@ -1,0 +1,228 @@
+// The frame itself: caption, the menu bar in display order, the toolbar and the window list.
+
+#include "app/basquorvel.h"
+#include "frame/frmmain.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+class tst_FrmMain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void captionAndIcon();
+    void menuBarInDisplayOrder();
+    void menuItems_data();
+    void menuItems();
+    void toolbarEntries();
+    void toolbarImagesAre16Pixels();
+    void windowListFollowsChildren();
+    void windowListEntryActivatesWindow();
+    void windowListEscapesAmpersands();
+
+private:
+    QList<QMdiSubWindow *> openChildren(const QStringList &captions);
+    QList<QAction *> showWindowMenu();
+
+    frmMain *m_frame = nullptr;
+};
+
+void tst_FrmMain::init()
+{
+    m_frame = new frmMain;
+    g_MainForm = m_frame;
+    m_frame->resize(800, 600);
+    m_frame->show();
+}
+
+void tst_FrmMain::cleanup()
+{
+    delete m_frame;
+    m_frame = nullptr;
+    g_MainForm = nullptr;
+}
+
+QList<QMdiSubWindow *> tst_FrmMain::openChildren(const QStringList &captions)
+{
+    QList<QMdiSubWindow *> subs;
+    for (const QString &caption : captions) {
+        auto *child = new QWidget;
+        child->setWindowTitle(caption);
+        QMdiSubWindow *sub = m_frame->AddChild(child);
+        sub->show();
+        subs.append(sub);
+    }
+    return subs;
+}
+
+// Opens the Window menu the way a user does, so that it rebuilds its list, and gives the
+// actions below its four arrangement items.
+QList<QAction *> tst_FrmMain::showWindowMenu()
+{
+    auto *menu = m_frame->findChild<QMenu *>(QStringLiteral("mnuWindow"));
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    menu->hide();
+    return menu->actions().mid(4);
+}
+
+// The window list entries: what follows the separator below the arrangement items.
+static QList<QAction *> entries(const QList<QAction *> &belowItems)
+{
+    if (belowItems.isEmpty() || !belowItems[0]->isSeparator())
+        return {};
+    return belowItems.mid(1);
+}
+
+void tst_FrmMain::captionAndIcon()
+{
+    QCOMPARE(m_frame->objectName(), QStringLiteral("frmMain"));
+    QCOMPARE(m_frame->windowTitle(), QStringLiteral(" - Quorvel - "));
+    QVERIFY(!m_frame->windowIcon().isNull());
+}
+
+void tst_FrmMain::menuBarInDisplayOrder()
+{
+    QStringList names, captions;
+    for (QAction *top : m_frame->menuBar()->actions()) {
+        names << top->menu()->objectName();
+        captions << top->text();
+    }
+    QCOMPARE(names, QStringList({"mnuFile", "mnuEdit", "mnuView", "mnuWindow", "mnuAll",
+                                 "mnuYokusi", "mnuHelp"}));
+    QCOMPARE(captions, QStringList({"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "ｳｨﾝﾄﾞｳ(&W)",
+                                    "一括操作(&A)", "禁止HP追加(&S)", "ﾍﾙﾌﾟ(&H)"}));
+}
+
+void tst_FrmMain::menuItems_data()
+{
+    // Each item as name|caption|shortcut|check state ("" not checkable); "-" is a separator.
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("ﾌｧｲﾙ") << "mnuFile"
+                         << QStringList{"mnuFileNew|新規作成(&N)|Ctrl+N|", "mnuFileOpen|開く(&O)...|Ctrl+O|",
+                                        "mnuFileBar1|-||", "mnuFileExit|終了(&X)||"};
+    QTest::newRow("編集") << "mnuEdit"
+                        << QStringList{"mnuEditCut|切り取り(&T)|Ctrl+X|", "mnuEditCopy|ｺﾋﾟｰ(&C)|Ctrl+C|",
+                                       "mnuEditPaste|貼り付け(&P)|Ctrl+V|", "mnuLine|-||",
+                                       "mnuOption|インターネットオプション(O)...||"};
+    QTest::newRow("表示") << "mnuView"
+                        << QStringList{"mnuViewToolbar|ﾂｰﾙ ﾊﾞｰ(&T)||checked",
+                                       "mnuViewStatusBar|ｽﾃｰﾀｽ ﾊﾞｰ(&B)||checked", "mnuViewBar0|-||",
+                                       "mnuViewOptions|登録HPリスト(&O)...|Ctrl+B|"};
+    QTest::newRow("ｳｨﾝﾄﾞｳ") << "mnuWindow"
+                          << QStringList{"mnuWindowCascade|重ねて表示(&C)||",
+                                         "mnuWindowTileHorizontal|上下に並べて表示(&H)||",
+                                         "mnuWindowTileVertical|左右に並べて表示(&V)||",
+                                         "mnuWindowArrangeIcons|ｱｲｺﾝの整列(&A)||"};
+    QTest::newRow("一括操作") << "mnuAll"
+                          << QStringList{"mnuAllRefresh2|全て更新||", "mnuAllStop|全て中止||",
+                                         "mnuAllClose|全て閉じる||"};
+    QTest::newRow("禁止HP追加") << "mnuYokusi"
+                           << QStringList{"mnuYok|禁止URLに追加(&U)||", "mnuYok|禁止タイトルに追加(&T)||"};
+    QTest::newRow("ﾍﾙﾌﾟ") << "mnuHelp" << QStringList{"mnuHelpAbout|ﾊﾞｰｼﾞｮﾝ情報(&A)||"};
+}
+
+void tst_FrmMain::menuItems()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    auto *m = m_frame->findChild<QMenu *>(menu);
+    QVERIFY(m);
+    QStringList actual;
+    for (QAction *a : m->actions()) {
+        QVERIFY(a->isVisible());
+        QVERIFY(a->isEnabled());
+        const QString check = a->isCheckable() ? (a->isChecked() ? "checked" : "unchecked") : "";
+        actual << QStringList{a->objectName(), a->isSeparator() ? "-" : a->text(),
+                              a->shortcut().toString(), check}
+                      .join(u'|');
+    }
+    QCOMPARE(actual, items);
+}
+
+void tst_FrmMain::toolbarEntries()
+{
+    auto *tb = m_frame->findChild<QToolBar *>(QStringLiteral("tbToolBar"));
+    QVERIFY(tb);
+    QVERIFY(tb->isVisible());
+    QCOMPARE(m_frame->toolBarArea(tb), Qt::TopToolBarArea);
+    QCOMPARE(tb->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QStringList entries;
+    for (QAction *a : tb->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->data().toString() + u'|' + a->toolTip());
+    QCOMPARE(entries, QStringList({"新規作成|新規作成", "開く|開く", "-", "切り取り|切り取り",
+                                   "ｺﾋﾟｰ|ｺﾋﾟｰ", "貼り付け|貼り付け", "-", "nexttab|次のタブ",
+                                   "prevtab|前のタブ", "tabclose|閉じる"}));
+}
+
+void tst_FrmMain::toolbarImagesAre16Pixels()
+{
+    auto *tb = m_frame->findChild<QToolBar *>(QStringLiteral("tbToolBar"));
+    QCOMPARE(tb->iconSize(), QSize(16, 16));
+    for (QAction *a : tb->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QImage image = a->icon().pixmap(QSize(16, 16), 1.0).toImage();
+        QCOMPARE(image.size(), QSize(16, 16));
+        // Some opaque drawing, and a transparent background around it.
+        int opaque = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                opaque += qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY2(opaque > 30 && opaque < 256, qPrintable(a->data().toString()));
+    }
+}
+
+void tst_FrmMain::windowListFollowsChildren()
+{
+    QVERIFY(showWindowMenu().isEmpty());
+    const QList<QMdiSubWindow *> subs = openChildren({"一つ目", "二つ目", "三つ目"});
+    m_frame->mdiArea()->setActiveSubWindow(subs[1]);
+    const QList<QAction *> below = showWindowMenu();
+    QVERIFY(below[0]->isSeparator());
+    QStringList texts;
+    QList<bool> checks;
+    for (QAction *a : entries(below)) {
+        texts << a->text();
+        checks << a->isChecked();
+    }
+    QCOMPARE(texts, QStringList({"&1 一つ目", "&2 二つ目", "&3 三つ目"}));
+    QCOMPARE(checks, QList<bool>({false, true, false}));
+
+    // Rebuilt at the next showing: a closed window leaves the list, a new caption shows.
+    subs[0]->close();
+    subs[2]->widget()->setWindowTitle(QStringLiteral("改名"));
+    QCoreApplication::processEvents();
+    texts.clear();
+    for (QAction *a : entries(showWindowMenu()))
+        texts << a->text();
+    QCOMPARE(texts, QStringList({"&1 二つ目", "&2 改名"}));
+}
+
+void tst_FrmMain::windowListEntryActivatesWindow()
+{
+    const QList<QMdiSubWindow *> subs = openChildren({"A", "B", "C"});
+    m_frame->mdiArea()->setActiveSubWindow(subs[2]);
+    entries(showWindowMenu()).at(0)->trigger();
+    QCOMPARE(m_frame->mdiArea()->currentSubWindow(), subs[0]);
+}
+
+void tst_FrmMain::windowListEscapesAmpersands()
+{
+    openChildren({"Q&A"});
+    const QList<QAction *> list = entries(showWindowMenu());
+    QCOMPARE(list.size(), 1);
+    QCOMPARE(list[0]->text(), QStringLiteral("&1 Q&&A"));
+}
+
+QUORVEL_TEST_MAIN(tst_FrmMain)
+#include "tst_frmmain.moc"

@@ -1,0 +1,228 @@
+// Tiling and icon arrangement: the geometry functions, and the arrangements applied to the
+// frame's child windows.
+
+#include "app/basquorvel.h"
+#include "frame/frmmain.h"
+#include "frame/windowarranger.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using WindowArranger::LineUpIcons;
+using WindowArranger::TileHorizontally;
+using WindowArranger::TileVertically;
+
+class tst_WindowArranger : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tileHorizontally_data();
+    void tileHorizontally();
+    void tileVertically_data();
+    void tileVertically();
+    void lineUpIcons_data();
+    void lineUpIcons();
+
+    void menuTilesThreeWindows_data();
+    void menuTilesThreeWindows();
+    void tilingLeavesIconRowFree();
+    void arrangeIconsLinesUpMinimized();
+    void cascadeOverlapsWindows();
+
+private:
+    QList<QMdiSubWindow *> openChildren(int count);
+    void choose(const char *item);
+
+    frmMain *m_frame = nullptr;
+};
+
+void tst_WindowArranger::init()
+{
+    m_frame = new frmMain;
+    g_MainForm = m_frame;
+    m_frame->resize(900, 700);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame));
+}
+
+void tst_WindowArranger::cleanup()
+{
+    delete m_frame;
+    m_frame = nullptr;
+    g_MainForm = nullptr;
+}
+
+QList<QMdiSubWindow *> tst_WindowArranger::openChildren(int count)
+{
+    QList<QMdiSubWindow *> subs;
+    for (int i = 0; i < count; ++i) {
+        auto *child = new QWidget;
+        child->setWindowTitle(QStringLiteral("child %1").arg(i + 1));
+        QMdiSubWindow *sub = m_frame->AddChild(child);
+        sub->show();
+        subs.append(sub);
+    }
+    return subs;
+}
+
+void tst_WindowArranger::choose(const char *item)
+{
+    auto *action = m_frame->findChild<QAction *>(QLatin1String(item));
+    QVERIFY(action);
+    action->trigger();
+}
+
+using RectList = QList<QRect>;
+
+void tst_WindowArranger::tileHorizontally_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<RectList>("expected");
+    QTest::newRow("three even") << QRect(0, 0, 300, 300) << 3
+                                << RectList{{0, 0, 300, 100}, {0, 100, 300, 100}, {0, 200, 300, 100}};
+    QTest::newRow("three uneven") << QRect(10, 20, 200, 100) << 3
+                                  << RectList{{10, 20, 200, 33}, {10, 53, 200, 33}, {10, 86, 200, 34}};
+    QTest::newRow("one fills") << QRect(0, 0, 50, 40) << 1 << RectList{{0, 0, 50, 40}};
+    QTest::newRow("none") << QRect(0, 0, 50, 40) << 0 << RectList{};
+}
+
+void tst_WindowArranger::tileHorizontally()
+{
+    QFETCH(QRect, area);
+    QFETCH(int, count);
+    QFETCH(RectList, expected);
+    QCOMPARE(TileHorizontally(area, count), expected);
+}
+
+void tst_WindowArranger::tileVertically_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<RectList>("expected");
+    QTest::newRow("three even") << QRect(0, 0, 300, 200) << 3
+                                << RectList{{0, 0, 100, 200}, {100, 0, 100, 200}, {200, 0, 100, 200}};
+    QTest::newRow("three uneven") << QRect(5, 5, 100, 60) << 3
+                                  << RectList{{5, 5, 33, 60}, {38, 5, 33, 60}, {71, 5, 34, 60}};
+    QTest::newRow("two") << QRect(0, 0, 101, 10) << 2 << RectList{{0, 0, 50, 10}, {50, 0, 51, 10}};
+}
+
+void tst_WindowArranger::tileVertically()
+{
+    QFETCH(QRect, area);
+    QFETCH(int, count);
+    QFETCH(RectList, expected);
+    QCOMPARE(TileVertically(area, count), expected);
+}
+
+using SizeList = QList<QSize>;
+using PointList = QList<QPoint>;
+
+void tst_WindowArranger::lineUpIcons_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<SizeList>("sizes");
+    QTest::addColumn<PointList>("expected");
+    QTest::newRow("one row") << QRect(0, 0, 300, 200) << SizeList{{100, 20}, {100, 20}}
+                             << PointList{{0, 180}, {100, 180}};
+    QTest::newRow("exactly full row") << QRect(0, 0, 200, 200) << SizeList{{100, 20}, {100, 20}}
+                                      << PointList{{0, 180}, {100, 180}};
+    QTest::newRow("wraps above") << QRect(0, 0, 250, 200)
+                                 << SizeList{{100, 20}, {100, 20}, {100, 20}}
+                                 << PointList{{0, 180}, {100, 180}, {0, 160}};
+    QTest::newRow("wider than area") << QRect(0, 0, 80, 200) << SizeList{{100, 20}, {100, 20}}
+                                     << PointList{{0, 180}, {0, 160}};
+    QTest::newRow("offset area") << QRect(10, 10, 300, 100) << SizeList{{50, 30}}
+                                 << PointList{{10, 80}};
+}
+
+void tst_WindowArranger::lineUpIcons()
+{
+    QFETCH(QRect, area);
+    QFETCH(SizeList, sizes);
+    QFETCH(PointList, expected);
+    QCOMPARE(LineUpIcons(area, sizes), expected);
+}
+
+void tst_WindowArranger::menuTilesThreeWindows_data()
+{
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("上下に並べて表示") << QByteArray("mnuWindowTileHorizontal") << false;
+    QTest::newRow("左右に並べて表示") << QByteArray("mnuWindowTileVertical") << true;
+}
+
+void tst_WindowArranger::menuTilesThreeWindows()
+{
+    QFETCH(QByteArray, item);
+    QFETCH(bool, sideBySide);
+    const QList<QMdiSubWindow *> subs = openChildren(3);
+    subs[1]->showMaximized();
+    m_frame->mdiArea()->setActiveSubWindow(subs[1]);
+    choose(item.constData());
+
+    const QRect room = m_frame->mdiArea()->viewport()->rect();
+    const QList<QRect> places = sideBySide ? TileVertically(room, 3) : TileHorizontally(room, 3);
+    // In the order opened, as cascading takes them; the maximized one is made normal.
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(!subs[i]->isMaximized());
+        QCOMPARE(subs[i]->geometry(), places[i]);
+    }
+}
+
+void tst_WindowArranger::tilingLeavesIconRowFree()
+{
+    const QList<QMdiSubWindow *> subs = openChildren(3);
+    subs[0]->showMinimized();
+    choose("mnuWindowTileHorizontal");
+    const QRect room = m_frame->mdiArea()->viewport()->rect();
+    const QRect icon = subs[0]->geometry();
+    QCOMPARE(icon.bottom(), room.bottom());
+    QCOMPARE(icon.left(), room.left());
+    QRect above = room;
+    above.setBottom(icon.top() - 1);
+    const QList<QRect> places = TileHorizontally(above, 2);
+    QCOMPARE(subs[1]->geometry(), places[0]);
+    QCOMPARE(subs[2]->geometry(), places[1]);
+}
+
+void tst_WindowArranger::arrangeIconsLinesUpMinimized()
+{
+    const QList<QMdiSubWindow *> subs = openChildren(3);
+    for (QMdiSubWindow *sub : subs)
+        sub->showMinimized();
+    // Icons dragged anywhere go back into a row along the bottom.
+    subs[0]->move(300, 40);
+    subs[1]->move(120, 200);
+    choose("mnuWindowArrangeIcons");
+    const QRect room = m_frame->mdiArea()->viewport()->rect();
+    QList<QSize> sizes;
+    for (QMdiSubWindow *sub : subs)
+        sizes.append(sub->size());
+    const QList<QPoint> places = LineUpIcons(room, sizes);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(subs[i]->pos(), places[i]);
+    for (QMdiSubWindow *sub : subs)
+        QCOMPARE(sub->geometry().bottom(), room.bottom());
+}
+
+void tst_WindowArranger::cascadeOverlapsWindows()
+{
+    const QList<QMdiSubWindow *> subs = openChildren(3);
+    for (QMdiSubWindow *sub : subs)
+        sub->move(0, 0);
+    choose("mnuWindowCascade");
+    // Each window a step down and to the right of the one before, in creation order.
+    for (int i = 1; i < 3; ++i) {
+        QVERIFY(subs[i]->x() > subs[i - 1]->x());
+        QVERIFY(subs[i]->y() > subs[i - 1]->y());
+    }
+}
+
+QUORVEL_TEST_MAIN(tst_WindowArranger)
+#include "tst_windowarranger.moc"
