@@ -56,6 +56,8 @@ private slots:
     void enteringTextBoxSelectsAll_data();
     void enteringTextBoxSelectsAll();
     void ctrlClickKeepsRowSelected();
+    void tabOrder_data();
+    void tabOrder();
 
 private:
     FormIni *show();
@@ -605,6 +607,36 @@ void tst_FormIni::ctrlClickKeepsRowSelected()
                       list->visualItemRect(list->item(3)).center());
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(list->currentRow(), 3);
+}
+
+void tst_FormIni::tabOrder_data()
+{
+    QTest::addColumn<qint16>("mode");
+    QTest::addColumn<QString>("checkedButton");
+    QTest::newRow("addresses") << qint16(0) << "optMode0";
+    QTest::newRow("titles") << qint16(1) << "optMode1";
+}
+
+void tst_FormIni::tabOrder()
+{
+    QFETCH(qint16, mode);
+    QFETCH(QString, checkedButton);
+    g_ShowTitles = mode;
+    FormIni *dialog = show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    control<QWidget>(qPrintable(checkedButton))->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int i = 0; i < 10; ++i) {
+        reached << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Of the two mode buttons Tab visits one only, as in any radio group.
+    const QStringList expected = {checkedButton, QStringLiteral("lstURLLst"), QStringLiteral("txtURL"),
+                                  QStringLiteral("txtTitle"), QStringLiteral("cmdChg"), QStringLiteral("cmdNOW"),
+                                  QStringLiteral("cmdUP"), QStringLiteral("cmdDWN"), QStringLiteral("cmdOK"),
+                                  QStringLiteral("cmdEXIT")};
+    QVERIFY(QApplication::focusWidget()->objectName().startsWith(QLatin1String("optMode")));
+    QCOMPARE(reached, expected);
 }
 
 QUORVEL_TEST_MAIN(tst_FormIni)
