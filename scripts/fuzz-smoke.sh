@@ -9,7 +9,7 @@ SECONDS_PER_TARGET=${QUORVEL_FUZZ_SECONDS:-20}
 TARGETS=(fuzz_ini_read fuzz_ini_write fuzz_cp932)
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_COMPILER=clang++ \
   -DQUORVEL_FUZZ=ON -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target "${TARGETS[@]}"
 
