@@ -43,6 +43,7 @@ private slots:
     void okWritesChangedKeysInOrder();
     void okTakesBackConvertedValues();
     void cancelKeepsEverything();
+    void doubleClickOpensWorkingCopyAddress_data();
     void doubleClickOpensWorkingCopyAddress();
     void modeChangeReplacesUnappliedText();
     void modeIsKeptAfterCancel();
@@ -395,7 +396,12 @@ void tst_FormIni::okTakesBackConvertedValues()
 {
     show();
     applyToRow(0, QStringLiteral("http://127.0.0.1/한"), QStringLiteral("題😀"));
+    // Longer than a value reads back at the next start, but whole for this run.
+    const QString longAddress = QStringLiteral("http://127.0.0.1/") + QString(150, u'a');
+    applyToRow(1, longAddress, g_Pages[2].Title);
     click("cmdOK");
+    QCOMPARE(g_Pages[2].Url, longAddress);
+    QVERIFY(iniBytes().contains("URL2=" + longAddress.toLatin1() + "\r\n"));
     // g_Pages holds what the file holds: code page 932 has neither character.
     QCOMPARE(g_Pages[1].Url, QStringLiteral("http://127.0.0.1/?"));
     QCOMPARE(g_Pages[1].Title, QStringLiteral("題?"));
@@ -431,22 +437,36 @@ void tst_FormIni::cancelKeepsEverything()
     QCOMPARE(iniBytes(), QByteArray("[URL]\r\nURL4=http://four.test/\r\n[TITLE]\r\nTITLE4=\x8e\x6c\r\n"));
 }
 
+void tst_FormIni::doubleClickOpensWorkingCopyAddress_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("unsaved edit") << 5 << true << "http://edited.test/";
+    QTest::newRow("free entry") << 18 << false << "";
+}
+
 void tst_FormIni::doubleClickOpensWorkingCopyAddress()
 {
-    FormIni *dialog = show();
-    applyToRow(5, QStringLiteral("http://edited.test/"), QStringLiteral("編集"));
+    QFETCH(int, row);
+    QFETCH(bool, edit);
+    QFETCH(QString, opened);
+    QPointer<FormIni> dialog(show());
+    if (edit)
+        applyToRow(row, opened, QStringLiteral("編集"));
+    // A double-click as the platform delivers it: a first click, then the double-click.
+    selectRow(row);
     auto *list = control<QListWidget>("lstURLLst");
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(5)).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 
     const QList<frmBrowser *> windows = m_fixture->Windows();
     QCOMPARE(windows.size(), 1);
-    QCOMPARE(windows.first()->StartingAddress, QStringLiteral("http://edited.test/"));
+    QCOMPARE(windows.first()->StartingAddress, opened);
     QVERIFY(!FormIni::Loaded());
     QVERIFY(!QFile::exists(IniFilePath()));
-    QCOMPARE(g_Pages[6].Url, savedEntry(6).Url);
-    QPointer<FormIni> old(dialog);
+    QCOMPARE(g_Pages[row + 1].Url, savedEntry(row + 1).Url);
     unloadNow();
-    QVERIFY(!old);
+    QVERIFY(!dialog);
 
     show();
     QCOMPARE(rows().at(5), QStringLiteral("Ctrl + 6\t \thttp://127.0.0.1/p6"));
