@@ -59,14 +59,14 @@ QString trimSpaces(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-// Writes one value when it changed; the value comes back in the form the file holds.
-bool writeIfChanged(const QString &section, const QString &keyPrefix, qint16 n, QString &value,
-                    const QString &saved)
+// Writes key n of the section ("URL" gives URL1..URL20) when the value changed; the value
+// comes back in the form the file holds.
+bool writeIfChanged(const QString &section, qint16 n, QString &value, const QString &saved)
 {
     if (value == saved)
         return true;
     QString sectionArg = section;
-    QString key = keyPrefix + QString::number(n);
+    QString key = section + QString::number(n);
     QString file = IniFilePath();
     return WriteIniValue(sectionArg, key, value, file);
 }
@@ -281,10 +281,8 @@ void FormIni::cmdOK_Click()
 {
     bool written = true;
     for (qint16 n = 1; n <= kPageCount; ++n) {
-        written &= writeIfChanged(QStringLiteral("URL"), QStringLiteral("URL"), n, m_WorkPages[n].Url,
-                                  g_Pages[n].Url);
-        written &= writeIfChanged(QStringLiteral("TITLE"), QStringLiteral("TITLE"), n, m_WorkPages[n].Title,
-                                  g_Pages[n].Title);
+        written &= writeIfChanged(QStringLiteral("URL"), n, m_WorkPages[n].Url, g_Pages[n].Url);
+        written &= writeIfChanged(QStringLiteral("TITLE"), n, m_WorkPages[n].Title, g_Pages[n].Title);
     }
     for (qint16 n = 1; n <= kPageCount; ++n)
         g_Pages[n] = m_WorkPages[n];
