@@ -1,14 +1,17 @@
 #include "frame/frmmain.h"
 
 #include "browser/frmbrowser.h"
+#include "browser/webview.h"
 #include "frame/framecommands.h"
 #include "frame/placement.h"
 #include "frame/windowarranger.h"
 #include "platform/twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -36,6 +39,24 @@ QAction *addSeparator(QMenu *menu, const char *name)
 QIcon imlToolbarIcon(const char *key)
 {
     return QIcon(QStringLiteral(":/frame/%1.svg").arg(QLatin1String(key)));
+}
+
+// True when the widget with the keyboard focus belongs to a web page.
+bool pageHasFocus()
+{
+    for (QObject *o = QApplication::focusWidget(); o; o = o->parent()) {
+        if (qobject_cast<WebView *>(o))
+            return true;
+    }
+    return false;
+}
+
+bool isEditKey(const QKeyEvent *key)
+{
+    const QKeyCombination combination = key->keyCombination();
+    return combination == QKeyCombination(Qt::ControlModifier, Qt::Key_X)
+        || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_C)
+        || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_V);
 }
 
 // A caption as a menu text: an ampersand in it is a character, not an access key.
@@ -254,6 +275,14 @@ void frmMain::ApplyOuterSize()
 
 bool frmMain::event(QEvent *event)
 {
+    // The edit items act on the address box. While a page has the focus, Ctrl+X, Ctrl+C and
+    // Ctrl+V are left to the page's own editing (copying selected page text, pasting into a
+    // form field); the override reaches the frame only when nothing below took the key.
+    if (event->type() == QEvent::ShortcutOverride && pageHasFocus()
+        && isEditKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
     const bool handled = QMainWindow::event(event);
     switch (event->type()) {
     case QEvent::Show:
