@@ -1,0 +1,94 @@
+#include "e2ehelpers.h"
+
+#include "browser/enginewebview.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QTimer>
+#include <QWindow>
+#include <QJsonDocument>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+namespace E2e {
+
+bool WaitFor(const std::function<bool()> &predicate, int timeout)
+{
+    if (predicate())
+        return true;
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (predicate() || clock.elapsed() > timeout)
+            loop.quit();
+    });
+    check.start(5);
+    loop.exec();
+    return predicate();
+}
+
+EngineWebView *Engine(WebView *view)
+{
+    return qobject_cast<EngineWebView *>(view);
+}
+
+bool WaitForPage(WebView *view, const QString &address)
+{
+    return WaitFor([&] { return view->LocationURL() == address && !view->Busy(); });
+}
+
+QVariant RunScript(WebView *view, const QString &script)
+{
+    EngineWebView *engine = Engine(view);
+    if (!engine)
+        return {};
+    // Shared, since the answer may come after a timed-out wait has returned.
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    engine->engineView()->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    if (!WaitFor([&] { return answer->has_value(); }))
+        return {};
+    return answer->value();
+}
+
+QPoint ElementCenter(WebView *view, const QString &selector)
+{
+    const QString script = QStringLiteral(
+        "(function () { const e = document.querySelector(%1[0]); if (!e) return [-1, -1];"
+        " const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()");
+    const QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact));
+    const QVariantList xy = RunScript(view, script.arg(quoted)).toList();
+    if (xy.size() != 2)
+        return {-1, -1};
+    return QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
+}
+
+QWidget *PageWidget(WebView *view)
+{
+    EngineWebView *engine = Engine(view);
+    if (!engine)
+        return nullptr;
+    QWebEngineView *web = engine->engineView();
+    return web->focusProxy() ? web->focusProxy() : web;
+}
+
+void MoveMouse(WebView *view, QPoint pos)
+{
+    // Through the window: the widget form only moves the cursor, which sends nothing offscreen.
+    if (QWidget *target = PageWidget(view))
+        QTest::mouseMove(target->window()->windowHandle(), target->mapTo(target->window(), pos));
+}
+
+void Click(WebView *view, QPoint pos)
+{
+    if (QWidget *target = PageWidget(view))
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
+}
+
+} // namespace E2e

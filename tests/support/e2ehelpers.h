@@ -1,0 +1,38 @@
+#pragma once
+// Helpers of the end-to-end tests with the real engine: waiting for pages, running scripts
+// in them, and pointing the mouse at their elements.
+
+#include <QPoint>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class EngineWebView;
+class WebView;
+
+namespace E2e {
+
+// Generous: the engine's first start alone takes a second or two.
+constexpr int kTimeout = 30000;
+
+// Runs the event loop until the predicate holds; false when the time is up. Unlike
+// QTest::qWaitFor it never sleeps, which would hold back the engine's many round trips
+// through this thread (and the test server's answers).
+bool WaitFor(const std::function<bool()> &predicate, int timeout = kTimeout);
+// The engine view behind a web view; fails the wait helpers when it is another kind.
+EngineWebView *Engine(WebView *view);
+// Waits until the view shows the address and is no longer busy.
+bool WaitForPage(WebView *view, const QString &address);
+// Runs the script in the page's main world and waits for its result.
+QVariant RunScript(WebView *view, const QString &script);
+// The centre of the first element matching the CSS selector, in the view's coordinates;
+// (-1, -1) when there is none.
+QPoint ElementCenter(WebView *view, const QString &selector);
+// Mouse input as the user gives it, at a point of the view.
+void MoveMouse(WebView *view, QPoint pos);
+void Click(WebView *view, QPoint pos);
+// The widget of the page that takes input (focus, keys, mouse).
+QWidget *PageWidget(WebView *view);
+
+} // namespace E2e
