@@ -1,0 +1,145 @@
+// The built-in start page, served by the program itself, with the real engine.
+
+#include "app/basquorvel.h"
+#include "browser/enginewebview.h"
+#include "browser/internetsettings.h"
+#include "browser/startpage.h"
+#include "e2ehelpers.h"
+#include "testhttpserver.h"
+#include "testmain.h"
+
+using namespace E2e;
+
+class tst_startpage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void isTheDefaultHomePage();
+    void listsTheRegisteredPages_data();
+    void listsTheRegisteredPages();
+    void textsAreEscaped();
+    void linkOpensTheRegisteredPage();
+    void unknownPageOfTheSchemeFails();
+
+private:
+    // The text of the start page's row for a registered page, its link target and link text.
+    QVariantList row(qint16 number);
+
+    TestHttpServer m_server;
+    EngineWebView *m_view = nullptr;
+};
+
+void tst_startpage::initTestCase()
+{
+    m_server.setHtml("/one", QStringLiteral("<html><head><title>One</title></head></html>"));
+}
+
+void tst_startpage::init()
+{
+    for (PageEntry &page : g_Pages)
+        page = PageEntry();
+    m_view = new EngineWebView;
+    m_view->resize(800, 600);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+}
+
+void tst_startpage::cleanup()
+{
+    delete m_view;
+    m_view = nullptr;
+}
+
+QVariantList tst_startpage::row(qint16 number)
+{
+    const QString script = QStringLiteral(
+        "(function () { const r = document.querySelectorAll('tr')[%1]; const a = r.querySelector('a');"
+        " return [r.cells[0].innerText, a ? a.getAttribute('href') : '', a ? a.innerText : r.cells[1].innerText]; })()");
+    return RunScript(m_view, script.arg(number)).toList();
+}
+
+void tst_startpage::isTheDefaultHomePage()
+{
+    QCOMPARE(InternetSettings::HomePage(), StartPageAddress());
+    m_view->GoHome();
+    QVERIFY(WaitForPage(m_view, StartPageAddress()));
+    QCOMPARE(m_view->LocationName(), QStringLiteral("Quorvel スタートページ"));
+    QCOMPARE(RunScript(m_view, "document.querySelector('h1').innerText").toString(), QStringLiteral("Quorvel"));
+}
+
+void tst_startpage::listsTheRegisteredPages_data()
+{
+    QTest::addColumn<qint16>("number");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1 with title") << qint16(1) << "http://127.0.0.1:9/a" << "Alpha" << "Ctrl + 1" << "http://127.0.0.1:9/a" << "Alpha";
+    QTest::newRow("10 without title") << qint16(10) << "http://127.0.0.1:9/b" << "" << "Ctrl + 0" << "http://127.0.0.1:9/b" << "http://127.0.0.1:9/b";
+    QTest::newRow("11 typed form") << qint16(11) << "127.0.0.1:9/c" << "Gamma" << "Ctrl + Shift + 1" << "http://127.0.0.1:9/c" << "Gamma";
+    QTest::newRow("20 blank address") << qint16(20) << "   " << "Unused" << "Ctrl + Shift + 0" << "" << "（未登録）";
+}
+
+void tst_startpage::listsTheRegisteredPages()
+{
+    QFETCH(qint16, number);
+    QFETCH(QString, url);
+    QFETCH(QString, title);
+    g_Pages[number] = PageEntry{url, title};
+    m_view->Navigate(StartPageAddress());
+    QVERIFY(WaitForPage(m_view, StartPageAddress()));
+    const QVariantList cells = row(number);
+    QCOMPARE(cells.size(), 3);
+    QTEST(cells[0].toString(), "shortcut");
+    QTEST(cells[1].toString(), "href");
+    QTEST(cells[2].toString(), "text");
+    // Every other entry is listed, unregistered.
+    QCOMPARE(row(number == 1 ? 2 : 1).value(2).toString(), QStringLiteral("（未登録）"));
+}
+
+void tst_startpage::textsAreEscaped()
+{
+    const QString title = QStringLiteral("<script>document.title = 'hacked'</script><b>bold</b> & \"quoted\"");
+    const QString url = QStringLiteral("http://127.0.0.1:9/x?a=1&b=\"2\"><script>document.title='hacked'</script>");
+    g_Pages[3] = PageEntry{url, title};
+    g_Pages[4] = PageEntry{QStringLiteral("javascript:document.title='hacked'"), QStringLiteral("script link")};
+    m_view->Navigate(StartPageAddress());
+    QVERIFY(WaitForPage(m_view, StartPageAddress()));
+
+    QCOMPARE(row(3).value(2).toString(), title);
+    QCOMPARE(RunScript(m_view, "document.querySelectorAll('script, b').length").toInt(), 0);
+    QCOMPARE(RunScript(m_view, "document.querySelectorAll('tr')[3].cells[2].innerText").toString(), url);
+    // Nothing that a registered page holds runs here, not even a script address clicked.
+    const QPoint link = ElementCenter(m_view, "tr:nth-child(5) a");
+    QVERIFY(link.x() >= 0);
+    RunScript(m_view, "document.addEventListener('securitypolicyviolation', e => window.refused = e.effectiveDirective)");
+    Click(m_view, link);
+    QTRY_VERIFY_WITH_TIMEOUT(RunScript(m_view, "window.refused").toString().startsWith("script-src"), kTimeout);
+    QCOMPARE(m_view->LocationName(), QStringLiteral("Quorvel スタートページ"));
+}
+
+void tst_startpage::linkOpensTheRegisteredPage()
+{
+    g_Pages[1] = PageEntry{m_server.url("/one"), QStringLiteral("One")};
+    m_view->GoHome();
+    QVERIFY(WaitForPage(m_view, StartPageAddress()));
+    const QPoint link = ElementCenter(m_view, "a");
+    QVERIFY(link.x() >= 0);
+    Click(m_view, link);
+    QVERIFY(WaitForPage(m_view, m_server.url("/one")));
+    QCOMPARE(m_view->LocationName(), QStringLiteral("One"));
+}
+
+void tst_startpage::unknownPageOfTheSchemeFails()
+{
+    m_view->Navigate(QStringLiteral("quorvel:nothing"));
+    QVERIFY(WaitForPage(m_view, QStringLiteral("quorvel:nothing")));
+    QVERIFY(!RunScript(m_view, "document.body.innerText").toString().contains(QStringLiteral("Quorvel")));
+}
+
+QUORVEL_TEST_MAIN(tst_startpage)
+#include "tst_startpage.moc"
