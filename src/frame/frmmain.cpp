@@ -93,7 +93,8 @@ void frmMain::CreateMenus()
         QAction *action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         action->setShortcut(shortcut);
-        connect(action, &QAction::triggered, this, std::move(command));
+        if (command)
+            connect(action, &QAction::triggered, this, std::move(command));
         return action;
     };
     // A member of an indexed group: the command receives the item's index.
@@ -128,9 +129,9 @@ void frmMain::CreateMenus()
     QMenu *mnuView = addMenu(bar, "mnuView", QStringLiteral("表示(&V)"));
     mnuViewToolbar = item(mnuView, "mnuViewToolbar", QStringLiteral("ﾂｰﾙ ﾊﾞｰ(&T)"), QKeySequence(),
                           [c] { c->ToolbarOnOff(); });
-    // The frame has no status bar: this item only keeps its own check mark.
+    // The frame has no status bar: this item has no command and only keeps its check mark.
     mnuViewStatusBar = item(mnuView, "mnuViewStatusBar", QStringLiteral("ｽﾃｰﾀｽ ﾊﾞｰ(&B)"),
-                            QKeySequence(), [] {});
+                            QKeySequence(), nullptr);
     for (QAction *check : {mnuViewToolbar, mnuViewStatusBar}) {
         check->setCheckable(true);
         check->setChecked(true);
@@ -243,13 +244,15 @@ void frmMain::Load()
 
 void frmMain::RestorePlacement()
 {
-    // Each value is applied as stored (also off the screen), bounded only to what a window
-    // system can represent.
+    // The place is applied as stored, also off the screen, bounded only to what a window
+    // system can represent. The size is bounded by the desktop, as the system itself bounds
+    // a window's size, so that a damaged store cannot ask for an absurd window.
     const Placement::Values v = Placement::Read();
+    const QSize desktop = screen()->virtualSize();
     const auto coordinate = [](float twips) { return qBound(-32768, Twips::toPixels(twips), 32767); };
-    const auto length = [](float twips) { return qBound(0, Twips::toPixels(twips), 32767); };
+    const auto length = [](float twips, int most) { return qBound(0, Twips::toPixels(twips), most); };
     move(coordinate(v.left), coordinate(v.top));
-    m_pendingOuterSize = QSize(length(v.width), length(v.height));
+    m_pendingOuterSize = QSize(length(v.width, desktop.width()), length(v.height, desktop.height()));
     resize(m_pendingOuterSize);
     ApplyOuterSize();
 }
@@ -271,6 +274,12 @@ void frmMain::ApplyOuterSize()
     const QSize outer = m_pendingOuterSize;
     m_pendingOuterSize = QSize();
     resize(outer - frame);
+    // Child windows were first sized for the larger inside; keep them within the workspace.
+    const QSize room = m_mdiArea->viewport()->size();
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        if (!sub->isMaximized() && !sub->isMinimized())
+            sub->resize(sub->size().boundedTo(room));
+    }
 }
 
 bool frmMain::event(QEvent *event)
@@ -309,12 +318,10 @@ void frmMain::SavePlacement(const QRect &outer)
 
 QMdiSubWindow *frmMain::AddChild(QWidget *child)
 {
+    // QMdiArea gives the first place and size: the child's design size with its frame, kept
+    // inside the workspace, worked out when the frame is on the screen if it is not yet.
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // First size: the child's design size, kept inside the workspace.
-    const QSize wanted = child->sizeHint().isValid() ? child->sizeHint() : QSize(480, 360);
-    const QSize room = m_mdiArea->viewport()->size();
-    sub->resize(room.isEmpty() ? wanted : wanted.boundedTo(room));
     return sub;
 }
 

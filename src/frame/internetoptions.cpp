@@ -50,7 +50,7 @@ InternetOptions::InternetOptions(QWidget *parent)
     pagesLayout->addLayout(defaultRow);
 
     auto *history = new QGroupBox(QStringLiteral("閲覧の履歴"));
-    auto *cmdClear = new QPushButton(QStringLiteral("削除(&C)..."));
+    auto *cmdClear = new QPushButton(QStringLiteral("削除(&C)"));
     cmdClear->setObjectName(QStringLiteral("cmdClear"));
     cmdClear->setAutoDefault(false);
     auto *historyLayout = new QHBoxLayout(history);

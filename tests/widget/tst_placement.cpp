@@ -68,6 +68,8 @@ private slots:
     void nonNumberGivesDefault_data();
     void nonNumberGivesDefault();
     void offScreenPlacementIsApplied();
+    void sizeIsBoundedByDesktop_data();
+    void sizeIsBoundedByDesktop();
     void minimizedCloseWritesNothing();
     void maximizedCloseWritesWhatFrameReports();
     void closeClosesChildrenWithoutQuestion();
@@ -202,6 +204,26 @@ void tst_Placement::offScreenPlacementIsApplied()
     storeTexts({"-3000", "-1500", "6000", "4500"});
     openFrame();
     QCOMPARE(m_frame->frameGeometry(), pixelsOf(-3000, -1500, 6000, 4500));
+}
+
+void tst_Placement::sizeIsBoundedByDesktop_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("huge") << "1e30" << "1e30";
+    QTest::newRow("negative") << "-1e9" << "-5";
+}
+
+void tst_Placement::sizeIsBoundedByDesktop()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    storeTexts({"-1e9", "1e30", width, height});
+    openFrame();
+    const QSize desktop = m_frame->screen()->virtualSize();
+    const QRect frame = m_frame->frameGeometry();
+    QVERIFY(frame.width() > 0 && frame.width() <= desktop.width());
+    QVERIFY(frame.height() > 0 && frame.height() <= desktop.height());
 }
 
 void tst_Placement::minimizedCloseWritesNothing()
