@@ -137,7 +137,9 @@ void EngineWebView::Refresh2()
 
 void EngineWebView::Stop()
 {
+    // Idle at once; the engine's own report of the stopped load follows.
     expectLoad(false);
+    m_loading = false;
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 

@@ -195,7 +195,7 @@ void tst_enginewebview::stopEndsABusyLoad()
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/held"), 1, kTimeout);
     QVERIFY(m_view->Busy());
     m_view->Stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_view->Busy(), kTimeout);
+    QVERIFY(!m_view->Busy());
     QTRY_VERIFY_WITH_TIMEOUT(m_events->contains("DownloadComplete"), kTimeout);
     QCOMPARE(m_view->LocationURL(), m_server.url("/titled"));
 }

@@ -1,0 +1,179 @@
+// The browser window with the real engine: first window, captions, address box, toolbar and
+// address history, against pages served by the test.
+
+#include "app/launcher.h"
+#include "browser/frmbrowser.h"
+#include "browser/startpage.h"
+#include "browser/webview.h"
+#include "e2ehelpers.h"
+#include "engineframe.h"
+#include "testhttpserver.h"
+#include "testmain.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+
+using namespace E2e;
+
+namespace {
+
+QString titledPage(const QString &title)
+{
+    return QStringLiteral("<html><head><title>%1</title></head><body>%1</body></html>").arg(title);
+}
+
+void typeAddressAndEnter(frmBrowser *window, const QString &address)
+{
+    QLineEdit *edit = window->cboAddress->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, address);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void clickToolButton(frmBrowser *window, const char *key)
+{
+    QAction *action = window->tbToolBar->findChild<QAction *>(QLatin1String(key));
+    QVERIFY2(action, key);
+    QTest::mouseClick(window->tbToolBar->widgetForAction(action), Qt::LeftButton);
+}
+
+QStringList history(const frmBrowser *window)
+{
+    QStringList items;
+    for (int i = 0; i < window->cboAddress->count(); ++i)
+        items << window->cboAddress->itemText(i);
+    return items;
+}
+
+} // namespace
+
+class tst_browserwindow_e2e : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstWindowShowsTheStartPage();
+    void openedWindowTakesThePageCaption();
+    void typedAddressLoadsOnEnter();
+    void toolbarBackForwardRefresh();
+    void toolbarStopEndsTheLoad();
+    void historyAfterThreeNavigations();
+
+private:
+    TestHttpServer m_server;
+    EngineFrame *m_frame = nullptr;
+};
+
+void tst_browserwindow_e2e::initTestCase()
+{
+    for (const char *name : {"one", "two", "three"})
+        m_server.setHtml(QByteArray("/") + name, titledPage(QString::fromLatin1(name)));
+    TestHttpServer::Response held;
+    held.delayMs = -1;
+    m_server.setRoute("/held", held);
+}
+
+void tst_browserwindow_e2e::init()
+{
+    m_frame = new EngineFrame;
+    m_server.clearRequests();
+}
+
+void tst_browserwindow_e2e::cleanup()
+{
+    delete m_frame;
+    m_frame = nullptr;
+}
+
+void tst_browserwindow_e2e::firstWindowShowsTheStartPage()
+{
+    OpenFirstBrowserWindow();
+    QCOMPARE(m_frame->Windows().size(), 1);
+    frmBrowser *window = m_frame->Windows().first();
+    QCOMPARE(window->Caption(), QString());
+    QVERIFY(WaitForPage(window->brwWebBrowser, StartPageAddress()));
+    QTRY_COMPARE_WITH_TIMEOUT(window->Caption(), QStringLiteral("Quorvel スタートページ - Quorvel - "), kTimeout);
+    QCOMPARE(window->cboAddress->currentText(), StartPageAddress());
+}
+
+void tst_browserwindow_e2e::openedWindowTakesThePageCaption()
+{
+    const QString address = m_server.url("/one");
+    frmBrowser *window = OpenBrowserWindow(address);
+    QCOMPARE(window->Caption(), QStringLiteral(" Loading... "));
+    QTRY_COMPARE_WITH_TIMEOUT(window->Caption(), QStringLiteral("one - Quorvel - "), kTimeout);
+    QVERIFY(WaitForPage(window->brwWebBrowser, address));
+    QCOMPARE(window->cboAddress->currentText(), address);
+    QCOMPARE(window->Panel(2)->text(), QStringLiteral("100%"));
+}
+
+void tst_browserwindow_e2e::typedAddressLoadsOnEnter()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/one"));
+    // Typed without a scheme, as a user does.
+    typeAddressAndEnter(window, m_server.url("/two").mid(int(strlen("http://"))));
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/two")));
+    QTRY_COMPARE_WITH_TIMEOUT(window->Caption(), QStringLiteral("two - Quorvel - "), kTimeout);
+}
+
+void tst_browserwindow_e2e::toolbarBackForwardRefresh()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/one"));
+    typeAddressAndEnter(window, m_server.url("/two"));
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/two")));
+
+    clickToolButton(window, "Back");
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/one")));
+    QTRY_COMPARE_WITH_TIMEOUT(window->Caption(), QStringLiteral("one - Quorvel - "), kTimeout);
+    clickToolButton(window, "Forward");
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/two")));
+    QTRY_COMPARE_WITH_TIMEOUT(window->Caption(), QStringLiteral("two - Quorvel - "), kTimeout);
+
+    const int requests = m_server.requestCount("/two");
+    clickToolButton(window, "Refresh");
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/two"), requests + 1, kTimeout);
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/two")));
+    QTRY_COMPARE_WITH_TIMEOUT(window->Caption(), QStringLiteral("two - Quorvel - "), kTimeout);
+}
+
+void tst_browserwindow_e2e::toolbarStopEndsTheLoad()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/one"));
+    typeAddressAndEnter(window, m_server.url("/held"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/held"), 1, kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(window->Caption(), QStringLiteral(" Loading...  - Quorvel - "), kTimeout);
+
+    clickToolButton(window, "Stop");
+    QVERIFY(!window->brwWebBrowser->Busy());
+    QCOMPARE(window->Caption(), QStringLiteral("one - Quorvel - "));
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/one")));
+}
+
+void tst_browserwindow_e2e::historyAfterThreeNavigations()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/one"));
+    for (const char *path : {"/two", "/three"}) {
+        typeAddressAndEnter(window, m_server.url(QLatin1String(path)));
+        QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url(QLatin1String(path))));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(history(window),
+                              (QStringList{m_server.url("/three"), m_server.url("/two"), m_server.url("/one")}), kTimeout);
+
+    // Going to an address already listed moves it to the top.
+    typeAddressAndEnter(window, m_server.url("/one"));
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/one")));
+    QTRY_COMPARE_WITH_TIMEOUT(history(window),
+                              (QStringList{m_server.url("/one"), m_server.url("/three"), m_server.url("/two")}), kTimeout);
+    window->cboAddress->showPopup();
+    QCOMPARE(window->cboAddress->view()->model()->rowCount(), 3);
+    window->cboAddress->hidePopup();
+}
+
+QUORVEL_TEST_MAIN(tst_browserwindow_e2e)
+#include "tst_browserwindow_e2e.moc"
