@@ -100,6 +100,8 @@ frmBrowser::frmBrowser(QWidget *parent) : QWidget(parent)
     ConnectWebView();
     KeyPreview::Install();
     resize(sizeHint());
+    // A screen reader names the window by its caption.
+    connect(this, &QWidget::windowTitleChanged, this, &QWidget::setAccessibleName);
 }
 
 QString frmBrowser::CaptionSuffix()
@@ -120,6 +122,8 @@ void frmBrowser::CreateToolBar()
         action->setObjectName(QLatin1String(button.key));
         action->setData(QLatin1String(button.key));
         action->setToolTip(toolTip);
+        // Reached by Tab, not taken by a click: "Stop" has no key of its own.
+        tbToolBar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
     }
     connect(tbToolBar, &QToolBar::actionTriggered, this,
             [this](QAction *action) { tbToolBar_ButtonClick(action->data().toString()); });
@@ -144,6 +148,8 @@ void frmBrowser::CreateAddressBar()
     // Direct input only: addresses are Latin text.
     cboAddress->setAttribute(Qt::WA_InputMethodEnabled, false);
     cboAddress->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+    cboAddress->setAccessibleName(QStringLiteral("ｱﾄﾞﾚｽ"));
+    cboAddress->lineEdit()->setAccessibleName(QStringLiteral("ｱﾄﾞﾚｽ"));
     cboAddress->setEditText(QStringLiteral("http://"));
     cboAddress->setGeometry(QRect(Twips::toPixels(810, 30, 0, 0).topLeft(),
                                   Twips::toPixels(3795, 300).expandedTo(QSize(0, cboAddress->sizeHint().height()))));
@@ -155,9 +161,12 @@ void frmBrowser::CreateStatusBar()
 {
     stsBrwBar = new QStatusBar(this);
     stsBrwBar->setObjectName(QStringLiteral("stsBrwBar"));
+    // A panel's accessible name stays its text; the description says what it shows.
+    const char16_t *const panelDescriptions[3] = {u"ステータス", u"進行状況", u"時刻"};
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(stsBrwBar);
         m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        m_panels[i]->setAccessibleDescription(QString::fromUtf16(panelDescriptions[i]));
         m_panels[i]->setMinimumWidth(Twips::toPixels(1440));
     }
     // A long status text is cut, never widens the window.

@@ -126,6 +126,7 @@ void FormIni::CreateControls()
     lstURLLst->setSelectionMode(QAbstractItemView::SingleSelection);
     lstURLLst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstURLLst->setItemDelegate(new TabStopDelegate(lstURLLst));
+    lstURLLst->setAccessibleName(frmFNG->title());
 
     auto *picCHG = new QWidget(this);
     picCHG->setObjectName(QStringLiteral("picCHG"));
@@ -139,6 +140,7 @@ void FormIni::CreateControls()
     // Addresses are typed in Latin letters: the input method starts off but can be switched on.
     txtURL->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     txtURL->installEventFilter(this);
+    urlLabel->setBuddy(txtURL); // names the box for a screen reader
     auto *titleLabel = new QLabel(QStringLiteral("Title:"), picCHG);
     titleLabel->setObjectName(QStringLiteral("Label1"));
     titleLabel->setGeometry(Twips::toPixels(60, 420, 555, 240));
@@ -148,6 +150,7 @@ void FormIni::CreateControls()
     // Titles are Japanese text: the input method stays on with no Latin preference.
     txtTitle->setInputMethodHints(Qt::ImhNone);
     txtTitle->installEventFilter(this);
+    titleLabel->setBuddy(txtTitle);
 
     auto button = [](const QString &caption, const char *name, QWidget *parent, const QRect &rect) {
         auto *b = new QPushButton(caption, parent);

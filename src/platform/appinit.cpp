@@ -1,10 +1,12 @@
 #include "platform/appinit.h"
 
 #include "platform/engineinit.h"
+#include "platform/enginetranslator.h"
 #include "platform/japanesefonts.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 
 void SetUpApplication(QApplication &app)
 {
@@ -14,6 +16,11 @@ void SetUpApplication(QApplication &app)
                                   .arg(QUORVEL_VERSION_MINOR)
                                   .arg(QUORVEL_VERSION_PATCH));
     app.setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    // A Japanese program whatever the desktop's language: the engine takes its locale (error
+    // pages, Accept-Language) from the default locale when it starts, after this.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // Installed first, so Qt's own catalogues, searched last-installed first, win where they exist.
+    QCoreApplication::installTranslator(new EngineTranslator(&app));
     InstallTranslations(app);
     InstallJapaneseFonts();
 }
