@@ -1,0 +1,105 @@
+// Windows inside one running program, Quorvel against a bare QWebEngineView program
+// (baseline_windows), alternating, after a warm-up round: a new window until its load event,
+// twenty windows (memory, CPU time while they load), and 全て閉じる on twenty windows.
+// Without arguments this is the driver; "--child <address>" is the Quorvel side.
+
+#include "app/basquorvel.h"
+#include "app/launcher.h"
+#include "browser/enginewebview.h"
+#include "browser/frmbrowser.h"
+#include "frame/frmmain.h"
+#include "platform/appinit.h"
+#include "platform/engineinit.h"
+
+#include "benchenvironment.h"
+#include "benchfigures.h"
+#include "benchpages.h"
+#include "childrun.h"
+#include "testhttpserver.h"
+#include "windowscenario.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QWebEngineView>
+
+namespace {
+
+class QuorvelSide : public WindowSide {
+public:
+    QWebEnginePage *OpenFirst() override
+    {
+        Main();
+        return pageOf(g_MainForm->BrowserWindows().value(0));
+    }
+    QWebEnginePage *Open(const QString &address) override { return pageOf(OpenBrowserWindow(address)); }
+    void Close(QWebEnginePage *page) override
+    {
+        for (QObject *o = page; o; o = o->parent()) {
+            if (auto *browser = qobject_cast<frmBrowser *>(o))
+                browser->CloseWindow();
+        }
+    }
+    // The menu item 全て閉じる, as the user chooses it.
+    void CloseAll() override { g_MainForm->findChild<QAction *>(QStringLiteral("mnuAllClose"))->trigger(); }
+
+private:
+    static QWebEnginePage *pageOf(frmBrowser *browser)
+    {
+        return static_cast<EngineWebView *>(browser->brwWebBrowser)->engineView()->page();
+    }
+};
+
+int runQuorvel(int argc, char *argv[], const QString &address)
+{
+    // As main() does.
+    PrepareWebEngine();
+    QApplication app(argc, argv);
+    SetUpApplication(app);
+    QuorvelSide side;
+    const int rc = RunWindowScenario(side, address);
+    delete g_MainForm;
+    g_MainForm = nullptr;
+    return rc;
+}
+
+int drive(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TestHttpServer server;
+    BenchPages::Serve(server);
+    const QString page = server.url(QStringLiteral("/page"));
+    const QString home = page + QStringLiteral("?home");
+
+    BenchFigures figures(QStringLiteral("windows"));
+    figures.Declare(QStringLiteral("one window: PSS"), QStringLiteral("MiB"), 1.05);
+    figures.Declare(QStringLiteral("new window: open to load event"), QStringLiteral("ms"), 1.10);
+    figures.Declare(QStringLiteral("20 windows: open to last load event"), QStringLiteral("ms"));
+    figures.Declare(QStringLiteral("20 windows: CPU while loading (+2 s)"), QStringLiteral("s"), 1.10);
+    figures.Declare(QStringLiteral("20 windows: PSS"), QStringLiteral("MiB"), 1.05);
+
+    const int rounds = ChildRun::Rounds(3);
+    for (int round = 0; round <= rounds; ++round) {
+        // Round 0 warms the caches up; the order alternates so that drift hits both sides alike.
+        for (int i = 0; i < 2; ++i) {
+            const bool quorvel = (round + i) % 2 == 0;
+            std::printf("round %d/%d: %s\n", round, rounds, quorvel ? "Quorvel" : "baseline");
+            std::fflush(stdout);
+            const QByteArray output = quorvel
+                ? ChildRun::Run(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), page},
+                                [&](const QString &dir) { BenchEnvironment::SetHomePage(dir, home); })
+                : ChildRun::Run(ChildRun::Sibling(QStringLiteral("baseline_windows")), {home, page});
+            if (round > 0)
+                figures.AddOutput(quorvel ? BenchFigures::Quorvel : BenchFigures::Baseline, output);
+        }
+    }
+    return figures.Report() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
+        return runQuorvel(argc, argv, QString::fromLocal8Bit(argv[2]));
+    return drive(argc, argv);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Figures of a benchmark, gathered per side (Quorvel and the bare-engine baseline) over several
+// rounds and reported as medians with the ratio Quorvel / baseline, on the console and as CSV.
+// Child processes hand their figures over as lines on standard output (Emit).
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class BenchFigures {
+public:
+    enum Side { Quorvel, Baseline };
+
+    explicit BenchFigures(const QString &bench);
+
+    // One "figure" line of a child: name, unit and value separated by tabs.
+    static void Emit(const QString &name, const QString &unit, double value);
+
+    // A bar is the highest acceptable ratio; 0 for a figure shown without one.
+    void Declare(const QString &name, const QString &unit, double bar = 0);
+    void Add(Side side, const QString &name, const QString &unit, double value);
+    // Takes the figure lines out of a child's output; other lines are ignored.
+    void AddOutput(Side side, const QByteArray &output);
+
+    // Prints the table and writes <dir>/<bench>.csv (BENCH_RESULTS_DIR, or the current folder).
+    // False when a figure has no samples on one side or a ratio is over its bar.
+    bool Report() const;
+
+private:
+    struct Figure {
+        QString name;
+        QString unit;
+        double bar = 0;
+        QList<double> samples[2];
+    };
+    Figure &figure(const QString &name, const QString &unit);
+
+    QString m_bench;
+    QList<Figure> m_figures;
+};

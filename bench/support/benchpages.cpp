@@ -1,0 +1,35 @@
+#include "benchpages.h"
+
+#include "testhttpserver.h"
+
+namespace BenchPages {
+
+QString Html()
+{
+    QString rows;
+    for (int i = 1; i <= 30; ++i)
+        rows += QStringLiteral("<tr><td>%1</td><td>項目 %1</td><td>%2 円</td></tr>").arg(i).arg(i * 120);
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += QStringLiteral("<p>これは性能測定用のページです。段落 %1 は同じ文章を繰り返します。"
+                               "The quick brown fox jumps over the lazy dog.</p>").arg(i + 1);
+    return QStringLiteral("<!DOCTYPE html><html lang=\"ja\"><head><meta charset=\"utf-8\">"
+                          "<title>測定ページ</title>"
+                          "<style>body{font-family:sans-serif;margin:1em}table{border-collapse:collapse}"
+                          "td{border:1px solid #999;padding:2px 6px}</style>"
+                          "<script>addEventListener('load', () => "
+                          "navigator.sendBeacon('/loaded' + location.search));</script>"
+                          "</head><body><h1>測定ページ</h1>%1<table>%2</table></body></html>")
+        .arg(text, rows);
+}
+
+void Serve(TestHttpServer &server)
+{
+    server.setHtml("/page", Html());
+    TestHttpServer::Response none;
+    none.status = 204;
+    none.contentType = "text/plain";
+    server.setRoute("/loaded", none);
+}
+
+} // namespace BenchPages
