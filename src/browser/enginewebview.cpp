@@ -3,10 +3,12 @@
 #include "browser/enginepage.h"
 #include "browser/engineprofile.h"
 #include "browser/internetsettings.h"
+#include "browser/pagesecurity.h"
 
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -70,6 +72,12 @@ EngineWebView::EngineWebView(QWidget *parent)
                 if (status != QWebEnginePage::NormalTerminationStatus)
                     emit RendererTerminated();
             });
+    connect(m_page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult &result) {
+        emit FindResult(result.activeMatch(), result.numberOfMatches());
+    });
+    connect(m_view, &QWebEngineView::printFinished, this, &WebView::PrintFinished);
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, &WebView::PdfPrintingFinished);
+    new PageSecurity(m_page);
 }
 
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -157,4 +165,29 @@ QString EngineWebView::LocationName() const
 bool EngineWebView::Busy() const
 {
     return m_requested || m_loading;
+}
+
+void EngineWebView::FindText(const QString &text, bool backward)
+{
+    m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+}
+
+double EngineWebView::ZoomFactor() const
+{
+    return m_page->zoomFactor();
+}
+
+void EngineWebView::SetZoomFactor(double factor)
+{
+    m_page->setZoomFactor(factor);
+}
+
+void EngineWebView::Print(QPrinter *printer)
+{
+    m_view->print(printer);
+}
+
+void EngineWebView::PrintToPdf(const QString &path)
+{
+    m_page->printToPdf(path);
 }

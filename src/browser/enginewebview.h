@@ -27,6 +27,12 @@ public:
     QString LocationName() const override;
     bool Busy() const override;
 
+    void FindText(const QString &text, bool backward) override;
+    double ZoomFactor() const override;
+    void SetZoomFactor(double factor) override;
+    void Print(QPrinter *printer) override;
+    void PrintToPdf(const QString &path) override;
+
     QWebEngineView *engineView() const { return m_view; }
 
 private:

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QPrinter;
+
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +25,16 @@ public:
     virtual QString LocationName() const = 0;
     virtual bool Busy() const = 0;
 
+    // Highlights the next (or previous) match of the text in the page; FindResult follows.
+    // The empty text clears the highlight.
+    virtual void FindText(const QString &text, bool backward) { Q_UNUSED(text) Q_UNUSED(backward) }
+    virtual double ZoomFactor() const { return 1.0; }
+    virtual void SetZoomFactor(double factor) { Q_UNUSED(factor) }
+    // The page through a printer set up by the caller, who keeps it until PrintFinished.
+    virtual void Print(QPrinter *printer) { Q_UNUSED(printer) }
+    // The page as a PDF file; PdfPrintingFinished follows.
+    virtual void PrintToPdf(const QString &path) { Q_UNUSED(path) }
+
 signals:
     void BeforeNavigate2(const QString &address);
     void NavigateComplete2();
@@ -40,6 +52,10 @@ signals:
     void WindowSetHeight(int height);
     // The page's renderer process ended (crash or kill) while the page was shown.
     void RendererTerminated();
+    // Match active (1-based, 0 for none) of total, for the last FindText.
+    void FindResult(int active, int total);
+    void PrintFinished(bool success);
+    void PdfPrintingFinished(const QString &path, bool success);
 };
 
 // Creates the web view for a new browser window; tests install a factory of their own.

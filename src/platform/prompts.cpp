@@ -1,9 +1,14 @@
 #include "platform/prompts.h"
 
+#include "browser/authdialog.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
 
 namespace {
 
@@ -20,6 +25,34 @@ public:
     void MsgBox(const QString &text, const QString &title) override
     {
         QMessageBox::information(QApplication::activeWindow(), title, text, QMessageBox::Ok);
+    }
+
+    QString SaveFileName(const QString &caption, const QString &suggestedPath) override
+    {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggestedPath);
+    }
+
+    bool Credentials(const QString &site, const QString &realm, QString *user, QString *password) override
+    {
+        return AuthDialog::Ask(QApplication::activeWindow(), site, realm, user, password);
+    }
+
+    bool Caution(const QString &text, const QString &title, const QString &goOnText, const QString &backText) override
+    {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *goOn = box.addButton(goOnText, QMessageBox::AcceptRole);
+        QPushButton *back = box.addButton(backText, QMessageBox::RejectRole);
+        box.setDefaultButton(back);
+        box.setEscapeButton(back);
+        box.exec();
+        return box.clickedButton() == goOn;
+    }
+
+    bool PrintDialog(QPrinter *printer) override
+    {
+        QPrintDialog dialog(printer, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 class Prompts {
@@ -12,6 +13,16 @@ public:
     virtual QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
     // A message box with only an OK button.
     virtual void MsgBox(const QString &text, const QString &title) = 0;
+    // A save dialog opened at the suggested path; the chosen path, empty on Cancel.
+    virtual QString SaveFileName(const QString &caption, const QString &suggestedPath) = 0;
+    // Asks for a user name and password for a site; false on Cancel. The password is only
+    // handed back, never kept.
+    virtual bool Credentials(const QString &site, const QString &realm, QString *user, QString *password) = 0;
+    // A warning with two buttons, backText the default; true only when goOnText is chosen.
+    virtual bool Caution(const QString &text, const QString &title, const QString &goOnText,
+                         const QString &backText) = 0;
+    // The system's print dialog for the printer; true when the user chose to print.
+    virtual bool PrintDialog(QPrinter *printer) = 0;
 };
 
 // The prompts in use: the real dialogs unless a test installed its own.

@@ -1,0 +1,26 @@
+#pragma once
+// What a page asks of the user for its security: signing in to a site or proxy, and going on
+// past a certificate error. Lives as a child of the page it watches.
+
+#include <QObject>
+
+class QAuthenticator;
+class QUrl;
+class QWebEngineCertificateError;
+class QWebEnginePage;
+
+class PageSecurity : public QObject {
+    Q_OBJECT
+public:
+    explicit PageSecurity(QWebEnginePage *page);
+
+    // The Japanese wording of a certificate problem.
+    static QString CertificateProblem(const QWebEngineCertificateError &error);
+
+private:
+    // Fills in the authenticator from the user's answer; on Cancel makes it null, which the
+    // engine takes as "give up this load".
+    static void SignIn(const QString &site, QAuthenticator *authenticator);
+    // Decides one error: accepted only for this load when the user goes on, refused otherwise.
+    static void DecideCertificate(QWebEngineCertificateError error);
+};
