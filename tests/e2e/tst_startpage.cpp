@@ -23,6 +23,7 @@ private slots:
     void textsAreEscaped();
     void linkOpensTheRegisteredPage();
     void unknownPageOfTheSchemeFails();
+    void servedPagesCannotShowIt();
 
 private:
     // The text of the start page's row for a registered page, its link target and link text.
@@ -35,6 +36,7 @@ private:
 void tst_startpage::initTestCase()
 {
     m_server.setHtml("/one", QStringLiteral("<html><head><title>One</title></head></html>"));
+    m_server.setHtml("/framing", QStringLiteral("<html><body><iframe src=\"quorvel:start\"></iframe></body></html>"));
 }
 
 void tst_startpage::init()
@@ -139,6 +141,31 @@ void tst_startpage::unknownPageOfTheSchemeFails()
     m_view->Navigate(QStringLiteral("quorvel:nothing"));
     QVERIFY(WaitForPage(m_view, QStringLiteral("quorvel:nothing")));
     QVERIFY(!RunScript(m_view, "document.body.innerText").toString().contains(QStringLiteral("Quorvel")));
+}
+
+namespace {
+
+// The engine's console messages reach the log, which is all a page's refused load leaves.
+QStringList g_log;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    g_log << message;
+    g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+void tst_startpage::servedPagesCannotShowIt()
+{
+    g_log.clear();
+    g_previousHandler = qInstallMessageHandler(keepMessage);
+    m_view->Navigate(m_server.url("/framing"));
+    QVERIFY(WaitForPage(m_view, m_server.url("/framing")));
+    const bool refused = WaitFor([] { return g_log.contains("Not allowed to load local resource: quorvel:start"); });
+    qInstallMessageHandler(g_previousHandler);
+    QVERIFY(refused);
 }
 
 QUORVEL_TEST_MAIN(tst_startpage)
