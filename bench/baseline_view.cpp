@@ -1,0 +1,27 @@
+// The bare-engine side of bench_startup: one QWebEngineView on a named disk profile (as
+// Quorvel keeps its profile), loading the page given as the only argument.
+
+#include <QApplication>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    QWebEngineProfile profile(QStringLiteral("Default"));
+    int rc = 0;
+    {
+        QWebEngineView view;
+        view.setPage(new QWebEnginePage(&profile, &view));
+        // About the size of the web view inside a Quorvel window of the design size.
+        view.resize(480, 270);
+        view.show();
+        view.load(QUrl(QString::fromLocal8Bit(argv[1])));
+        rc = app.exec();
+    }
+    return rc;
+}
