@@ -76,6 +76,7 @@ private slots:
     void untitledPageIsNamedByItsAddress();
     void subFrameNavigationsAreReported();
     void stopEndsABusyLoad();
+    void stepsInsideTheDocumentEndBusy();
     void backForwardAndRefresh();
     void hoveredLinkIsTheStatusText();
     void newWindowRequests_data();
@@ -198,6 +199,24 @@ void tst_enginewebview::stopEndsABusyLoad()
     QVERIFY(!m_view->Busy());
     QTRY_VERIFY_WITH_TIMEOUT(m_events->contains("DownloadComplete"), kTimeout);
     QCOMPARE(m_view->LocationURL(), m_server.url("/titled"));
+}
+
+void tst_enginewebview::stepsInsideTheDocumentEndBusy()
+{
+    const QString page = m_server.url("/titled");
+    m_view->Navigate(page);
+    QVERIFY(WaitForPage(m_view, page));
+    // A fragment commits a new address without a load.
+    m_view->Navigate(page + "#part");
+    QVERIFY(m_view->Busy());
+    QVERIFY(WaitForPage(m_view, page + "#part"));
+    // A step back over a pushState entry: the engine reports nothing at all.
+    RunScript(m_view, "history.pushState({}, '', '/pushed')");
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->LocationURL(), m_server.url("/pushed"), kTimeout);
+    m_view->GoBack();
+    QVERIFY(m_view->Busy());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_view->Busy(), kTimeout);
+    QCOMPARE(m_events->count("DownloadComplete"), 1);
 }
 
 void tst_enginewebview::backForwardAndRefresh()
