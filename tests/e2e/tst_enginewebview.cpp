@@ -8,6 +8,7 @@
 #include "testmain.h"
 
 #include <QSettings>
+#include <QTemporaryDir>
 
 using namespace E2e;
 
@@ -88,6 +89,7 @@ private slots:
     void clearBrowsingDataDropsCookies();
 
 private:
+    QTemporaryDir m_settingsDir;
     TestHttpServer m_server;
     EngineWebView *m_view = nullptr;
     QStringList *m_events = nullptr;
@@ -95,6 +97,9 @@ private:
 
 void tst_enginewebview::initTestCase()
 {
+    // The per-user store of this test alone, whatever runs beside it.
+    QVERIFY(m_settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
     m_server.setHtml("/titled", QString::fromUtf8(kTitled));
     m_server.setHtml("/plain", QStringLiteral("<html><body>no title here</body></html>"));
     m_server.setHtml("/framed", QStringLiteral("<html><head><title>Framed</title></head>"

@@ -8,6 +8,9 @@
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 using namespace E2e;
 
 class tst_startpage : public QObject {
@@ -29,12 +32,16 @@ private:
     // The text of the start page's row for a registered page, its link target and link text.
     QVariantList row(qint16 number);
 
+    QTemporaryDir m_settingsDir;
     TestHttpServer m_server;
     EngineWebView *m_view = nullptr;
 };
 
 void tst_startpage::initTestCase()
 {
+    // The per-user store of this test alone, whatever runs beside it.
+    QVERIFY(m_settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
     m_server.setHtml("/one", QStringLiteral("<html><head><title>One</title></head></html>"));
     m_server.setHtml("/framing", QStringLiteral("<html><body><iframe src=\"quorvel:start\"></iframe></body></html>"));
 }

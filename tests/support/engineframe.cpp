@@ -8,10 +8,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSettings>
 
 EngineFrame::EngineFrame()
 {
     FakeWebView::Uninstall();
+    // The per-user store (home page, placement) of this test alone, whatever runs beside it.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
 }
 
 EngineFrame::~EngineFrame()
