@@ -14,19 +14,20 @@ QString StartPageAddress()
     return QStringLiteral("quorvel:start");
 }
 
-QString PageShortcutText(qint16 number)
+namespace {
+
+// The shortcut that opens registered page number (1..20), e.g. "Ctrl + Shift + 0" for 20.
+QString shortcutText(qint16 number)
 {
     const QString prefix = number > 10 ? QStringLiteral("Ctrl + Shift + ") : QStringLiteral("Ctrl + ");
     return prefix + QString::number(number % 10);
 }
 
-namespace {
-
 // One table row: shortcut, title as a link to the address, the address itself.
 QString pageRow(qint16 number)
 {
     const PageEntry &page = g_Pages[number];
-    QString cells = QStringLiteral("<td class=\"key\">%1</td>").arg(PageShortcutText(number));
+    QString cells = QStringLiteral("<td class=\"key\">%1</td>").arg(shortcutText(number));
     if (page.Url.trimmed().isEmpty())
         return QStringLiteral("<tr>%1<td class=\"empty\" colspan=\"2\">（未登録）</td></tr>").arg(cells);
     // The link goes where the shortcut goes: the address as a typed address.

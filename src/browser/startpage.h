@@ -11,5 +11,3 @@ QByteArray StartPageScheme();
 QString StartPageAddress();
 // The page's HTML for the registered pages as they stand now; every text is escaped.
 QString StartPageHtml();
-// The shortcut that opens registered page number (1..20), e.g. "Ctrl + Shift + 0" for 20.
-QString PageShortcutText(qint16 number);
