@@ -1,6 +1,9 @@
 #include "browser/enginepage.h"
 
+#include "browser/javascriptdialogs.h"
+
 #include <QWebEngineScript>
+#include <QWebEngineView>
 
 namespace {
 
@@ -59,4 +62,19 @@ void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, c
         emit MoveRequested(a, b);
     else if (parts[1] == QLatin1String("resize"))
         emit ResizeRequested(a, b);
+}
+
+void EnginePage::javaScriptAlert(const QUrl &, const QString &msg)
+{
+    ShowJavaScriptAlert(QWebEngineView::forPage(this), url(), msg);
+}
+
+bool EnginePage::javaScriptConfirm(const QUrl &, const QString &msg)
+{
+    return ShowJavaScriptConfirm(QWebEngineView::forPage(this), url(), msg);
+}
+
+bool EnginePage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
+{
+    return ShowJavaScriptPrompt(QWebEngineView::forPage(this), url(), msg, defaultValue, result);
 }

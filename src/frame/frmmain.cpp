@@ -203,6 +203,10 @@ void frmMain::CreateToolbar()
         button->setObjectName(key);
         button->setData(key);
         button->setToolTip(QString::fromUtf16(b.tip));
+        // Named by the tool tip (some keys are English words), reached by Tab.
+        QWidget *widget = tbToolBar->widgetForAction(button);
+        widget->setAccessibleName(button->toolTip());
+        widget->setFocusPolicy(Qt::TabFocus);
     }
     connect(tbToolBar, &QToolBar::actionTriggered, this,
             [this](QAction *button) { m_commands->ToolbarButtonClick(button->data().toString()); });

@@ -1,0 +1,207 @@
+// The engine speaks Japanese: the language it asks servers for, its error pages, the page's
+// script boxes, and the texts of its actions and context menu.
+
+#include "browser/enginewebview.h"
+#include "e2ehelpers.h"
+#include "testhttpserver.h"
+#include "testmain.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using namespace E2e;
+
+namespace {
+
+// A text the user reads, with its access key marks "(&X)" removed: true when no Latin
+// letter is left in it.
+bool isJapanese(const QString &text)
+{
+    QString bare = text;
+    bare.remove(QRegularExpression(QStringLiteral("\\(&[A-Z]\\)")));
+    return !bare.isEmpty() && !bare.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+}
+
+QStringList buttonTexts(QWidget *dialog)
+{
+    QStringList texts;
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (button->isVisible())
+            texts << button->text();
+    }
+    texts.sort();
+    return texts;
+}
+
+// A port of 127.0.0.1 that nothing listens on (taken and given back at once).
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+QMenu *visibleMenu()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+            return menu;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_japaneseengine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void serversAreAskedForJapaneseFirst();
+    void unreachableAddressGivesAJapaneseErrorPage();
+    void everyPageActionHasAJapaneseText();
+    void contextMenuIsJapanese();
+    void scriptBoxes_data();
+    void scriptBoxes();
+
+private:
+    QWebEnginePage *page() const { return m_view->engineView()->page(); }
+
+    TestHttpServer m_server;
+    EngineWebView *m_view = nullptr;
+};
+
+void tst_japaneseengine::initTestCase()
+{
+    m_server.setHtml("/page", QStringLiteral("<html><head><title>頁</title></head>"
+                                             "<body style=\"margin:0;height:400px\">本文</body></html>"));
+}
+
+void tst_japaneseengine::init()
+{
+    m_view = new EngineWebView;
+    m_view->resize(640, 480);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    m_view->Navigate(m_server.url("/page"));
+    QVERIFY(WaitForPage(m_view, m_server.url("/page")));
+}
+
+void tst_japaneseengine::cleanup()
+{
+    delete m_view;
+    m_view = nullptr;
+}
+
+void tst_japaneseengine::serversAreAskedForJapaneseFirst()
+{
+    const QByteArray language = m_server.requests().constLast().header("Accept-Language");
+    QVERIFY2(language == "ja" || language.startsWith("ja,") || language.startsWith("ja;"), language.constData());
+    QCOMPARE(RunScript(m_view, QStringLiteral("navigator.language")).toString(), QStringLiteral("ja"));
+}
+
+void tst_japaneseengine::unreachableAddressGivesAJapaneseErrorPage()
+{
+    const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort());
+    m_view->Navigate(address);
+    QVERIFY(WaitFor([&] { return !m_view->Busy() && m_view->LocationURL() == address; }));
+    QString text;
+    QVERIFY(WaitFor([&] {
+        text = RunScript(m_view, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+        return !text.trimmed().isEmpty();
+    }));
+    QVERIFY2(text.contains(QStringLiteral("アクセスできません")), qPrintable(text));
+}
+
+void tst_japaneseengine::everyPageActionHasAJapaneseText()
+{
+    for (int i = QWebEnginePage::Back; i < QWebEnginePage::WebActionCount; ++i) {
+        const QAction *action = page()->action(static_cast<QWebEnginePage::WebAction>(i));
+        if (action)
+            QVERIFY2(isJapanese(action->text()), qPrintable(QStringLiteral("%1: %2").arg(i).arg(action->text())));
+    }
+}
+
+void tst_japaneseengine::contextMenuIsJapanese()
+{
+    QWidget *target = PageWidget(m_view);
+    QVERIFY(target);
+    const QPoint pos(100, 100);
+    QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, pos);
+    QMenu *menu = nullptr;
+    QVERIFY(WaitFor([&] { return (menu = visibleMenu()) != nullptr; }));
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    menu->close();
+    QVERIFY(!texts.isEmpty());
+    for (const QString &text : texts)
+        QVERIFY2(isJapanese(text), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("戻る")), qPrintable(texts.join(u'|')));
+}
+
+void tst_japaneseengine::scriptBoxes_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("titleStart");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QVariant>("result");
+    const QStringList ok{QStringLiteral("OK")};
+    const QStringList okCancel{QStringLiteral("OK"), QStringLiteral("キャンセル")};
+    QTest::newRow("alert") << "alert('<b>お知らせ</b>'); 'done'" << "Web ページからのメッセージ - " << ok
+                           << QVariant(QStringLiteral("done"));
+    QTest::newRow("confirm") << "confirm('<b>よろしいですか</b>')" << "Web ページからのメッセージ - " << okCancel
+                             << QVariant(true);
+    QTest::newRow("prompt") << "prompt('<b>お名前</b>', '山田')" << "Web ページからの入力 - " << okCancel
+                            << QVariant(QStringLiteral("山田"));
+}
+
+void tst_japaneseengine::scriptBoxes()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, titleStart);
+    QFETCH(QStringList, buttons);
+    QFETCH(QVariant, result);
+
+    QString title;
+    QStringList shown;
+    Qt::TextFormat messageFormat = Qt::RichText;
+    // The box is modal: it is read and answered from inside its own event loop.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        answer.stop();
+        title = box->windowTitle();
+        shown = buttonTexts(box);
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->text().contains(QStringLiteral("<b>")))
+                messageFormat = label->textFormat();
+        }
+        for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
+            if (button->text() == QLatin1String("OK"))
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+        }
+    });
+    answer.start(10);
+    QCOMPARE(RunScript(m_view, script), result);
+    QVERIFY2(title.startsWith(titleStart), qPrintable(title));
+    QVERIFY2(title.endsWith(QStringLiteral("127.0.0.1:%1").arg(m_server.port())), qPrintable(title));
+    QCOMPARE(shown, buttons);
+    // The page's text is shown as typed, tags and all, not rendered as markup.
+    QCOMPARE(messageFormat, Qt::PlainText);
+}
+
+QUORVEL_TEST_MAIN(tst_japaneseengine)
+#include "tst_japaneseengine.moc"
