@@ -1,20 +1,37 @@
 #pragma once
-// main() for every test: the same process set-up as the program, headless, with
-// QStandardPaths in test mode so that per-user settings never touch the real ones.
+// main() for every test: the same process set-up as the program, headless, with a private home
+// folder per test process, so that per-user settings and the engine's profile never touch the
+// real ones nor those of another test running at the same time.
 
 #include <QApplication>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "platform/appinit.h"
 #include "platform/engineinit.h"
+
+namespace TestMain {
+inline void usePrivateHome(const QTemporaryDir &home)
+{
+    const QByteArray root = QFile::encodeName(home.path());
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/config");
+    qputenv("XDG_DATA_HOME", root + "/data");
+    qputenv("XDG_CACHE_HOME", root + "/cache");
+    qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+    QDir(home.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+} // namespace TestMain
 
 #define QUORVEL_TEST_MAIN(TestObject)                                   \
     int main(int argc, char **argv)                                     \
     {                                                                   \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))             \
             qputenv("QT_QPA_PLATFORM", "offscreen");                    \
-        QStandardPaths::setTestModeEnabled(true);                       \
+        QTemporaryDir home;                                             \
+        TestMain::usePrivateHome(home);                                 \
         PrepareWebEngine();                                             \
         QApplication app(argc, argv);                                   \
         SetUpApplication(app);                                          \
