@@ -1,5 +1,6 @@
 #include "browser/engineprofile.h"
 
+#include "browser/downloadmanager.h"
 #include "browser/enginepage.h"
 #include "browser/startpage.h"
 #include "browser/startpagehandler.h"
@@ -27,6 +28,7 @@ QWebEngineProfile *SharedEngineProfile()
         g_profile = new QWebEngineProfile(QStringLiteral("Default"));
         g_profile->installUrlSchemeHandler(StartPageScheme(), new StartPageHandler(g_profile));
         g_profile->scripts()->insert(EnginePage::WindowRequestScript());
+        new DownloadManager(g_profile);
         // Sites are asked for Japanese first (the engine sends no Accept-Language by itself).
         g_profile->setHttpAcceptLanguage(QStringLiteral("ja,en-US;q=0.8,en;q=0.6"));
         // Post routines run last-added first: this one before the engine's own shutdown,

@@ -22,6 +22,15 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+TestHttpServer::Response unauthorized()
+{
+    TestHttpServer::Response response;
+    response.status = 401;
+    response.body = "<html><head><title>401</title></head><body>sign in first</body></html>";
+    response.headers = {{"WWW-Authenticate", "Basic realm=\"Quorvel test\""}};
+    return response;
+}
+
 } // namespace
 
 QByteArray TestHttpServer::Request::header(const QByteArray &name) const
@@ -132,6 +141,9 @@ void TestHttpServer::answer(QTcpSocket *socket, const Request &request)
     Response response;
     if (auto it = m_routes.constFind(request.path); it != m_routes.constEnd()) {
         response = *it;
+        if (!response.basicCredentials.isEmpty()
+            && request.header("Authorization") != "Basic " + response.basicCredentials.toBase64())
+            response = unauthorized();
     } else {
         response.status = 404;
         response.contentType = "text/plain";
@@ -154,7 +166,8 @@ QByteArray TestHttpServer::serialize(const Response &response, bool keepAlive)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    const qint64 length = response.contentLength >= 0 ? response.contentLength : response.body.size();
+    out += "Content-Length: " + QByteArray::number(length) + "\r\n";
     out += "Cache-Control: no-store\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     for (const auto &h : response.headers)

@@ -23,6 +23,10 @@ public:
         QByteArray body;
         Headers headers;       // extra response headers
         int delayMs = 0;       // answer this much later; negative: never (until the server goes)
+        // The announced length when it is not the body's: a longer one leaves the reader waiting.
+        qint64 contentLength = -1;
+        // "user:password": a request without them in Basic form gets 401 asking for them.
+        QByteArray basicCredentials;
     };
 
     struct Request {

@@ -1,0 +1,254 @@
+// Downloads with the real engine: the Japanese save dialog, the saved bytes, server file names
+// that must not leave the chosen folder, progress and 中止 in the window's status bar, and
+// the Japanese reports of the end.
+
+#include "browser/downloadmanager.h"
+#include "browser/downloadstatus.h"
+#include "browser/frmbrowser.h"
+#include "browser/webview.h"
+#include "e2ehelpers.h"
+#include "engineframe.h"
+#include "scriptedprompts.h"
+#include "testhttpserver.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace E2e;
+
+namespace {
+
+QByteArray binaryBody()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 70000; ++i)
+        bytes += char(i * 7 % 256);
+    return bytes;
+}
+
+TestHttpServer::Response attachment(const QByteArray &disposition, const QByteArray &body)
+{
+    TestHttpServer::Response response;
+    response.contentType = "application/octet-stream";
+    response.body = body;
+    response.headers = {{"Content-Disposition", disposition}};
+    return response;
+}
+
+// Every file under the folder, as paths relative to it.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    return files;
+}
+
+} // namespace
+
+class tst_downloads_e2e : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void safeFileName_data();
+    void safeFileName();
+    void savesIntoTheChosenFolder_data();
+    void savesIntoTheChosenFolder();
+    void cancelledDialogSavesNothing();
+    void stopButtonCancelsTheDownload();
+    void brokenConnectionIsReported();
+
+private:
+    // A window on the start page, then the download address typed into it.
+    frmBrowser *startDownload(TestHttpServer &server, const QByteArray &path);
+    QString saveAnswer(const QString &suggestedPath) const;
+
+    TestHttpServer m_server;
+    std::unique_ptr<EngineFrame> m_frame;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<QTemporaryDir> m_saveDir;
+    // The folder the user picks in the save dialog, inside the temporary folder.
+    QString m_chosen;
+};
+
+void tst_downloads_e2e::initTestCase()
+{
+    m_server.setHtml("/start", QStringLiteral("<html><head><title>start</title></head><body>start</body></html>"));
+}
+
+void tst_downloads_e2e::init()
+{
+    m_frame = std::make_unique<EngineFrame>();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_saveDir = std::make_unique<QTemporaryDir>();
+    // Two levels deep, so that a name climbing out by "../.." would still land in the temporary folder.
+    m_chosen = m_saveDir->filePath(QStringLiteral("a/b"));
+    QDir().mkpath(m_chosen);
+    m_prompts->onSaveFileName = [this](const QString &suggested) { return saveAnswer(suggested); };
+}
+
+void tst_downloads_e2e::cleanup()
+{
+    m_frame.reset();
+    m_prompts.reset();
+    m_saveDir.reset();
+}
+
+QString tst_downloads_e2e::saveAnswer(const QString &suggestedPath) const
+{
+    // The user keeps the proposed name and picks another folder.
+    return QDir(m_chosen).filePath(QFileInfo(suggestedPath).fileName());
+}
+
+frmBrowser *tst_downloads_e2e::startDownload(TestHttpServer &server, const QByteArray &path)
+{
+    frmBrowser *window = m_frame->OpenLoaded(server.url("/start"));
+    window->brwWebBrowser->Navigate(server.url(QString::fromLatin1(path)));
+    return window;
+}
+
+void tst_downloads_e2e::safeFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("plain") << "report.pdf" << "report.pdf";
+    QTest::newRow("japanese") << "日本語の資料.txt" << "日本語の資料.txt";
+    QTest::newRow("parent folders") << "../../x" << "x";
+    QTest::newRow("absolute") << "/etc/passwd" << "passwd";
+    QTest::newRow("backslashes") << "..\\..\\Windows\\win.ini" << "win.ini";
+    QTest::newRow("dots only") << ".." << "download";
+    QTest::newRow("empty") << "" << "download";
+    QTest::newRow("trailing separator") << "folder/" << "download";
+    QTest::newRow("hidden file") << ".bashrc" << "bashrc";
+    QTest::newRow("blanks and dots around") << "  name.txt. " << "name.txt";
+    QTest::newRow("control characters") << "a\nb\tc\x01.txt" << "abc.txt";
+    QTest::newRow("direction override") << QString::fromUtf16(u"evil\u202Etxt.exe") << "eviltxt.exe";
+    QTest::newRow("characters Windows refuses") << "a<b>c:d\"e|f?g*.txt" << "a_b_c_d_e_f_g_.txt";
+    QTest::newRow("device name") << "CON.txt" << "_CON.txt";
+    QTest::newRow("device name in lower case") << "nul" << "_nul";
+    QTest::newRow("device-like name") << "CONSOLE.txt" << "CONSOLE.txt";
+}
+
+void tst_downloads_e2e::safeFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, safe);
+    QCOMPARE(DownloadManager::SafeFileName(name), safe);
+}
+
+void tst_downloads_e2e::savesIntoTheChosenFolder_data()
+{
+    QTest::addColumn<QByteArray>("disposition");
+    QTest::addColumn<QString>("savedAs");
+    QTest::newRow("plain name") << QByteArray("attachment; filename=\"data.bin\"") << "data.bin";
+    QTest::newRow("climbing out") << QByteArray("attachment; filename=\"../../x\"") << "";
+    QTest::newRow("absolute path") << QByteArray("attachment; filename=\"/tmp/quorvel-escape\"") << "";
+    QTest::newRow("Japanese name") << QByteArray("attachment; filename*=UTF-8''%E6%97%A5%E6%9C%AC%E8%AA%9E.bin")
+                                   << "日本語.bin";
+}
+
+void tst_downloads_e2e::savesIntoTheChosenFolder()
+{
+    QFETCH(QByteArray, disposition);
+    QFETCH(QString, savedAs);
+    const QByteArray body = binaryBody();
+    m_server.setRoute("/file", attachment(disposition, body));
+    frmBrowser *window = startDownload(m_server, "/file");
+
+    QVERIFY(WaitFor([&] { return window->Panel(1)->text().startsWith(QStringLiteral("ダウンロードが完了しました: ")); }));
+    QCOMPARE(m_prompts->log.size(), 1);
+    const ScriptedPrompts::Call dialog = m_prompts->log.first();
+    QCOMPARE(dialog.kind, QStringLiteral("SaveFileName"));
+    QCOMPARE(dialog.title, QStringLiteral("名前を付けて保存"));
+    // Proposed in the user's download folder, under a bare name.
+    const QFileInfo suggested(dialog.prompt);
+    QCOMPARE(suggested.absolutePath(),
+             QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).absolutePath());
+    QCOMPARE(DownloadManager::SafeFileName(suggested.fileName()), suggested.fileName());
+
+    // Exactly one file, in the chosen folder, with the server's bytes.
+    const QStringList files = filesUnder(m_saveDir->path());
+    QCOMPARE(files.size(), 1);
+    const QFileInfo saved(m_saveDir->filePath(files.first()));
+    QCOMPARE(saved.absolutePath(), QFileInfo(m_chosen).absoluteFilePath());
+    if (!savedAs.isEmpty())
+        QCOMPARE(saved.fileName(), savedAs);
+    QFile file(saved.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), body);
+    QVERIFY(window->Panel(1)->text().contains(QDir::toNativeSeparators(saved.filePath())));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/quorvel-escape")));
+    QVERIFY(WaitFor([&] { return !window->findChild<DownloadStatus *>(); }));
+}
+
+void tst_downloads_e2e::cancelledDialogSavesNothing()
+{
+    m_prompts->onSaveFileName = nullptr;
+    m_server.setRoute("/file", attachment("attachment; filename=\"data.bin\"", binaryBody()));
+    frmBrowser *window = startDownload(m_server, "/file");
+
+    QVERIFY(WaitFor([&] { return !m_prompts->log.isEmpty(); }));
+    QVERIFY(WaitFor([&] { return !window->brwWebBrowser->Busy(); }));
+    QVERIFY(!window->findChild<DownloadStatus *>());
+    QVERIFY(filesUnder(m_saveDir->path()).isEmpty());
+    QVERIFY(!window->Panel(1)->text().startsWith(QStringLiteral("ダウンロード")));
+}
+
+void tst_downloads_e2e::stopButtonCancelsTheDownload()
+{
+    // The server announces far more than it sends, so the download stays under way.
+    TestHttpServer::Response slow = attachment("attachment; filename=\"slow.bin\"", QByteArray(1000, 'x'));
+    slow.contentLength = 10000000;
+    m_server.setRoute("/slow", slow);
+    frmBrowser *window = startDownload(m_server, "/slow");
+
+    DownloadStatus *status = nullptr;
+    QVERIFY(WaitFor([&] { return (status = window->findChild<DownloadStatus *>()) != nullptr; }));
+    QVERIFY(WaitFor([&] { return status->lblProgress->text() == QStringLiteral("ダウンロード中: slow.bin 0%"); }));
+    QCOMPARE(status->cmdCancel->text(), QStringLiteral("中止"));
+    status->cmdCancel->click();
+
+    QVERIFY(WaitFor([&] { return window->Panel(1)->text() == QStringLiteral("ダウンロードを中止しました: slow.bin"); }));
+    QVERIFY(WaitFor([&] { return !window->findChild<DownloadStatus *>(); }));
+    QVERIFY(WaitFor([&] { return filesUnder(m_saveDir->path()).isEmpty(); }));
+    for (const ScriptedPrompts::Call &call : std::as_const(m_prompts->log))
+        QVERIFY(call.kind != QLatin1String("MsgBox"));
+}
+
+void tst_downloads_e2e::brokenConnectionIsReported()
+{
+    auto server = std::make_unique<TestHttpServer>();
+    server->setHtml("/start", QStringLiteral("<html><body>start</body></html>"));
+    TestHttpServer::Response broken = attachment("attachment; filename=\"broken.bin\"", QByteArray(1000, 'x'));
+    broken.contentLength = 10000000;
+    server->setRoute("/broken", broken);
+    frmBrowser *window = startDownload(*server, "/broken");
+    QVERIFY(WaitFor([&] { return window->findChild<DownloadStatus *>() != nullptr; }));
+
+    server.reset(); // drops the connection in the middle of the body
+    QVERIFY(WaitFor([&] { return window->Panel(1)->text() == QStringLiteral("ダウンロードに失敗しました: broken.bin"); }));
+    // The engine's second round for the same download asks nothing.
+    QCOMPARE(m_prompts->log.first().kind, QStringLiteral("SaveFileName"));
+    QCOMPARE(m_prompts->log.size(), 2);
+    const ScriptedPrompts::Call message = m_prompts->log.last();
+    QCOMPARE(message.kind, QStringLiteral("MsgBox"));
+    QVERIFY2(message.prompt.startsWith(QStringLiteral("broken.bin をダウンロードできませんでした。\n")),
+             qPrintable(message.prompt));
+    QVERIFY(WaitFor([&] { return !window->findChild<DownloadStatus *>(); }));
+}
+
+QUORVEL_TEST_MAIN(tst_downloads_e2e)
+#include "tst_downloads_e2e.moc"
