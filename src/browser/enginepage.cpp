@@ -23,6 +23,17 @@ const char kScriptSource[] = R"JS(
   window.moveBy = (dx, dy) => move(x + int(dx), y + int(dy));
   window.resizeTo = (a, b) => resize(a, b);
   window.resizeBy = (dw, dh) => resize(w + int(dw), h + int(dh));
+  // Without a user action the engine refuses the window before it builds one (see the view);
+  // the refusal is reported so that the window can say so.
+  const open = window.open;
+  window.open = function (...args) {
+    if (!navigator.userActivation.isActive) {
+      let url = 'about:blank';
+      try { if (args[0] !== undefined && args[0] !== '') url = new URL(String(args[0]), document.baseURI).href; } catch (e) {}
+      log('quorvel-window popup ' + url);
+    }
+    return open.apply(this, args);
+  };
 })();
 )JS";
 
@@ -54,6 +65,10 @@ void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, c
         return;
     }
     const QStringList parts = message.split(u' ');
+    if (parts.size() == 3 && parts[1] == QLatin1String("popup")) {
+        emit PopupBlocked(QUrl(parts[2]));
+        return;
+    }
     if (parts.size() != 4)
         return;
     const int a = parts[2].toInt();

@@ -19,6 +19,8 @@ signals:
     void NavigationRequested(const QUrl &url, bool isMainFrame);
     void MoveRequested(int left, int top);
     void ResizeRequested(int width, int height);
+    // A script asked for a window without a user action; the engine has refused it.
+    void PopupBlocked(const QUrl &url);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

@@ -12,6 +12,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -36,6 +37,10 @@ EngineWebView::EngineWebView(QWidget *parent)
       m_requestTimeout(new QTimer(this))
 {
     m_view->setPage(m_page);
+    // No window without a user action: the renderer refuses it before anything is built for it.
+    // Each request that reached the program would cost a whole page there, which a page
+    // calling window.open in a loop turns into a renderer that stops answering.
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     // The engine acknowledges a navigation it takes up with a load start or a new address;
     // one it drops silently (a history step inside the document, an address it ignores)
     // would otherwise leave the view busy for good.
@@ -61,6 +66,10 @@ EngineWebView::EngineWebView(QWidget *parent)
     connect(m_page, &EnginePage::MoveRequested, this, [this](int left, int top) {
         emit WindowSetLeft(left);
         emit WindowSetTop(top);
+    });
+    connect(m_page, &EnginePage::PopupBlocked, this, [this](const QUrl &url) {
+        bool cancel = true;
+        emit NewWindow2(&cancel, url.toString(), false);
     });
     connect(m_page, &EnginePage::ResizeRequested, this, [this](int width, int height) {
         emit WindowSetWidth(width);

@@ -1,0 +1,300 @@
+// Pages that work against the program, with the real engine against pages served on 127.0.0.1:
+// pop-up storms, a renderer that dies, pages that flood their events, and a blocked page that
+// keeps firing events while its window closes.
+
+#include "app/basquorvel.h"
+#include "app/launcher.h"
+#include "browser/enginewebview.h"
+#include "browser/frmbrowser.h"
+#include "browser/webview.h"
+#include "frame/frmmain.h"
+#include "e2ehelpers.h"
+#include "scriptedprompts.h"
+#include "testhttpserver.h"
+#include "testmain.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+#include <signal.h>
+
+using E2e::kTimeout;
+
+namespace {
+
+const QString kPopupBlocked = QStringLiteral("ポップアップをブロックしました");
+const QString kPageStopped = QStringLiteral("ページの表示が停止しました。再表示してください。");
+
+// Generous on purpose: this tells a working event loop from a starved one, nothing finer.
+constexpr qint64 kLongestGapMs = 3000;
+
+const char kPopupStorm[] = R"html(<html><head><title>storm</title></head><body>
+<button id="open" style="display:block;width:200px;height:40px" onclick="window.open('/clicked')">open</button>
+<script>for (let i = 0; i < 500; i++) window.open('/pop?' + i); document.title = 'storm done';</script>
+</body></html>)html";
+
+const char kTitleFlood[] = R"html(<html><head><title>T</title></head><body><script>
+let n = 0;
+setInterval(() => { for (let i = 0; i < 10; i++) document.title = 'T' + n++; }, 10);
+</script></body></html>)html";
+
+const char kPlacementFlood[] = R"html(<html><head><title>P</title></head><body><script>
+setInterval(() => {
+  moveTo(Math.random() * 4000 - 1000, Math.random() * 4000 - 1000);
+  resizeTo(Math.random() * 20000 - 100, Math.random() * 20000 - 100);
+}, 1);
+</script></body></html>)html";
+
+// A blocked page that is busy in every way while its download completes and its window closes.
+const char kBlockedFlood[] = R"html(<html><head><title>B</title><script>
+let n = 0;
+setInterval(() => {
+  document.title = 'B' + n++;
+  window.open('/pop?' + n);
+  moveTo(n % 300, n % 200);
+  resizeTo(300 + n % 200, 200 + n % 100);
+}, 0);
+</script></head><body style="margin:0">
+<a id="a" href="/ok" style="display:block;height:50px">a</a><a id="b" href="/ok2" style="display:block;height:50px">b</a>
+<img src="/slow"></body></html>)html";
+
+// Ticks on a short interval and keeps the longest time between two ticks.
+class LoopProbe {
+public:
+    LoopProbe()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = qMax(m_longest, m_clock.restart());
+            ++m_ticks;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestGap() const { return qMax(m_longest, m_clock.elapsed()); }
+    int ticks() const { return m_ticks; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+    int m_ticks = 0;
+};
+
+int requestsUnder(const TestHttpServer &server, const QByteArray &prefix)
+{
+    int count = 0;
+    for (const TestHttpServer::Request &r : server.requests())
+        count += r.path.startsWith(prefix);
+    return count;
+}
+
+QWebEnginePage *enginePage(frmBrowser *browser)
+{
+    EngineWebView *engine = E2e::Engine(browser->brwWebBrowser);
+    return engine ? engine->engineView()->page() : nullptr;
+}
+
+} // namespace
+
+class tst_HostilePages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void popupStormOpensNothing();
+    void killedRendererLeavesWindowToRefresh();
+    void floodingPageLeavesProgramResponsive_data();
+    void floodingPageLeavesProgramResponsive();
+    void blockedPageClosesWhileFiringEvents();
+
+private:
+    frmBrowser *openLoaded(const QString &path);
+
+    QTemporaryDir m_dir;
+    TestHttpServer m_server;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+};
+
+void tst_HostilePages::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    g_AppDir = AppDirFromPath(m_dir.path());
+    m_server.setHtml("/storm", QString::fromUtf8(kPopupStorm));
+    m_server.setHtml("/titles", QString::fromUtf8(kTitleFlood));
+    m_server.setHtml("/placement", QString::fromUtf8(kPlacementFlood));
+    m_server.setHtml("/blocked", QString::fromUtf8(kBlockedFlood));
+    for (const char *path : {"/clicked", "/victim", "/bystander", "/ok", "/ok2"})
+        m_server.setHtml(path, QStringLiteral("<html><head><title>%1</title></head><body>%1</body></html>")
+                                   .arg(QLatin1String(path + 1)));
+    TestHttpServer::Response slow;
+    slow.contentType = "image/gif";
+    slow.body = QByteArray::fromBase64("R0lGODlhAQABAAAAACw=");
+    slow.delayMs = 300;
+    m_server.setRoute("/slow", slow);
+}
+
+void tst_HostilePages::init()
+{
+    g_BlockedUrls = QVector<QString>(1);
+    g_BlockedTitles = QVector<QString>(1);
+    g_BlockedUrlCount = 0;
+    g_BlockedTitleCount = 0;
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    g_MainForm = new frmMain;
+    g_MainForm->resize(1100, 800);
+    g_MainForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g_MainForm));
+    m_server.clearRequests();
+}
+
+void tst_HostilePages::cleanup()
+{
+    delete g_MainForm;
+    g_MainForm = nullptr;
+    m_prompts.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+frmBrowser *tst_HostilePages::openLoaded(const QString &path)
+{
+    frmBrowser *b = OpenBrowserWindow(m_server.url(path));
+    if (!E2e::WaitForPage(b->brwWebBrowser, m_server.url(path)))
+        qWarning("page %s did not load", qPrintable(path));
+    return b;
+}
+
+void tst_HostilePages::popupStormOpensNothing()
+{
+    LoopProbe probe;
+    QList<bool> requests; // user initiated, one per request that reached the window
+    frmBrowser *storm = OpenBrowserWindow(m_server.url("/storm"));
+    connect(storm->brwWebBrowser, &WebView::NewWindow2,
+            [&requests](bool *, const QString &, bool userInitiated) { requests << userInitiated; });
+    QVERIFY(E2e::WaitForPage(storm->brwWebBrowser, m_server.url("/storm")));
+    QTRY_COMPARE_WITH_TIMEOUT(storm->Caption(), "storm done" + frmBrowser::CaptionSuffix(), kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(storm->Panel(1)->text(), kPopupBlocked, kTimeout);
+    QVERIFY(!requests.contains(true));
+    QCOMPARE(g_MainForm->BrowserWindows(), QList<frmBrowser *>{storm});
+    QVERIFY2(probe.longestGap() < kLongestGapMs, qPrintable(QString::number(probe.longestGap())));
+    QCOMPARE(requestsUnder(m_server, "/pop"), 0);
+
+    // The page still answers, and a click is the user's own request: exactly one window.
+    const QPoint button = E2e::ElementCenter(storm->brwWebBrowser, "#open");
+    QVERIFY(button.x() >= 0);
+    E2e::Click(storm->brwWebBrowser, button);
+    QTRY_COMPARE_WITH_TIMEOUT(g_MainForm->BrowserWindows().size(), 2, kTimeout);
+    frmBrowser *opened = g_MainForm->BrowserWindows().last();
+    QVERIFY(E2e::WaitForPage(opened->brwWebBrowser, m_server.url("/clicked")));
+    QCOMPARE(requests.count(true), 1);
+    QTest::qWait(200);
+    QCOMPARE(g_MainForm->BrowserWindows().size(), 2);
+    QCOMPARE(m_server.requestCount("/clicked"), 1);
+}
+
+void tst_HostilePages::killedRendererLeavesWindowToRefresh()
+{
+    frmBrowser *victim = openLoaded("/victim");
+    // Another site, so that the engine gives it a renderer of its own.
+    frmBrowser *bystander = OpenBrowserWindow(m_server.url("/bystander").replace("127.0.0.1", "localhost"));
+    QVERIFY(E2e::WaitForPage(bystander->brwWebBrowser, bystander->StartingAddress));
+    const qint64 victimPid = enginePage(victim)->renderProcessPid();
+    const qint64 bystanderPid = enginePage(bystander)->renderProcessPid();
+    QVERIFY(victimPid > 0);
+    QVERIFY2(victimPid != bystanderPid, "both pages share one renderer");
+
+    QCOMPARE(kill(pid_t(victimPid), SIGKILL), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(victim->Panel(1)->text(), kPageStopped, kTimeout);
+    QCOMPARE(g_MainForm->BrowserWindows(), (QList<frmBrowser *>{victim, bystander}));
+    QCOMPARE(E2e::RunScript(bystander->brwWebBrowser, "document.title").toString(), QStringLiteral("bystander"));
+    QCOMPARE(enginePage(bystander)->renderProcessPid(), bystanderPid);
+    QVERIFY(bystander->Panel(1)->text() != kPageStopped);
+
+    const int requests = m_server.requestCount("/victim");
+    victim->tbToolBar_ButtonClick(QStringLiteral("Refresh"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/victim"), requests + 1, kTimeout);
+    QVERIFY(E2e::WaitForPage(victim->brwWebBrowser, m_server.url("/victim")));
+    QCOMPARE(E2e::RunScript(victim->brwWebBrowser, "document.body.textContent").toString(), QStringLiteral("victim"));
+    QVERIFY(enginePage(victim)->renderProcessPid() > 0);
+    QVERIFY(enginePage(victim)->renderProcessPid() != victimPid);
+    QTRY_COMPARE_WITH_TIMEOUT(victim->Caption(), "victim" + frmBrowser::CaptionSuffix(), kTimeout);
+}
+
+void tst_HostilePages::floodingPageLeavesProgramResponsive_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("title a thousand times a second") << "/titles";
+    QTest::newRow("moves and resizes its window in a loop") << "/placement";
+}
+
+void tst_HostilePages::floodingPageLeavesProgramResponsive()
+{
+    QFETCH(QString, path);
+    const QRect frameBefore = g_MainForm->geometry();
+    frmBrowser *calm = openLoaded("/ok");
+    frmBrowser *flood = OpenBrowserWindow(m_server.url(path));
+    int events = 0;
+    connect(flood->brwWebBrowser, &WebView::TitleChange, [&events] { ++events; });
+    connect(flood->brwWebBrowser, &WebView::WindowSetLeft, [&events] { ++events; });
+    QVERIFY(E2e::WaitForPage(flood->brwWebBrowser, m_server.url(path)));
+
+    LoopProbe probe;
+    QTest::qWait(3000);
+    QVERIFY2(events > 100, qPrintable(QString::number(events)));
+    QVERIFY2(probe.longestGap() < kLongestGapMs, qPrintable(QString::number(probe.longestGap())));
+    QVERIFY(probe.ticks() > 10);
+
+    // The child stays inside the frame's workspace, and the frame itself never moves.
+    const QRect room(QPoint(0, 0), g_MainForm->mdiArea()->viewport()->size());
+    QVERIFY(room.contains(flood->subWindow()->geometry()));
+    QCOMPARE(g_MainForm->geometry(), frameBefore);
+    QVERIFY(flood->Caption().endsWith(frmBrowser::CaptionSuffix()));
+
+    // Both windows still do what they are told.
+    flood->cboAddress->setEditText(m_server.url("/ok2"));
+    QTest::keyClick(flood->cboAddress, Qt::Key_Return);
+    QVERIFY(E2e::WaitForPage(flood->brwWebBrowser, m_server.url("/ok2")));
+    QTRY_COMPARE_WITH_TIMEOUT(flood->Caption(), "ok2" + frmBrowser::CaptionSuffix(), kTimeout);
+    QCOMPARE(E2e::RunScript(calm->brwWebBrowser, "document.title").toString(), QStringLiteral("ok"));
+}
+
+void tst_HostilePages::blockedPageClosesWhileFiringEvents()
+{
+    const QString blocked = m_server.url("/blocked");
+    g_BlockedUrls = {QString(), blocked};
+    g_BlockedUrlCount = 1;
+    for (int round = 0; round < 20; ++round) {
+        QPointer<frmBrowser> browser = OpenBrowserWindow(blocked);
+        QPointer<WebView> view = browser->brwWebBrowser;
+        // Status text events too: the mouse goes back and forth over two links until the close.
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; view && clock.elapsed() < kTimeout; ++i) {
+            E2e::MoveMouse(view, QPoint(20, i % 2 ? 25 : 75));
+            QTest::qWait(5);
+        }
+        QVERIFY2(!view, qPrintable(QStringLiteral("round %1: the blocked window stayed").arg(round)));
+        QVERIFY(!browser);
+    }
+    QCOMPARE(g_MainForm->BrowserWindows(), QList<frmBrowser *>{});
+    QVERIFY(g_MainForm->mdiArea()->subWindowList().isEmpty());
+    QCOMPARE(requestsUnder(m_server, "/pop"), 0);
+    QCOMPARE(m_server.requestCount("/blocked"), 20);
+}
+
+QUORVEL_TEST_MAIN(tst_HostilePages)
+#include "tst_hostilepages.moc"
