@@ -3,9 +3,12 @@
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
 #include "app/launcher.h"
+#include "browser/findbar.h"
 #include "browser/keypreview.h"
+#include "browser/pageprinter.h"
 #include "browser/statusclock.h"
 #include "browser/webview.h"
+#include "browser/zoomsteps.h"
 #include "frame/frmmain.h"
 #include "pagelist/formini.h"
 #include "platform/prompts.h"
@@ -27,7 +30,10 @@ namespace {
 
 const QString kLoading = QStringLiteral(" Loading... ");
 
-enum class KeyCommand { None, FocusAddress, Close, Refresh, Home, Search, Forward, Back, CapturePage, RegisteredPage };
+enum class KeyCommand {
+    None, FocusAddress, Close, Refresh, Home, Search, Forward, Back, CapturePage, RegisteredPage,
+    Find, FindNext, FindPrevious, ZoomIn, ZoomOut, Print,
+};
 
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 
@@ -51,9 +57,18 @@ KeyCommand keyCommand(int keyCode, int shift)
         case 82: return KeyCommand::Refresh;
         case 69: return KeyCommand::Search;
         case 66: return KeyCommand::CapturePage;
+        case 70: return KeyCommand::Find;
+        case 80: return KeyCommand::Print;
+        case 187: case 107: return KeyCommand::ZoomIn;
+        case 189: case 109: return KeyCommand::ZoomOut;
         default: break;
         }
     }
+    // Where "+" needs Shift, Ctrl++ arrives with it.
+    if (shift == (kCtrl | kShift) && keyCode == 187)
+        return KeyCommand::ZoomIn;
+    if (keyCode == 114 && (shift == 0 || shift == kShift))
+        return shift == 0 ? KeyCommand::FindNext : KeyCommand::FindPrevious;
     if ((shift == kCtrl || shift == (kCtrl | kShift)) && (isMainDigit(keyCode) || isKeypadDigit(keyCode)))
         return KeyCommand::RegisteredPage;
     return KeyCommand::None;
@@ -93,6 +108,7 @@ frmBrowser::frmBrowser(QWidget *parent) : QWidget(parent)
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     brwWebBrowser->setGeometry(Twips::toPixels(50, 1215, 5393, 3734));
     CreateStatusBar();
+    CreateFindBar();
     timTimer = new QTimer(this);
     timTimer->setObjectName(QStringLiteral("timTimer"));
     timTimer->setInterval(5);
@@ -180,6 +196,18 @@ void frmBrowser::CreateStatusBar()
     connect(clock, &StatusClock::changed, m_panels[2], &QLabel::setText);
 }
 
+void frmBrowser::CreateFindBar()
+{
+    picFind = new FindBar(this);
+    connect(picFind, &FindBar::FindRequested, brwWebBrowser, &WebView::FindText);
+    connect(brwWebBrowser, &WebView::FindResult, picFind, &FindBar::ShowResult);
+    connect(picFind, &FindBar::Closed, this, [this] {
+        brwWebBrowser->FindText(QString(), false);
+        Form_Resize();
+        brwWebBrowser->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void frmBrowser::ConnectWebView()
 {
     WebView *web = brwWebBrowser;
@@ -242,6 +270,8 @@ void frmBrowser::DockControls()
     picAddress->setGeometry(0, toolBarHeight, w, Twips::toPixels(675));
     const int statusHeight = qMax(Twips::toPixels(276), stsBrwBar->sizeHint().height());
     stsBrwBar->setGeometry(0, height() - statusHeight, w, statusHeight);
+    const int findHeight = picFind->sizeHint().height();
+    picFind->setGeometry(0, stsBrwBar->y() - findHeight, w, findHeight);
 }
 
 void frmBrowser::Form_Resize()
@@ -257,7 +287,8 @@ void frmBrowser::Form_Resize()
     if (webWidth >= 0)
         brwWebBrowser->resize(Twips::toPixels(webWidth), brwWebBrowser->height());
     const double webHeight = h - Twips::fromPixels(picAddress->y() + picAddress->height())
-                             - Twips::fromPixels(stsBrwBar->height()) - 50;
+                             - Twips::fromPixels(stsBrwBar->height()) - 50
+                             - (picFind->isHidden() ? 0 : Twips::fromPixels(picFind->height()));
     if (webHeight >= 0)
         brwWebBrowser->resize(brwWebBrowser->width(), Twips::toPixels(webHeight));
 }
@@ -471,8 +502,45 @@ bool frmBrowser::Form_KeyDown(int keyCode, int shift)
     case KeyCommand::RegisteredPage:
         OpenRegisteredPage(registeredPageNumber(keyCode, shift));
         break;
+    case KeyCommand::Find:
+        OpenFindBar();
+        break;
+    case KeyCommand::FindNext:
+        FindInPage(false);
+        break;
+    case KeyCommand::FindPrevious:
+        FindInPage(true);
+        break;
+    case KeyCommand::ZoomIn:
+        Zoom(ZoomSteps::Larger);
+        break;
+    case KeyCommand::ZoomOut:
+        Zoom(ZoomSteps::Smaller);
+        break;
+    case KeyCommand::Print:
+        PagePrinter::Print(this);
+        break;
     }
     return true;
+}
+
+void frmBrowser::OpenFindBar()
+{
+    picFind->Open();
+    Form_Resize();
+}
+
+void frmBrowser::FindInPage(bool backward)
+{
+    if (picFind->isHidden() || picFind->txtFind->text().isEmpty())
+        OpenFindBar();
+    else
+        picFind->FindAgain(backward);
+}
+
+void frmBrowser::Zoom(double (*step)(double))
+{
+    brwWebBrowser->SetZoomFactor(step(brwWebBrowser->ZoomFactor()));
 }
 
 void frmBrowser::CaptureAndShowPageList()

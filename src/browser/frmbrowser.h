@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class FindBar;
 class QComboBox;
 class QLabel;
 class QMdiSubWindow;
@@ -30,6 +31,7 @@ public:
     QLabel *lblAddress = nullptr;
     QStatusBar *stsBrwBar = nullptr;
     QTimer *timTimer = nullptr; // the caption timer
+    FindBar *picFind = nullptr;  // above the status bar while shown
 
     // The load steps: layout, show, address and history, caption timer, first navigation.
     void Load();
@@ -61,6 +63,12 @@ private:
     void CreateToolBar();
     void CreateAddressBar();
     void CreateStatusBar();
+    void CreateFindBar();
+    // Shows the find bar (Ctrl+F) and makes room for it.
+    void OpenFindBar();
+    // Finds the next or previous match (F3); opens the find bar while it has no text.
+    void FindInPage(bool backward);
+    void Zoom(double (*step)(double));
     void ConnectWebView();
     void DockControls();
     void Form_Resize();

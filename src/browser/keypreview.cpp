@@ -75,6 +75,14 @@ int KeyPreview::VirtualKeyCode(const QKeyEvent &event)
         return 37;
     case Qt::Key_Right:
         return 39;
+    case Qt::Key_F3:
+        return 114;
+    case Qt::Key_Plus:
+        return keypad ? 107 : 187;
+    case Qt::Key_Equal:
+        return 187;
+    case Qt::Key_Minus:
+        return keypad ? 109 : 189;
     default:
         return 0;
     }

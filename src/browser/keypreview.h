@@ -14,7 +14,9 @@ public:
     static void Install();
 
     // The key in the numbering of the window's key table: 65-90 letters, 48-57 digits of the
-    // main keyboard, 96-105 digits of the keypad, 36 Home, 37 Left, 39 Right; 0 for any other key.
+    // main keyboard, 96-105 digits of the keypad, 36 Home, 37 Left, 39 Right, 114 F3, 187 "+"
+    // (or "=") and 189 "-" of the main keyboard, 107 "+" and 109 "-" of the keypad; 0 for any
+    // other key.
     static int VirtualKeyCode(const QKeyEvent &event);
     // 1 Shift, 2 Ctrl, 4 Alt, added up; 8 for any other modifier (so no command matches).
     static int ShiftState(const QKeyEvent &event);

@@ -4,6 +4,7 @@
 #include "app/blocklists.h"
 #include "app/launcher.h"
 #include "browser/frmbrowser.h"
+#include "browser/pageprinter.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
@@ -76,6 +77,18 @@ void FrameCommands::Exit()
     m_frame.close();
 }
 
+void FrameCommands::Print()
+{
+    if (frmBrowser *b = m_frame.ActiveBrowser())
+        PagePrinter::Print(b);
+}
+
+void FrameCommands::SaveAsPdf()
+{
+    if (frmBrowser *b = m_frame.ActiveBrowser())
+        PagePrinter::SaveAsPdf(b);
+}
+
 void FrameCommands::Cut()
 {
     QLineEdit *edit = addressEdit(m_frame.ActiveBrowser());
@@ -114,6 +127,12 @@ void FrameCommands::ToolbarOnOff()
 void FrameCommands::PageList()
 {
     ShowFormIni();
+}
+
+void FrameCommands::ResetZoom()
+{
+    if (WebView *view = viewOf(m_frame.ActiveBrowser()))
+        view->SetZoomFactor(1.0);
 }
 
 void FrameCommands::AllRefresh(int)

@@ -14,6 +14,8 @@ public:
     void NewBlank();      // toolbar 新規作成
     void OpenAddress();   // 開く: asks for an address
     void Exit();
+    void Print();     // the active page through the print dialog
+    void SaveAsPdf(); // the active page as a PDF file
     // 編集: on the active window's address box only
     void Cut();
     void Copy();
@@ -22,6 +24,7 @@ public:
     // 表示
     void ToolbarOnOff();
     void PageList();
+    void ResetZoom(); // the active window back to 100 %
     // 一括操作; the index of the menu item is passed along and not used
     void AllRefresh(int index);
     void AllStop(int index);

@@ -113,6 +113,10 @@ void frmMain::CreateMenus()
          [c] { c->OpenAddress(); });
     addSeparator(mnuFile, "mnuFileBar1");
     item(mnuFile, "mnuFileExit", QStringLiteral("終了(&X)"), QKeySequence(), [c] { c->Exit(); });
+    addSeparator(mnuFile, "mnuFileBar2");
+    item(mnuFile, "mnuFilePrint", QStringLiteral("印刷(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+         [c] { c->Print(); });
+    item(mnuFile, "mnuFileSavePdf", QStringLiteral("PDFとして保存(&D)..."), QKeySequence(), [c] { c->SaveAsPdf(); });
 
     QMenu *mnuEdit = addMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
     item(mnuEdit, "mnuEditCut", QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
@@ -139,6 +143,9 @@ void frmMain::CreateMenus()
     addSeparator(mnuView, "mnuViewBar0");
     item(mnuView, "mnuViewOptions", QStringLiteral("登録HPリスト(&O)..."),
          QKeySequence(Qt::CTRL | Qt::Key_B), [c] { c->PageList(); });
+    addSeparator(mnuView, "mnuViewBar1");
+    item(mnuView, "mnuViewZoomReset", QStringLiteral("拡大率のリセット(&Z)"), QKeySequence(),
+         [c] { c->ResetZoom(); });
 
     m_mnuWindow = addMenu(bar, "mnuWindow", QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
     const struct {

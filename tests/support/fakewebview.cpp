@@ -39,6 +39,12 @@ void FakeWebView::Navigate(const QString &address)
     Record(QStringLiteral("Navigate"));
 }
 
+void FakeWebView::FindText(const QString &text, bool backward)
+{
+    found.append(backward ? u'<' + text : text);
+    Record(QStringLiteral("FindText"));
+}
+
 void FakeWebView::GoBack() { Record(QStringLiteral("GoBack")); }
 void FakeWebView::GoForward() { Record(QStringLiteral("GoForward")); }
 void FakeWebView::GoHome() { Record(QStringLiteral("GoHome")); }

@@ -34,10 +34,17 @@ public:
     QString LocationName() const override { return locationName; }
     bool Busy() const override { return busy; }
 
+    // Recorded as "FindText" with the text in found; the result comes from the test.
+    void FindText(const QString &text, bool backward) override;
+    double ZoomFactor() const override { return zoomFactor; }
+    void SetZoomFactor(double factor) override { zoomFactor = factor; }
+
     // Operation names in call order ("Navigate", "Stop", ...).
     QStringList calls;
     // The addresses passed to Navigate, in order.
     QStringList navigated;
+    // The texts passed to FindText, "<" before those searched backward.
+    QStringList found;
     // Runs at each operation, after it is recorded: lets a test look at the window's state at
     // that very moment.
     std::function<void(const QString &operation)> onCall;
@@ -45,6 +52,7 @@ public:
     QString locationUrl;
     QString locationName;
     bool busy = false;
+    double zoomFactor = 1.0;
 
 private:
     void Record(const QString &operation);

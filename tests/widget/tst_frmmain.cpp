@@ -109,7 +109,8 @@ void tst_FrmMain::menuItems_data()
     QTest::addColumn<QStringList>("items");
     QTest::newRow("ﾌｧｲﾙ") << "mnuFile"
                          << QStringList{"mnuFileNew|新規作成(&N)|Ctrl+N|", "mnuFileOpen|開く(&O)...|Ctrl+O|",
-                                        "mnuFileBar1|-||", "mnuFileExit|終了(&X)||"};
+                                        "mnuFileBar1|-||", "mnuFileExit|終了(&X)||", "mnuFileBar2|-||",
+                                        "mnuFilePrint|印刷(&P)...|Ctrl+P|", "mnuFileSavePdf|PDFとして保存(&D)...||"};
     QTest::newRow("編集") << "mnuEdit"
                         << QStringList{"mnuEditCut|切り取り(&T)|Ctrl+X|", "mnuEditCopy|ｺﾋﾟｰ(&C)|Ctrl+C|",
                                        "mnuEditPaste|貼り付け(&P)|Ctrl+V|", "mnuLine|-||",
@@ -117,7 +118,8 @@ void tst_FrmMain::menuItems_data()
     QTest::newRow("表示") << "mnuView"
                         << QStringList{"mnuViewToolbar|ﾂｰﾙ ﾊﾞｰ(&T)||checked",
                                        "mnuViewStatusBar|ｽﾃｰﾀｽ ﾊﾞｰ(&B)||checked", "mnuViewBar0|-||",
-                                       "mnuViewOptions|登録HPリスト(&O)...|Ctrl+B|"};
+                                       "mnuViewOptions|登録HPリスト(&O)...|Ctrl+B|", "mnuViewBar1|-||",
+                                       "mnuViewZoomReset|拡大率のリセット(&Z)||"};
     QTest::newRow("ｳｨﾝﾄﾞｳ") << "mnuWindow"
                           << QStringList{"mnuWindowCascade|重ねて表示(&C)||",
                                          "mnuWindowTileHorizontal|上下に並べて表示(&H)||",
