@@ -255,14 +255,19 @@ void frmMain::Load()
 
 void frmMain::RestorePlacement()
 {
-    // The place is applied as stored, also off the screen, bounded only to what a window
-    // system can represent. The size is bounded by the desktop, as the system itself bounds
-    // a window's size, so that a damaged store cannot ask for an absurd window.
+    // The place is applied as stored, also off the screen; a place that no window system can
+    // represent (a damaged store) takes the default instead. The size is bounded by the desktop,
+    // as the system itself bounds a window's size, so that a damaged store cannot ask for an
+    // absurd window.
     const Placement::Values v = Placement::Read();
+    const Placement::Values defaults;
     const QSize desktop = screen()->virtualSize();
-    const auto coordinate = [](float twips) { return qBound(-32768, Twips::toPixels(twips), 32767); };
+    const auto coordinate = [](float twips, float fallback) {
+        const int px = Twips::toPixels(twips);
+        return px >= -32768 && px <= 32767 ? px : Twips::toPixels(fallback);
+    };
     const auto length = [](float twips, int most) { return qBound(0, Twips::toPixels(twips), most); };
-    move(coordinate(v.left), coordinate(v.top));
+    move(coordinate(v.left, defaults.left), coordinate(v.top, defaults.top));
     m_pendingOuterSize = QSize(length(v.width, desktop.width()), length(v.height, desktop.height()));
     resize(m_pendingOuterSize);
     ApplyOuterSize();

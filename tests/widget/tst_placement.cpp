@@ -68,6 +68,7 @@ private slots:
     void nonNumberGivesDefault_data();
     void nonNumberGivesDefault();
     void offScreenPlacementIsApplied();
+    void unrepresentablePlaceGivesDefault();
     void sizeIsBoundedByDesktop_data();
     void sizeIsBoundedByDesktop();
     void minimizedCloseWritesNothing();
@@ -204,6 +205,14 @@ void tst_Placement::offScreenPlacementIsApplied()
     storeTexts({"-3000", "-1500", "6000", "4500"});
     openFrame();
     QCOMPARE(m_frame->frameGeometry(), pixelsOf(-3000, -1500, 6000, 4500));
+}
+
+void tst_Placement::unrepresentablePlaceGivesDefault()
+{
+    // Far beyond any window system's coordinates: the frame must stay reachable.
+    storeTexts({"-1e9", "1e30", "6000", "4500"});
+    openFrame();
+    QCOMPARE(m_frame->frameGeometry().topLeft(), pixelsOf(1000, 1000, 6000, 4500).topLeft());
 }
 
 void tst_Placement::sizeIsBoundedByDesktop_data()
