@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,12 +97,23 @@ constexpr ToolButton kToolButtons[] = {
     {"Search", "検索", "search"},
 };
 
+// One icon object per picture for all windows: an SVG icon parses its file when it is made
+// and renders each size once per icon object, which every new window would pay again.
+QIcon sharedIcon(const QString &path)
+{
+    static QHash<QString, QIcon> icons;
+    auto it = icons.constFind(path);
+    if (it == icons.constEnd())
+        it = icons.insert(path, QIcon(path));
+    return *it;
+}
+
 } // namespace
 
 frmBrowser::frmBrowser(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmBrowser"));
-    setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    setWindowIcon(sharedIcon(QStringLiteral(":/quorvel.svg")));
     CreateToolBar();
     CreateAddressBar();
     brwWebBrowser = CreateWebView(this);
@@ -134,7 +146,7 @@ void frmBrowser::CreateToolBar()
     for (const ToolButton &button : kToolButtons) {
         const QString toolTip = QString::fromUtf8(button.toolTip);
         QAction *action = tbToolBar->addAction(
-            QIcon(QStringLiteral(":/browser/%1.svg").arg(QLatin1String(button.picture))), toolTip);
+            sharedIcon(QStringLiteral(":/browser/%1.svg").arg(QLatin1String(button.picture))), toolTip);
         action->setObjectName(QLatin1String(button.key));
         action->setData(QLatin1String(button.key));
         action->setToolTip(toolTip);
