@@ -97,7 +97,8 @@ void PageSecurity::SignIn(const QString &site, QAuthenticator *authenticator)
 
 void PageSecurity::DecideCertificate(QWebEngineCertificateError error)
 {
-    // Nothing is remembered here: the next error, even for the same site, asks again.
+    // Nothing is kept here. The engine itself lets the same certificate pass on the same host
+    // for the rest of the session once it has been accepted, as browsers do.
     if (!error.isOverridable()) {
         error.rejectCertificate();
         return;
