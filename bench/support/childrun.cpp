@@ -25,7 +25,10 @@ QByteArray Run(const QString &program, const QStringList &arguments,
     QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     QTimer::singleShot(10 * 60 * 1000, &loop, &QEventLoop::quit);
-    child.start(program, arguments);
+    // A profiler to run the child under, such as "perf record -g -o side.data --".
+    QStringList command = QProcess::splitCommand(qEnvironmentVariable("BENCH_CHILD_WRAPPER"));
+    command << program << arguments;
+    child.start(command.takeFirst(), command);
     loop.exec();
     if (child.state() != QProcess::NotRunning) {
         BenchEnvironment::KillTree(child.processId());

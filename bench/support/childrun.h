@@ -11,6 +11,7 @@
 namespace ChildRun {
 
 // prepare gets the home folder before the child starts. Empty on failure (reported on stderr).
+// BENCH_CHILD_WRAPPER, when set, is a command line the child runs under (a profiler).
 QByteArray Run(const QString &program, const QStringList &arguments,
                const std::function<void(const QString &home)> &prepare = {});
 // A program built next to the running one.

@@ -10,14 +10,28 @@ namespace ProcTree {
 namespace {
 
 // The fields of /proc/<pid>/stat after the command name, which may hold blanks and parentheses.
-QList<QByteArray> statFields(pid_t pid)
+QList<QByteArray> statFields(const QString &path)
 {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray line = file.readAll();
     const int close = line.lastIndexOf(')');
     return close < 0 ? QList<QByteArray>() : line.mid(close + 2).split(' ');
+}
+
+QList<QByteArray> statFields(pid_t pid)
+{
+    return statFields(QStringLiteral("/proc/%1/stat").arg(pid));
+}
+
+// utime, stime, cutime and cstime, fields 14 to 17 of stat, in seconds.
+double cpuSeconds(const QList<QByteArray> &fields)
+{
+    qint64 ticks = 0;
+    for (int i = 11; i <= 14 && i < fields.size(); ++i)
+        ticks += fields[i].toLongLong();
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace
@@ -59,14 +73,16 @@ double PssMiB(pid_t root)
 
 double CpuSeconds(pid_t root)
 {
-    // utime, stime, cutime and cstime are fields 14 to 17 of stat.
-    qint64 ticks = 0;
-    for (pid_t pid : Members(root)) {
-        const QList<QByteArray> fields = statFields(pid);
-        for (int i = 11; i <= 14 && i < fields.size(); ++i)
-            ticks += fields[i].toLongLong();
-    }
-    return double(ticks) / double(sysconf(_SC_CLK_TCK));
+    double seconds = 0;
+    for (pid_t pid : Members(root))
+        seconds += cpuSeconds(statFields(pid));
+    return seconds;
+}
+
+double MainThreadCpuSeconds(pid_t pid)
+{
+    // A thread has no children of its own: its cutime and cstime are zero.
+    return cpuSeconds(statFields(QStringLiteral("/proc/%1/task/%1/stat").arg(pid)));
 }
 
 } // namespace ProcTree

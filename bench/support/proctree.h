@@ -15,5 +15,7 @@ double PssMiB(pid_t root);
 // CPU time of the tree in seconds: user + system time of every member, plus that of the
 // descendants already gone and waited for (cutime + cstime).
 double CpuSeconds(pid_t root);
+// CPU time of the main thread of a process alone (its user-interface thread), in seconds.
+double MainThreadCpuSeconds(pid_t pid);
 
 } // namespace ProcTree

@@ -142,6 +142,7 @@ int RunWindowScenario(WindowSide &side, const QString &address)
 
     LoadWatch burst;
     const double cpuBefore = ProcTree::CpuSeconds(self);
+    const double uiBefore = ProcTree::MainThreadCpuSeconds(self);
     burst.start();
     // One command per window, as from nineteen quick key presses.
     for (int i = 1; i < kWindows; ++i) {
@@ -159,6 +160,8 @@ int RunWindowScenario(WindowSide &side, const QString &address)
     const double cpuLoaded = ProcTree::CpuSeconds(self);
     BenchFigures::Emit(QStringLiteral("20 windows: CPU while loading (+2 s)"), QStringLiteral("s"),
                        cpuLoaded - cpuBefore);
+    BenchFigures::Emit(QStringLiteral("20 windows: of which the UI thread"), QStringLiteral("s"),
+                       ProcTree::MainThreadCpuSeconds(self) - uiBefore);
     BenchFigures::Emit(QStringLiteral("20 windows: PSS"), QStringLiteral("MiB"), ProcTree::PssMiB(self));
     idle(5000);
     BenchFigures::Emit(QStringLiteral("20 windows: idle CPU over 5 s"), QStringLiteral("s"),

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Gathers the benchmarks' figures in one CSV and writes the chart's data (used by bench.sh).
+
+results.csv has one row per figure: bench, figure, unit, the Quorvel and bare-engine medians,
+their ratio, the highest acceptable ratio (bar, empty when there is none) and the number of
+samples. The settings rows compare the 999 + 999 entry file (quorvel column) with the 99 + 99
+one (baseline column): the read must stay under ten times as slow.
+"""
+import csv
+import os
+import re
+import sys
+
+FIELDS = ["bench", "figure", "unit", "quorvel", "baseline", "ratio", "bar", "samples"]
+
+
+def engine_rows(out):
+    rows = []
+    for name in ("startup", "windows"):
+        path = os.path.join(out, name + ".csv")
+        if os.path.exists(path):
+            with open(path, newline="", encoding="utf-8") as f:
+                rows += list(csv.DictReader(f))
+    return rows
+
+
+def settings_rows(out):
+    reads = {}
+    path = os.path.join(out, "bench_settings_read.log")
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                m = re.match(r"(999\+999|99\+99), +(modified .+?) +(\d+) +(\d+) +[\d.]+$", line.strip())
+                if m:
+                    reads[(m.group(1), m.group(2))] = float(m.group(3))
+    rows = []
+    for when in ("modified 1 h ago", "modified now"):
+        big, small = reads.get(("999+999", when)), reads.get(("99+99", when))
+        if big and small:
+            rows.append({"bench": "settings", "figure": "startup read, file " + when, "unit": "us",
+                         "quorvel": big, "baseline": small, "ratio": big / small, "bar": 10, "samples": 21})
+    return rows
+
+
+def write_chart(path, rows):
+    """One bar per line, bottom to top: label, ratio, bar (NaN: none), colour."""
+    with open(path, "w", encoding="utf-8") as f:
+        for r in reversed(rows):
+            ratio = float(r["ratio"] or 0)
+            # A command that only schedules its work says nothing as a ratio.
+            if ratio <= 0 or "until the command returns" in r["figure"]:
+                continue
+            bar = float(r["bar"]) if r["bar"] else None
+            colour = 0x999999 if bar is None else (0x2e8b57 if ratio <= bar else 0xcc3333)
+            label = ("%s: %s" % (r["bench"], r["figure"])).replace("\t", " ")
+            f.write("%s\t%.4f\t%s\t%d\n" % (label, ratio, "NaN" if bar is None else bar, colour))
+
+
+def main(out):
+    engine = engine_rows(out)
+    settings = settings_rows(out)
+    with open(os.path.join(out, "results.csv"), "w", newline="", encoding="utf-8") as f:
+        writer = csv.DictWriter(f, fieldnames=FIELDS)
+        writer.writeheader()
+        writer.writerows(engine + settings)
+    write_chart(os.path.join(out, "chart.tsv"), engine)
+    write_chart(os.path.join(out, "chart-settings.tsv"), settings)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
