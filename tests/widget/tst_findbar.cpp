@@ -13,6 +13,8 @@
 #include "platform/twips.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -30,6 +32,7 @@ private slots:
     void ctrlFOpensTheBarAboveTheStatusBar();
     void escClosesAndClearsTheHighlight();
     void searchesAsTyped();
+    void pasteGoesIntoTheFindBox();
     void nextAndPrevious_data();
     void nextAndPrevious();
     void f3WithoutTextOpensTheBar();
@@ -117,6 +120,17 @@ void tst_FindBar::searchesAsTyped()
     press(Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(m_window->picFind->txtFind, QStringLiteral("ab"));
     QCOMPARE(m_web->found, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
+}
+
+void tst_FindBar::pasteGoesIntoTheFindBox()
+{
+    // Not to the address box, where the frame's 貼り付け would put it.
+    m_window->cboAddress->setEditText(QStringLiteral("http://127.0.0.1/page"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("日本語"));
+    press(Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_window->picFind->txtFind->text(), QStringLiteral("日本語"));
+    QCOMPARE(m_window->cboAddress->currentText(), QStringLiteral("http://127.0.0.1/page"));
 }
 
 void tst_FindBar::nextAndPrevious_data()
