@@ -70,9 +70,9 @@ DownloadManager::DownloadManager(QWebEngineProfile *profile) : QObject(profile)
 QString DownloadManager::SafeFileName(const QString &name)
 {
     // Both separators count on every system: the name may be meant for another one.
-    QString base = name.mid(qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+    const QString base = name.mid(qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
     QString safe;
-    for (const QChar c : std::as_const(base)) {
+    for (const QChar c : base) {
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             continue;
         safe += QStringLiteral("<>:\"|?*").contains(c) ? QChar(u'_') : c;

@@ -5,7 +5,6 @@
 #include <QObject>
 
 class QAuthenticator;
-class QUrl;
 class QWebEngineCertificateError;
 class QWebEnginePage;
 
