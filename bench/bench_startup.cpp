@@ -115,8 +115,8 @@ int main(int argc, char *argv[])
     BenchPages::Serve(server);
     StartupRun run(server);
     BenchFigures figures(QStringLiteral("startup"));
-    figures.Declare(kLoadTime, QStringLiteral("ms"));
-    figures.Declare(kMemory, QStringLiteral("MiB"));
+    figures.Declare(kLoadTime, QStringLiteral("ms"), 1.10);
+    figures.Declare(kMemory, QStringLiteral("MiB"), 1.05);
 
     const QTemporaryDir homes[2];
     const int rounds = ChildRun::Rounds(7);

@@ -77,7 +77,7 @@ int drive(int argc, char *argv[])
     figures.Declare(QStringLiteral("20 windows: CPU while loading (+2 s)"), QStringLiteral("s"), 1.10);
     figures.Declare(QStringLiteral("20 windows: PSS"), QStringLiteral("MiB"), 1.05);
 
-    const int rounds = ChildRun::Rounds(3);
+    const int rounds = ChildRun::Rounds(5);
     for (int round = 0; round <= rounds; ++round) {
         // Round 0 warms the caches up; the order alternates so that drift hits both sides alike.
         for (int i = 0; i < 2; ++i) {
