@@ -3,6 +3,7 @@
 
 #include "about/frmappinfo.h"
 #include "app/launcher.h"
+#include "browser/findbar.h"
 #include "browser/frmbrowser.h"
 #include "browserfixture.h"
 #include "frame/frmmain.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-enum class Window { Frame, PageList, About, InternetOptions };
+enum class Window { Frame, FindBar, PageList, About, InternetOptions };
 
 bool isInteractive(QAccessible::Role role)
 {
@@ -147,6 +148,7 @@ void tst_accessibility::addWindowData()
 {
     QTest::addColumn<Window>("which");
     QTest::newRow("frame with browser windows") << Window::Frame;
+    QTest::newRow("browser window with its find bar") << Window::FindBar;
     QTest::newRow("page list editor") << Window::PageList;
     QTest::newRow("about dialog") << Window::About;
     QTest::newRow("internet options") << Window::InternetOptions;
@@ -157,11 +159,18 @@ QWidget *tst_accessibility::open(Window which)
     QWidget *window = nullptr;
     switch (which) {
     case Window::Frame:
+    case Window::FindBar:
         OpenFirstBrowserWindow();
         OpenBrowserWindow(QStringLiteral("http://127.0.0.1/second"));
         // Every window-list entry exists while the menu is open.
         QMetaObject::invokeMethod(m_fixture->frame->findChild<QMenu *>(QStringLiteral("mnuWindow")), "aboutToShow");
         window = m_fixture->frame;
+        if (which == Window::FindBar) {
+            frmBrowser *browser = m_fixture->Windows().constLast();
+            QTest::keyClick(browser->cboAddress, Qt::Key_F, Qt::ControlModifier);
+            if (!browser->picFind->isVisibleTo(window))
+                return nullptr;
+        }
         break;
     case Window::PageList:
         ShowFormIni();
