@@ -26,12 +26,14 @@ namespace {
 
 const QString kLoadTime = QStringLiteral("process start to load event");
 const QString kMemory = QStringLiteral("memory (PSS) 2 s after the load event");
+const QString kOwnMemory = QStringLiteral("own memory 2 s after the load event");
 constexpr int kTimeoutMs = 60 * 1000;
 
 struct Sample {
     bool ok = false;
     double loadMs = 0;
     double pssMiB = 0;
+    double ownMiB = 0;
 };
 
 // Runs the event loop until done() holds or the time is up.
@@ -88,6 +90,7 @@ public:
             sample.loadMs = m_loadedAt / 1e6;
             waitUntil([] { return false; }, 2000);
             sample.pssMiB = ProcTree::PssMiB(pid_t(child.processId()));
+            sample.ownMiB = ProcTree::OwnMemoryMiB(pid_t(child.processId()));
             sample.ok = child.state() == QProcess::Running;
         }
         if (!sample.ok)
@@ -116,21 +119,25 @@ int main(int argc, char *argv[])
     StartupRun run(server);
     BenchFigures figures(QStringLiteral("startup"));
     figures.Declare(kLoadTime, QStringLiteral("ms"), 1.10);
-    figures.Declare(kMemory, QStringLiteral("MiB"), 1.05);
+    // The memory bar is on the tree's own pages: its PSS also depends on whatever else on the
+    // machine maps the engine's libraries at that moment (see ProcTree::OwnMemoryMiB).
+    figures.Declare(kOwnMemory, QStringLiteral("MiB"), 1.05);
+    figures.Declare(kMemory, QStringLiteral("MiB"));
 
     const QTemporaryDir homes[2];
     const int rounds = ChildRun::Rounds(7);
     for (int round = 0; round <= rounds; ++round) {
         for (BenchFigures::Side side : {BenchFigures::Quorvel, BenchFigures::Baseline}) {
             const Sample sample = run.Run(side, round, homes[side].path());
-            std::printf("round %d %-8s %s  %8.1f ms  %7.1f MiB\n", round,
+            std::printf("round %d %-8s %s  %8.1f ms  %7.1f MiB PSS  %7.1f MiB own\n", round,
                         side == BenchFigures::Quorvel ? "Quorvel" : "baseline", round == 0 ? "(warm-up)" : "         ",
-                        sample.loadMs, sample.pssMiB);
+                        sample.loadMs, sample.pssMiB, sample.ownMiB);
             std::fflush(stdout);
             if (round == 0 || !sample.ok)
                 continue;
             figures.Add(side, kLoadTime, QStringLiteral("ms"), sample.loadMs);
             figures.Add(side, kMemory, QStringLiteral("MiB"), sample.pssMiB);
+            figures.Add(side, kOwnMemory, QStringLiteral("MiB"), sample.ownMiB);
         }
     }
     return figures.Report() ? 0 : 1;

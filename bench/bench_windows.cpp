@@ -71,11 +71,15 @@ int drive(int argc, char *argv[])
     const QString home = page + QStringLiteral("?home");
 
     BenchFigures figures(QStringLiteral("windows"));
-    figures.Declare(QStringLiteral("one window: PSS"), QStringLiteral("MiB"), 1.05);
+    // The memory bars are on the tree's own pages: its PSS also depends on whatever else on the
+    // machine maps the engine's libraries at that moment (see ProcTree::OwnMemoryMiB).
+    figures.Declare(QStringLiteral("one window: own memory"), QStringLiteral("MiB"), 1.05);
+    figures.Declare(QStringLiteral("one window: PSS"), QStringLiteral("MiB"));
     figures.Declare(QStringLiteral("new window: open to load event"), QStringLiteral("ms"), 1.10);
     figures.Declare(QStringLiteral("20 windows: open to last load event"), QStringLiteral("ms"));
     figures.Declare(QStringLiteral("20 windows: CPU while loading (+2 s)"), QStringLiteral("s"), 1.10);
-    figures.Declare(QStringLiteral("20 windows: PSS"), QStringLiteral("MiB"), 1.05);
+    figures.Declare(QStringLiteral("20 windows: own memory"), QStringLiteral("MiB"), 1.05);
+    figures.Declare(QStringLiteral("20 windows: PSS"), QStringLiteral("MiB"));
 
     const int rounds = ChildRun::Rounds(5);
     for (int round = 0; round <= rounds; ++round) {

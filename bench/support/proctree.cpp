@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
+
+#include <fcntl.h>
 
 #include <unistd.h>
+
+#include <vector>
 
 namespace ProcTree {
 namespace {
@@ -69,6 +74,51 @@ double PssMiB(pid_t root)
         }
     }
     return kib / 1024.0;
+}
+
+double OwnMemoryMiB(pid_t root)
+{
+    QSet<quint64> frames;
+    for (pid_t pid : Members(root)) {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        const int pagemap = open(QStringLiteral("/proc/%1/pagemap").arg(pid).toLatin1().constData(), O_RDONLY);
+        if (pagemap < 0 || !maps.open(QIODevice::ReadOnly)) {
+            if (pagemap >= 0)
+                close(pagemap);
+            continue;
+        }
+        const long page = sysconf(_SC_PAGESIZE);
+        std::vector<quint64> entries;
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const QList<QByteArray> range = line.left(line.indexOf(' ')).split('-');
+            if (range.size() != 2)
+                continue;
+            const quint64 first = range[0].toULongLong(nullptr, 16) / page;
+            const quint64 end = range[1].toULongLong(nullptr, 16) / page;
+            // In pieces: a reserved range (the script engine's) may span gigabytes.
+            for (quint64 at = first; at < end;) {
+                const quint64 count = qMin<quint64>(end - at, 65536);
+                entries.resize(count);
+                const ssize_t got = pread(pagemap, entries.data(), count * 8, off_t(at * 8));
+                if (got <= 0)
+                    break;
+                for (ssize_t i = 0; i < got / 8; ++i) {
+                    // Bit 63: present; bits 0-54: the page frame (0 when it may not be shown).
+                    const quint64 frame = entries[i] & ((quint64(1) << 55) - 1);
+                    if (entries[i] >> 63) {
+                        if (frame == 0) {
+                            close(pagemap);
+                            return -1;
+                        }
+                        frames.insert(frame);
+                    }
+                }
+                at += quint64(got / 8);
+            }
+        }
+        close(pagemap);
+    }
+    return double(frames.size()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 double CpuSeconds(pid_t root)

@@ -12,6 +12,10 @@ namespace ProcTree {
 QList<pid_t> Members(pid_t root);
 // Proportional set size of the tree, in MiB (shared pages split among their users).
 double PssMiB(pid_t root);
+// Memory of the tree as if it were alone on the machine, in MiB: every resident page that a
+// member maps, counted once (from /proc/<pid>/pagemap; needs root to see page frames; -1
+// without). Unlike PSS it does not shrink when unrelated processes map the same libraries.
+double OwnMemoryMiB(pid_t root);
 // CPU time of the tree in seconds: user + system time of every member, plus that of the
 // descendants already gone and waited for (cutime + cstime).
 double CpuSeconds(pid_t root);

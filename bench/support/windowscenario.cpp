@@ -101,6 +101,12 @@ void asEvent(const std::function<void()> &command)
     waitUntil([&] { return done; });
 }
 
+void emitMemory(const QString &when, pid_t self)
+{
+    BenchFigures::Emit(when + QStringLiteral(": PSS"), QStringLiteral("MiB"), ProcTree::PssMiB(self));
+    BenchFigures::Emit(when + QStringLiteral(": own memory"), QStringLiteral("MiB"), ProcTree::OwnMemoryMiB(self));
+}
+
 bool fail(const char *what)
 {
     std::fprintf(stderr, "windows scenario: %s timed out\n", what);
@@ -120,7 +126,7 @@ int RunWindowScenario(WindowSide &side, const QString &address)
     if (!waitUntil([&] { return all.loaded() > 0; }))
         return fail("first window");
     idle(2000);
-    BenchFigures::Emit(QStringLiteral("one window: PSS"), QStringLiteral("MiB"), ProcTree::PssMiB(self));
+    emitMemory(QStringLiteral("one window"), self);
 
     for (int i = 0; i < kOpens; ++i) {
         LoadWatch one;
@@ -162,10 +168,12 @@ int RunWindowScenario(WindowSide &side, const QString &address)
                        cpuLoaded - cpuBefore);
     BenchFigures::Emit(QStringLiteral("20 windows: of which the UI thread"), QStringLiteral("s"),
                        ProcTree::MainThreadCpuSeconds(self) - uiBefore);
-    BenchFigures::Emit(QStringLiteral("20 windows: PSS"), QStringLiteral("MiB"), ProcTree::PssMiB(self));
+    emitMemory(QStringLiteral("20 windows"), self);
+    // After the memory figures, whose reading costs time of its own.
+    const double cpuIdle = ProcTree::CpuSeconds(self);
     idle(5000);
     BenchFigures::Emit(QStringLiteral("20 windows: idle CPU over 5 s"), QStringLiteral("s"),
-                       ProcTree::CpuSeconds(self) - cpuLoaded);
+                       ProcTree::CpuSeconds(self) - cpuIdle);
 
     double closeStartMs = 0;
     asEvent([&] {
@@ -179,6 +187,6 @@ int RunWindowScenario(WindowSide &side, const QString &address)
     BenchFigures::Emit(QStringLiteral("close all: until every window is gone"), QStringLiteral("ms"),
                        all.lastGoneMs() - closeStartMs);
     idle(2000);
-    BenchFigures::Emit(QStringLiteral("close all: PSS after 2 s"), QStringLiteral("MiB"), ProcTree::PssMiB(self));
+    emitMemory(QStringLiteral("close all, 2 s later"), self);
     return 0;
 }
