@@ -109,6 +109,8 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
         download = *known;
         delete download.status;
     } else {
+        // Taken before the dialog: its event loop may close the window and delete the page.
+        download.window = WindowOf(request);
         const QString suggested = SafeFileName(request->suggestedFileName());
         const QString chosen = prompts().SaveFileName(QStringLiteral("名前を付けて保存"),
                                                       QDir(downloadFolder()).filePath(suggested));
@@ -120,7 +122,6 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
         const QFileInfo target(chosen);
         download.directory = target.absolutePath();
         download.fileName = SafeFileName(target.fileName());
-        download.window = WindowOf(request);
     }
     request->setDownloadDirectory(download.directory);
     request->setDownloadFileName(download.fileName);

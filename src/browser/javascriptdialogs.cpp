@@ -1,5 +1,7 @@
 #include "browser/javascriptdialogs.h"
 
+#include "browser/siteaddress.h"
+
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -8,17 +10,9 @@
 namespace {
 
 // The site, not the whole address: a data: or long address would fill the title bar.
-QString siteOf(const QUrl &page)
-{
-    if (page.host().isEmpty())
-        return page.scheme() + u':';
-    return page.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-        .toDisplayString();
-}
-
 QString messageTitle(const QUrl &page)
 {
-    return QStringLiteral("Web ページからのメッセージ - ") + siteOf(page);
+    return QStringLiteral("Web ページからのメッセージ - ") + SiteOf(page);
 }
 
 int showMessage(QWidget *parent, const QUrl &page, const QString &message, QMessageBox::StandardButtons buttons)
@@ -45,7 +39,7 @@ bool ShowJavaScriptPrompt(QWidget *parent, const QUrl &page, const QString &mess
                           QString *result)
 {
     QInputDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Web ページからの入力 - ") + siteOf(page));
+    dialog.setWindowTitle(QStringLiteral("Web ページからの入力 - ") + SiteOf(page));
     dialog.setLabelText(message);
     dialog.setTextValue(defaultValue);
     if (auto *label = dialog.findChild<QLabel *>())

@@ -1,5 +1,6 @@
 #include "browser/pagesecurity.h"
 
+#include "browser/siteaddress.h"
 #include "platform/prompts.h"
 
 #include <QAuthenticator>
@@ -9,12 +10,6 @@
 #include <QWebEnginePage>
 
 namespace {
-
-QString siteOf(const QUrl &url)
-{
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-        .toDisplayString();
-}
 
 const char16_t *problemText(QWebEngineCertificateError::Type type)
 {
@@ -65,7 +60,7 @@ const char16_t *problemText(QWebEngineCertificateError::Type type)
 PageSecurity::PageSecurity(QWebEnginePage *page) : QObject(page)
 {
     connect(page, &QWebEnginePage::authenticationRequired, this,
-            [](const QUrl &url, QAuthenticator *authenticator) { SignIn(siteOf(url), authenticator); });
+            [](const QUrl &url, QAuthenticator *authenticator) { SignIn(SiteOf(url), authenticator); });
     connect(page, &QWebEnginePage::proxyAuthenticationRequired, this,
             [](const QUrl &, QAuthenticator *authenticator, const QString &proxyHost) {
                 SignIn(QStringLiteral("プロキシ %1").arg(proxyHost), authenticator);

@@ -1,7 +1,7 @@
 #pragma once
-// The web view as the browser window uses it: the operations, properties and events of a
-// classic embeddable browser control. Implemented over Qt WebEngine (EngineWebView) and, in
-// the tests, by a scriptable double.
+// The web view as the browser window uses it: operations, properties and events, kept this
+// small so that the window can be tested against a scriptable double as well as run over
+// Qt WebEngine (EngineWebView).
 
 #include <QWidget>
 

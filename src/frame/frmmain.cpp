@@ -231,7 +231,8 @@ void frmMain::mnuWindow_AboutToShow()
     for (int i = 0; i < subs.size(); ++i) {
         QMdiSubWindow *sub = subs[i];
         const QString caption = menuText(sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle());
-        // Numbered like a classic window list; the first nine numbers are access keys.
+        // Numbered, so that many windows with the same caption stay apart and the first nine
+        // can be chosen by their digit.
         const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption)
                                    : QStringLiteral("%1 %2").arg(i + 1).arg(caption);
         QAction *entry = m_mnuWindow->addAction(text);
