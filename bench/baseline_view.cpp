@@ -17,8 +17,8 @@ int main(int argc, char *argv[])
     {
         QWebEngineView view;
         view.setPage(new QWebEnginePage(&profile, &view));
-        // About the size of the web view inside a Quorvel window of the design size.
-        view.resize(480, 270);
+        // The size of the web view inside Quorvel's first window, as the frame first places it.
+        view.resize(486, 259);
         view.show();
         view.load(QUrl(QString::fromLocal8Bit(argv[1])));
         rc = app.exec();

@@ -10,8 +10,8 @@
 
 namespace {
 
-// About the size of the web view inside a Quorvel window of the design size.
-const QSize kViewSize(480, 270);
+// The size of the web view inside a Quorvel window as the frame first places it.
+const QSize kViewSize(486, 259);
 
 class BaselineSide : public WindowSide {
 public:
