@@ -125,7 +125,7 @@ int main(int argc, char *argv[])
     figures.Declare(kMemory, QStringLiteral("MiB"));
 
     const QTemporaryDir homes[2];
-    const int rounds = ChildRun::Rounds(7);
+    const int rounds = ChildRun::Rounds(15);
     for (int round = 0; round <= rounds; ++round) {
         for (BenchFigures::Side side : {BenchFigures::Quorvel, BenchFigures::Baseline}) {
             const Sample sample = run.Run(side, round, homes[side].path());
