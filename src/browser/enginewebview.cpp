@@ -4,6 +4,7 @@
 #include "browser/engineprofile.h"
 #include "browser/internetsettings.h"
 #include "browser/pagesecurity.h"
+#include "browser/requestthrottle.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -16,6 +17,8 @@
 #include <QWebEngineView>
 
 namespace {
+
+constexpr int kPlacementIntervalMs = 16;
 
 // A page without a title of its own gets its address, in a shortened display form, as
 // title from the engine.
@@ -63,18 +66,21 @@ EngineWebView::EngineWebView(QWidget *parent)
     connect(m_page, &QWebEnginePage::linkHovered, this, &WebView::StatusTextChange);
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) { emit ProgressChange(progress, 100); });
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &EngineWebView::onNewWindowRequested);
-    connect(m_page, &EnginePage::MoveRequested, this, [this](int left, int top) {
+    // At most one placement a frame each for moves and sizes, the latest request winning.
+    auto *moves = new RequestThrottle(kPlacementIntervalMs, [this](int left, int top) {
         emit WindowSetLeft(left);
         emit WindowSetTop(top);
-    });
+    }, this);
+    connect(m_page, &EnginePage::MoveRequested, moves, &RequestThrottle::Request);
     connect(m_page, &EnginePage::PopupBlocked, this, [this](const QUrl &url) {
         bool cancel = true;
         emit NewWindow2(&cancel, url.toString(), false);
     });
-    connect(m_page, &EnginePage::ResizeRequested, this, [this](int width, int height) {
+    auto *sizes = new RequestThrottle(kPlacementIntervalMs, [this](int width, int height) {
         emit WindowSetWidth(width);
         emit WindowSetHeight(height);
-    });
+    }, this);
+    connect(m_page, &EnginePage::ResizeRequested, sizes, &RequestThrottle::Request);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
                 m_requested = m_loading = false;

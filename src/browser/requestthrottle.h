@@ -1,0 +1,28 @@
+#pragma once
+// Passes the first of a burst of requests at once and the burst's last one when the interval
+// has passed, dropping those in between: a page that moves or sizes its window in a tight
+// loop would otherwise have its window laid out and painted again a thousand times a second.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class RequestThrottle : public QObject {
+public:
+    using Sink = std::function<void(int, int)>;
+    RequestThrottle(int intervalMs, Sink sink, QObject *parent);
+
+    void Request(int a, int b);
+
+private:
+    void Pass(int a, int b);
+
+    const int m_intervalMs;
+    const Sink m_sink;
+    QElapsedTimer m_lastPassed;
+    QTimer m_timer;
+    int m_a = 0;
+    int m_b = 0;
+};
