@@ -7,12 +7,11 @@
 namespace {
 
 // Installed Japanese sans-serif families, best first.
-QStringList japaneseSansFamilies()
+QStringList japaneseSansFamilies(const QStringList &installed)
 {
     static const char *const candidates[] = {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic",
                                              "IPAGothic", "VL PGothic", "TakaoPGothic", "Yu Gothic UI",
                                              "Meiryo UI", "MS UI Gothic"};
-    const QStringList installed = QFontDatabase::families();
     QStringList found;
     for (const char *name : candidates) {
         if (installed.contains(QLatin1String(name), Qt::CaseInsensitive))
@@ -25,12 +24,14 @@ QStringList japaneseSansFamilies()
 
 void InstallJapaneseFonts()
 {
-    const QStringList japanese = japaneseSansFamilies();
+    // One listing of the font database serves every lookup below.
+    const QStringList installed = QFontDatabase::families();
+    const QStringList japanese = japaneseSansFamilies(installed);
     if (japanese.isEmpty())
         return;
     for (const QString &windowsName : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック"),
                                        QStringLiteral("MS PGothic"), QStringLiteral("MS UI Gothic")}) {
-        if (!QFontDatabase::families().contains(windowsName))
+        if (!installed.contains(windowsName))
             QFont::insertSubstitutions(windowsName, japanese);
     }
     // Latin text keeps the desktop's font; kanji and kana come from the Japanese font rather

@@ -13,24 +13,6 @@
 
 using namespace E2e;
 
-namespace {
-
-// Clicks into the page's text box, so that the page has the keyboard focus. Again if need be:
-// a page takes no input before it has been painted once.
-bool focusPage(frmBrowser *window)
-{
-    WebView *view = window->brwWebBrowser;
-    const QPoint box = ElementCenter(view, "#box");
-    if (box.x() < 0)
-        return false;
-    return WaitFor([&] {
-        Click(view, box);
-        return RunScript(view, "document.activeElement.id").toString() == QLatin1String("box");
-    });
-}
-
-} // namespace
-
 class tst_browserkeys_e2e : public QObject {
     Q_OBJECT
 private slots:
@@ -87,7 +69,7 @@ void tst_browserkeys_e2e::ctrlDigitOpensRegisteredPage()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, opened);
     frmBrowser *window = m_frame->OpenLoaded(m_server.url("/page"));
-    QVERIFY(focusPage(window));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
     QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key(key), modifiers);
     QCOMPARE(m_frame->Windows().size(), 2);
     QVERIFY(WaitForPage(m_frame->Windows().last()->brwWebBrowser, m_server.url(opened)));
@@ -100,7 +82,7 @@ void tst_browserkeys_e2e::altLeftGoesBack()
     frmBrowser *window = m_frame->OpenLoaded(m_server.url("/previous"));
     window->brwWebBrowser->Navigate(m_server.url("/page"));
     QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/page")));
-    QVERIFY(focusPage(window));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
     QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_Left, Qt::AltModifier);
     QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/previous")));
 }
@@ -108,7 +90,7 @@ void tst_browserkeys_e2e::altLeftGoesBack()
 void tst_browserkeys_e2e::ctrlWClosesTheWindow()
 {
     QPointer<frmBrowser> window = m_frame->OpenLoaded(m_server.url("/page"));
-    QVERIFY(focusPage(window));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
     QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_W, Qt::ControlModifier);
     QTRY_VERIFY_WITH_TIMEOUT(!window, kTimeout);
 }
@@ -116,7 +98,7 @@ void tst_browserkeys_e2e::ctrlWClosesTheWindow()
 void tst_browserkeys_e2e::otherKeysReachThePage()
 {
     frmBrowser *window = m_frame->OpenLoaded(m_server.url("/page"));
-    QVERIFY(focusPage(window));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
     QWidget *page = PageWidget(window->brwWebBrowser);
     QTest::keyClicks(page, QStringLiteral("ab"));
     QTest::keyClick(page, Qt::Key_Exclam, Qt::ShiftModifier, 0); // Shift+1 is no command

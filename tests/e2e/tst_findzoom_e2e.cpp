@@ -24,19 +24,6 @@ using namespace E2e;
 
 namespace {
 
-// Clicks into the page's text box, so that the page has the keyboard focus.
-bool focusPage(frmBrowser *window)
-{
-    WebView *view = window->brwWebBrowser;
-    const QPoint box = ElementCenter(view, "#box");
-    if (box.x() < 0)
-        return false;
-    return WaitFor([&] {
-        Click(view, box);
-        return RunScript(view, "document.activeElement.id").toString() == QLatin1String("box");
-    });
-}
-
 void keyInPage(frmBrowser *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(PageWidget(window->brwWebBrowser), key, modifiers);
@@ -109,7 +96,7 @@ frmBrowser *tst_findzoom_e2e::openPage()
 void tst_findzoom_e2e::findCountsJapaneseMatches()
 {
     frmBrowser *window = openPage();
-    QVERIFY(focusPage(window));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
     keyInPage(window, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(window->picFind->isVisible());
     QVERIFY(window->picFind->txtFind->hasFocus());
@@ -136,7 +123,7 @@ void tst_findzoom_e2e::findCountsJapaneseMatches()
 void tst_findzoom_e2e::findWithoutMatch()
 {
     frmBrowser *window = openPage();
-    QVERIFY(focusPage(window));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
     keyInPage(window, Qt::Key_F, Qt::ControlModifier);
     window->picFind->txtFind->setText(QStringLiteral("中国語"));
     QVERIFY(WaitFor([&] { return window->picFind->lblCount->text() == QStringLiteral("見つかりません"); }));
@@ -160,7 +147,7 @@ void tst_findzoom_e2e::zoomKeys()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(double, zoom);
     frmBrowser *window = openPage();
-    QVERIFY(focusPage(window));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
     keyInPage(window, Qt::Key(key), modifiers);
     QVERIFY(qFuzzyCompare(window->brwWebBrowser->ZoomFactor(), zoom));
     // The page is laid out at the new scale.
@@ -173,7 +160,7 @@ void tst_findzoom_e2e::zoomKeys()
 void tst_findzoom_e2e::zoomStopsAtTheLimits()
 {
     frmBrowser *window = openPage();
-    QVERIFY(focusPage(window));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
     for (int i = 0; i < 20; ++i)
         keyInPage(window, Qt::Key_Equal, Qt::ControlModifier);
     QVERIFY(qFuzzyCompare(window->brwWebBrowser->ZoomFactor(), 5.0));
@@ -185,7 +172,7 @@ void tst_findzoom_e2e::zoomStopsAtTheLimits()
 void tst_findzoom_e2e::zoomResetFromTheMenu()
 {
     frmBrowser *window = openPage();
-    QVERIFY(focusPage(window));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
     keyInPage(window, Qt::Key_Equal, Qt::ControlModifier);
     keyInPage(window, Qt::Key_Equal, Qt::ControlModifier);
     QVERIFY(qFuzzyCompare(window->brwWebBrowser->ZoomFactor(), 1.25));
@@ -201,7 +188,7 @@ void tst_findzoom_e2e::zoomIsPerWindow()
     // Two windows on the same site: the engine would otherwise zoom both.
     frmBrowser *first = openPage();
     frmBrowser *second = openPage();
-    QVERIFY(focusPage(first));
+    QVERIFY(FocusElement(first->brwWebBrowser, "#box"));
     keyInPage(first, Qt::Key_Equal, Qt::ControlModifier);
     QVERIFY(WaitFor([&] { return qAbs(RunScript(first->brwWebBrowser, "window.devicePixelRatio").toDouble() - 1.1) < 0.01; }));
     QVERIFY(qFuzzyCompare(second->brwWebBrowser->ZoomFactor(), 1.0));
@@ -225,7 +212,7 @@ void tst_findzoom_e2e::saveAsPdfFromTheMenu()
 void tst_findzoom_e2e::printThroughTheDialog()
 {
     frmBrowser *window = openPage();
-    QVERIFY(focusPage(window));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
     const QString path = m_out.filePath(QStringLiteral("printed.pdf"));
     // The user picks a printer that writes a file.
     m_prompts->onPrintDialog = [&](QPrinter *printer) {

@@ -8,6 +8,7 @@
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
 #include "e2ehelpers.h"
+#include "engineframe.h"
 #include "scriptedprompts.h"
 #include "testhttpserver.h"
 #include "testmain.h"
@@ -20,9 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <memory>
@@ -59,16 +58,13 @@ private:
     frmBrowser *openLoaded(const QString &path);
     void choose(const char *name, int index = -1) const;
 
-    QTemporaryDir m_dir;
     TestHttpServer m_server;
     std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<EngineFrame> m_world;
 };
 
 void tst_FrameCommandsE2E::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-    g_AppDir = AppDirFromPath(m_dir.path());
     for (const char *path : {"/one", "/two", "/three", "/blocked", "/typed", "/text"})
         m_server.setHtml(path, page(QString::fromLatin1(path + 1), QStringLiteral("<p id=t>ページの本文</p>")));
     TestHttpServer::Response never;
@@ -84,32 +80,20 @@ void tst_FrameCommandsE2E::initTestCase()
 
 void tst_FrameCommandsE2E::init()
 {
-    g_BlockedUrls = QVector<QString>(1);
-    g_BlockedTitles = QVector<QString>(1);
-    g_BlockedUrlCount = 0;
-    g_BlockedTitleCount = 0;
     m_prompts = std::make_unique<ScriptedPrompts>();
-    g_MainForm = new frmMain;
-    g_MainForm->resize(1100, 800);
-    g_MainForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(g_MainForm));
+    m_world = std::make_unique<EngineFrame>();
     m_server.clearRequests();
 }
 
 void tst_FrameCommandsE2E::cleanup()
 {
-    delete g_MainForm;
-    g_MainForm = nullptr;
+    m_world.reset();
     m_prompts.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 frmBrowser *tst_FrameCommandsE2E::openLoaded(const QString &path)
 {
-    frmBrowser *b = OpenBrowserWindow(m_server.url(path));
-    if (!E2e::WaitForPage(b->brwWebBrowser, m_server.url(path)))
-        qWarning("page %s did not load", qPrintable(path));
-    return b;
+    return m_world->OpenLoaded(m_server.url(path));
 }
 
 void tst_FrameCommandsE2E::choose(const char *name, int index) const

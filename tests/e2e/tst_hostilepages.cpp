@@ -9,6 +9,7 @@
 #include "browser/webview.h"
 #include "frame/frmmain.h"
 #include "e2ehelpers.h"
+#include "engineframe.h"
 #include "scriptedprompts.h"
 #include "testhttpserver.h"
 #include "testmain.h"
@@ -19,8 +20,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -124,16 +123,13 @@ private slots:
 private:
     frmBrowser *openLoaded(const QString &path);
 
-    QTemporaryDir m_dir;
     TestHttpServer m_server;
     std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<EngineFrame> m_world;
 };
 
 void tst_HostilePages::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-    g_AppDir = AppDirFromPath(m_dir.path());
     m_server.setHtml("/storm", QString::fromUtf8(kPopupStorm));
     m_server.setHtml("/titles", QString::fromUtf8(kTitleFlood));
     m_server.setHtml("/placement", QString::fromUtf8(kPlacementFlood));
@@ -150,32 +146,20 @@ void tst_HostilePages::initTestCase()
 
 void tst_HostilePages::init()
 {
-    g_BlockedUrls = QVector<QString>(1);
-    g_BlockedTitles = QVector<QString>(1);
-    g_BlockedUrlCount = 0;
-    g_BlockedTitleCount = 0;
     m_prompts = std::make_unique<ScriptedPrompts>();
-    g_MainForm = new frmMain;
-    g_MainForm->resize(1100, 800);
-    g_MainForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(g_MainForm));
+    m_world = std::make_unique<EngineFrame>();
     m_server.clearRequests();
 }
 
 void tst_HostilePages::cleanup()
 {
-    delete g_MainForm;
-    g_MainForm = nullptr;
+    m_world.reset();
     m_prompts.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 frmBrowser *tst_HostilePages::openLoaded(const QString &path)
 {
-    frmBrowser *b = OpenBrowserWindow(m_server.url(path));
-    if (!E2e::WaitForPage(b->brwWebBrowser, m_server.url(path)))
-        qWarning("page %s did not load", qPrintable(path));
-    return b;
+    return m_world->OpenLoaded(m_server.url(path));
 }
 
 void tst_HostilePages::popupStormOpensNothing()

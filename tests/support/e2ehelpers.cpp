@@ -91,4 +91,16 @@ void Click(WebView *view, QPoint pos)
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
 }
 
+bool FocusElement(WebView *view, const QString &selector)
+{
+    const QPoint pos = ElementCenter(view, selector);
+    if (pos.x() < 0)
+        return false;
+    const QString script = QStringLiteral("document.activeElement === document.querySelector('%1')").arg(selector);
+    return WaitFor([&] {
+        Click(view, pos);
+        return RunScript(view, script).toBool();
+    });
+}
+
 } // namespace E2e

@@ -32,6 +32,9 @@ QPoint ElementCenter(WebView *view, const QString &selector);
 // Mouse input as the user gives it, at a point of the view.
 void MoveMouse(WebView *view, QPoint pos);
 void Click(WebView *view, QPoint pos);
+// Clicks into the element until it has the page's keyboard focus (a page takes no input before
+// it has been painted once); false when there is no such element or it never takes the focus.
+bool FocusElement(WebView *view, const QString &selector);
 // The widget of the page that takes input (focus, keys, mouse).
 QWidget *PageWidget(WebView *view);
 
