@@ -7,6 +7,7 @@
 #include "testmain.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -135,9 +136,19 @@ void tst_japaneseengine::contextMenuIsJapanese()
     QWidget *target = PageWidget(m_view);
     QVERIFY(target);
     const QPoint pos(100, 100);
-    QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, pos);
     QMenu *menu = nullptr;
-    QVERIFY(WaitFor([&] { return (menu = visibleMenu()) != nullptr; }));
+    // Clicked again every half second until the menu shows: a page takes no input before it has
+    // been painted once.
+    QElapsedTimer sinceClick;
+    QVERIFY(WaitFor([&] {
+        if ((menu = visibleMenu()))
+            return true;
+        if (!sinceClick.isValid() || sinceClick.elapsed() > 500) {
+            QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, pos);
+            sinceClick.start();
+        }
+        return false;
+    }));
     QStringList texts;
     for (const QAction *action : menu->actions()) {
         if (!action->isSeparator())
