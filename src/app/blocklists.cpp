@@ -4,9 +4,9 @@
 #include "app/inifile.h"
 #include "platform/prompts.h"
 
-#include <limits>
-
 namespace {
+
+constexpr qint16 kMaxBlockEntries = 999;
 
 bool onList(const QVector<QString> &list, qint16 count, const QString &text)
 {
@@ -29,9 +29,13 @@ bool writeStop(const QString &key, QString &value)
 void askAndAdd(const QString &proposal, const QString &prompt, const QString &title,
                QVector<QString> &list, qint16 &count, const QString &keyPrefix, const QString &countKey)
 {
-    // The 16-bit count (and the loops over it) end at its largest value.
-    if (count == std::numeric_limits<qint16>::max())
+    // A count is read back at start by its first three characters: a 1000th entry would make
+    // the next start load only 100 of them, so a full list takes no more.
+    if (count >= kMaxBlockEntries) {
+        prompts().MsgBox(QStringLiteral("%1には%2件までしか登録できません。").arg(title).arg(kMaxBlockEntries),
+                         AppTitle());
         return;
+    }
     const QString answer = prompts().InputBox(prompt, title, proposal.trimmed()).trimmed();
     if (answer.isEmpty())
         return;

@@ -28,6 +28,7 @@ private slots:
     void entryIsWrittenBeforeTheCount();
     void addsAfterEntriesFromTheFile();
     void writeFailureIsReportedOnce();
+    void fullListTakesNoMore();
 
 private:
     static QByteArray iniBytes() {
@@ -190,6 +191,27 @@ void tst_BlockLists::writeFailureIsReportedOnce()
     QCOMPARE(g_BlockedUrlCount, qint16(2));
     QVERIFY(!IsAllowed(QStringLiteral("http://more.example/"), QString()));
     QVERIFY(!IsAllowed(QString(), QStringLiteral("Ads")));
+}
+
+void tst_BlockLists::fullListTakesNoMore()
+{
+    // 999 entries are what a restart can read back; a 1000th would shrink the list to 100.
+    g_BlockedUrls = QVector<QString>(1000);
+    g_BlockedUrlCount = 999;
+    ScriptedPrompts prompts;
+    prompts.answers = QStringList{"Title"};
+    AddToBlockLists(QStringLiteral("http://one-too-many/"), QStringLiteral("Title"));
+
+    QCOMPARE(g_BlockedUrlCount, qint16(999));
+    QCOMPARE(g_BlockedUrls.size(), 1000);
+    QVERIFY(IsAllowed(QStringLiteral("http://one-too-many/"), QString()));
+    QCOMPARE(prompts.log.size(), 2);
+    QCOMPARE(prompts.log.at(0).kind, QStringLiteral("MsgBox"));
+    QVERIFY(prompts.log.at(0).prompt.contains(QStringLiteral("999")));
+    // The title list is not full: its half still asks and adds.
+    QCOMPARE(prompts.log.at(1).kind, QStringLiteral("InputBox"));
+    QCOMPARE(g_BlockedTitleCount, qint16(1));
+    QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nTITLE1=Title\r\nSTOPTITLE= 1\r\n"));
 }
 
 QUORVEL_TEST_MAIN(tst_BlockLists)
