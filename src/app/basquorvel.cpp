@@ -1,6 +1,7 @@
 #include "app/basquorvel.h"
 
 #include "app/inifile.h"
+#include "app/launcher.h"
 #include "frame/frmmain.h"
 
 #include <QCoreApplication>
@@ -83,11 +84,13 @@ void ReadSharedState()
     g_BlockedTitles = readList(QStringLiteral("TITLE"), g_BlockedTitleCount);
 }
 
-void Main()
+void Main(const QStringList &addresses)
 {
     g_AppDir = AppDirFromPath(QCoreApplication::applicationDirPath());
     ReadSharedState();
     g_MainForm = new frmMain;
-    g_MainForm->Load();
+    g_MainForm->Load(addresses.value(0));
     g_MainForm->show();
+    for (qsizetype i = 1; i < addresses.size(); ++i)
+        OpenBrowserWindow(addresses[i]);
 }

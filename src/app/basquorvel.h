@@ -2,6 +2,7 @@
 // Shared state of the whole program and the startup procedure.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class frmMain;
@@ -37,5 +38,6 @@ qint16 ToNumber(const QString &text);
 
 // Startup steps 2 to 6: fill the pages, mode and block lists from the settings file.
 void ReadSharedState();
-// The whole startup: program folder, shared state, then the frame.
-void Main();
+// The whole startup: program folder, shared state, then the frame. Addresses from the command
+// line: the first browser window opens the first, each further one opens in a new window.
+void Main(const QStringList &addresses = QStringList());

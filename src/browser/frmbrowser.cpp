@@ -570,10 +570,12 @@ frmBrowser *AsBrowser(QWidget *w)
     return browser && browser->objectName() == QLatin1String("frmBrowser") ? browser : nullptr;
 }
 
-void OpenFirstBrowserWindow()
+void OpenFirstBrowserWindow(const QString &startingAddress)
 {
     auto *browser = new frmBrowser;
+    browser->StartingAddress = startingAddress;
     g_MainForm->AddChild(browser);
     browser->Load();
-    browser->brwWebBrowser->GoHome();
+    if (startingAddress.isEmpty())
+        browser->brwWebBrowser->GoHome();
 }

@@ -96,5 +96,6 @@ private:
 
 // The browser window inside a child window widget, or nullptr when it is none.
 frmBrowser *AsBrowser(QWidget *w);
-// The frame's first browser window: created directly, shown, sent to the home page.
-void OpenFirstBrowserWindow();
+// The frame's first browser window: created directly, shown, sent to the home page; with a
+// starting address (from the command line) it opens that address instead.
+void OpenFirstBrowserWindow(const QString &startingAddress = QString());

@@ -1,5 +1,6 @@
 #include "frame/frmmain.h"
 
+#include "app/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
@@ -248,10 +249,20 @@ void frmMain::mnuWindow_AboutToShow()
     }
 }
 
-void frmMain::Load()
+void frmMain::Load(const QString &firstAddress)
 {
     RestorePlacement();
-    OpenFirstBrowserWindow();
+    OpenFirstBrowserWindow(firstAddress);
+}
+
+void frmMain::OpenHandedOver(const QStringList &addresses)
+{
+    for (const QString &address : addresses)
+        OpenBrowserWindow(address);
+    // A minimized frame comes back as it was before (normal or maximized).
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
 }
 
 void frmMain::RestorePlacement()

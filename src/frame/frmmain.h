@@ -19,8 +19,12 @@ public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // Load steps: placement from the per-user store, then the first browser window.
-    void Load();
+    // Load steps: placement from the per-user store, then the first browser window, at the
+    // home page or, when one is given, at the first address of the command line.
+    void Load(const QString &firstAddress = QString());
+    // Addresses handed over by a later start: each in a new browser window, then the frame comes
+    // to the front.
+    void OpenHandedOver(const QStringList &addresses);
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
     // Adds a widget as a new child window with a first place and size inside the frame.

@@ -15,6 +15,8 @@ void SetUpApplication(QApplication &app)
                                   .arg(QUORVEL_VERSION_MAJOR)
                                   .arg(QUORVEL_VERSION_MINOR)
                                   .arg(QUORVEL_VERSION_PATCH));
+    // The desktop entry that stands for the program (on Wayland also its application id).
+    app.setDesktopFileName(QStringLiteral("quorvel"));
     app.setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
     // A Japanese program whatever the desktop's language: the engine takes its locale (error
     // pages, Accept-Language) from the default locale when it starts, after this.

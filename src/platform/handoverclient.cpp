@@ -1,0 +1,62 @@
+#include "platform/handoverclient.h"
+
+#include "platform/handoverchannel.h"
+#include "platform/handovermessage.h"
+
+#include <QLocalSocket>
+
+namespace {
+
+constexpr int kConnectMs = 2000;
+constexpr int kAnswerMs = 10000;
+
+// One message on a connected socket; false when it was not taken.
+bool exchange(QLocalSocket &socket, const QByteArray &message)
+{
+    socket.write(message);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(kAnswerMs))
+            return false;
+    }
+    const bool taken = socket.waitForReadyRead(kAnswerMs) && socket.read(1) == "Y";
+    socket.abort();
+    return taken;
+}
+
+} // namespace
+
+namespace HandOverClient {
+
+Result Send(const QString &programFolder, const QStringList &addresses)
+{
+    const QString path = HandOverChannel::SocketPath(programFolder);
+    if (path.isEmpty())
+        return Result::NoCopy;
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kConnectMs))
+        return Result::NoCopy;
+    const QList<QByteArray> messages = HandOverMessage::Encode(addresses);
+    if (messages.isEmpty())
+        return Result::TooLong;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        if (i > 0) {
+            socket.connectToServer(path);
+            if (!socket.waitForConnected(kConnectMs))
+                return Result::Refused;
+        }
+        if (!exchange(socket, messages[i]))
+            return Result::Refused;
+    }
+    return Result::Delivered;
+}
+
+QString FailureMessage(Result result)
+{
+    if (result == Result::TooLong)
+        return QStringLiteral("quorvel: アドレスが長すぎるため、起動中の Quorvel に渡せません。\n");
+    return QStringLiteral("quorvel: 起動中の Quorvel がアドレスを受け取りませんでした。"
+                          "別に起動するには --new-instance を付けてください。\n");
+}
+
+} // namespace HandOverClient
