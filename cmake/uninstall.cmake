@@ -21,6 +21,6 @@ if(program_dir AND IS_DIRECTORY "${program_dir}")
   if(left)
     message(STATUS "Kept: ${program_dir} (it holds the settings)")
   else()
-    file(REMOVE "${program_dir}")
+    file(REMOVE_RECURSE "${program_dir}") # empty, as just checked
   endif()
 endif()
