@@ -8,7 +8,12 @@
 
 frmBrowser *OpenBrowserWindow(const QString &address)
 {
-    auto *browser = new frmBrowser;
+    return OpenBrowserWindow(address, false);
+}
+
+frmBrowser *OpenBrowserWindow(const QString &address, bool privateWindow)
+{
+    auto *browser = new frmBrowser(nullptr, privateWindow);
     browser->StartingAddress = address;
     g_MainForm->AddChild(browser);
     browser->Load();
@@ -19,11 +24,16 @@ frmBrowser *OpenBrowserWindow(const QString &address)
 
 void OpenRegisteredPage(qint16 number)
 {
+    OpenRegisteredPage(number, false);
+}
+
+void OpenRegisteredPage(qint16 number, bool privateWindow)
+{
     if (number < 0 || number > 19)
         return;
     const qint16 entry = number == 0 ? 10 : number == 10 ? 20 : number;
     const QString &url = g_Pages[entry].Url;
     if (url.trimmed().isEmpty())
         return;
-    OpenBrowserWindow(url);
+    OpenBrowserWindow(url, privateWindow);
 }

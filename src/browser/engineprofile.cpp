@@ -12,11 +12,22 @@
 namespace {
 
 QWebEngineProfile *g_profile = nullptr;
+QWebEngineProfile *g_privateProfile = nullptr;
+int g_privateUsers = 0;
 
 void releaseProfile()
 {
     delete g_profile;
     g_profile = nullptr;
+}
+
+void setUp(QWebEngineProfile *profile)
+{
+    profile->installUrlSchemeHandler(StartPageScheme(), new StartPageHandler(profile));
+    profile->scripts()->insert(EnginePage::WindowRequestScript());
+    new DownloadManager(profile);
+    // Sites are asked for Japanese first (the engine sends no Accept-Language by itself).
+    profile->setHttpAcceptLanguage(QStringLiteral("ja,en-US;q=0.8,en;q=0.6"));
 }
 
 } // namespace
@@ -26,14 +37,29 @@ QWebEngineProfile *SharedEngineProfile()
     if (!g_profile) {
         // A named profile keeps its data under AppDataLocation/QtWebEngine/<name>.
         g_profile = new QWebEngineProfile(QStringLiteral("Default"));
-        g_profile->installUrlSchemeHandler(StartPageScheme(), new StartPageHandler(g_profile));
-        g_profile->scripts()->insert(EnginePage::WindowRequestScript());
-        new DownloadManager(g_profile);
-        // Sites are asked for Japanese first (the engine sends no Accept-Language by itself).
-        g_profile->setHttpAcceptLanguage(QStringLiteral("ja,en-US;q=0.8,en;q=0.6"));
+        setUp(g_profile);
         // Post routines run last-added first: this one before the engine's own shutdown,
         // and after main() has deleted the frame with its pages.
         qAddPostRoutine(releaseProfile);
     }
     return g_profile;
+}
+
+QWebEngineProfile *AcquirePrivateProfile()
+{
+    if (!g_privateProfile) {
+        // A profile without a storage name is off the record: nothing of it reaches the disk.
+        g_privateProfile = new QWebEngineProfile;
+        setUp(g_privateProfile);
+    }
+    ++g_privateUsers;
+    return g_privateProfile;
+}
+
+void ReleasePrivateProfile()
+{
+    if (--g_privateUsers > 0)
+        return;
+    delete g_privateProfile;
+    g_privateProfile = nullptr;
 }

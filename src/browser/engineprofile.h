@@ -1,8 +1,15 @@
 #pragma once
-// The one engine profile that all browser windows share: cookies, cache and history on disk
-// under the per-user application data folder, and the program's own URL scheme.
+// The engine profiles: the one that all ordinary browser windows share (cookies, cache and
+// history on disk under the per-user application data folder), and the off-the-record one of
+// the private windows. Both know the program's own URL scheme.
 
 class QWebEngineProfile;
 
 // Created on first use; destroyed when the application object goes, after the frame.
 QWebEngineProfile *SharedEngineProfile();
+
+// The private windows' profile, kept in memory only: made by the first Acquire, deleted by the
+// Release that balances the last one, so that its cookies go with the last private window.
+QWebEngineProfile *AcquirePrivateProfile();
+// Call after the page on the profile has been deleted.
+void ReleasePrivateProfile();

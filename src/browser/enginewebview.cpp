@@ -35,9 +35,10 @@ bool titleIsAddress(const QString &title, const QUrl &url)
 
 } // namespace
 
-EngineWebView::EngineWebView(QWidget *parent)
-    : WebView(parent), m_view(new QWebEngineView(this)), m_page(new EnginePage(SharedEngineProfile(), m_view)),
-      m_requestTimeout(new QTimer(this))
+EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
+    : WebView(parent), m_view(new QWebEngineView(this)),
+      m_page(new EnginePage(offTheRecord ? AcquirePrivateProfile() : SharedEngineProfile(), m_view)),
+      m_requestTimeout(new QTimer(this)), m_offTheRecord(offTheRecord)
 {
     m_view->setPage(m_page);
     // No window without a user action: the renderer refuses it before anything is built for it.
@@ -93,6 +94,14 @@ EngineWebView::EngineWebView(QWidget *parent)
     connect(m_view, &QWebEngineView::printFinished, this, &WebView::PrintFinished);
     connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, &WebView::PdfPrintingFinished);
     new PageSecurity(m_page);
+}
+
+EngineWebView::~EngineWebView()
+{
+    // The page goes before its profile may.
+    delete m_page;
+    if (m_offTheRecord)
+        ReleasePrivateProfile();
 }
 
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)

@@ -1,5 +1,6 @@
 #pragma once
-// The web view over Qt WebEngine: one QWebEngineView with its own page on the shared profile.
+// The web view over Qt WebEngine: one QWebEngineView with its own page on the shared profile,
+// or on the private windows' profile.
 
 #include "browser/webview.h"
 
@@ -12,7 +13,8 @@ class QWebEngineView;
 class EngineWebView : public WebView {
     Q_OBJECT
 public:
-    explicit EngineWebView(QWidget *parent = nullptr);
+    explicit EngineWebView(QWidget *parent = nullptr, bool offTheRecord = false);
+    ~EngineWebView() override;
 
     void Navigate(const QString &address) override;
     void GoBack() override;
@@ -47,4 +49,5 @@ private:
     bool m_requested = false;
     bool m_loading = false;
     QTimer *m_requestTimeout;
+    const bool m_offTheRecord;
 };

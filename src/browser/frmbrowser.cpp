@@ -6,6 +6,8 @@
 #include "browser/findbar.h"
 #include "browser/keypreview.h"
 #include "browser/pageprinter.h"
+#include "browser/popupsites.h"
+#include "browser/siteaddress.h"
 #include "browser/statusclock.h"
 #include "browser/webview.h"
 #include "browser/zoomsteps.h"
@@ -26,6 +28,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -110,13 +114,13 @@ QIcon sharedIcon(const QString &path)
 
 } // namespace
 
-frmBrowser::frmBrowser(QWidget *parent) : QWidget(parent)
+frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m_private(privateWindow)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setWindowIcon(sharedIcon(QStringLiteral(":/quorvel.svg")));
     CreateToolBar();
     CreateAddressBar();
-    brwWebBrowser = CreateWebView(this);
+    brwWebBrowser = CreateWebView(this, m_private);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     brwWebBrowser->setGeometry(Twips::toPixels(50, 1215, 5393, 3734));
     CreateStatusBar();
@@ -130,6 +134,22 @@ frmBrowser::frmBrowser(QWidget *parent) : QWidget(parent)
     resize(sizeHint());
     // A screen reader names the window by its caption.
     connect(this, &QWidget::windowTitleChanged, this, &QWidget::setAccessibleName);
+    if (m_private)
+        MarkPrivate();
+}
+
+void frmBrowser::MarkPrivate()
+{
+    // The address panel in a colour of its own; the caption stays as the window composes it.
+    const QString text = QStringLiteral("プライベート");
+    setAccessibleDescription(text);
+    picAddress->setAccessibleDescription(text);
+    picAddress->setToolTip(text);
+    QPalette palette = picAddress->palette();
+    palette.setColor(QPalette::Window, QColor(0x4a, 0x2c, 0x6e));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    picAddress->setPalette(palette);
+    picAddress->setAutoFillBackground(true);
 }
 
 QString frmBrowser::CaptionSuffix()
@@ -201,6 +221,14 @@ void frmBrowser::CreateStatusBar()
     m_panels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_panels[0]->setText(QStringLiteral("ｽﾃｰﾀｽ"));
     stsBrwBar->addWidget(m_panels[0], 1);
+    cmdAllowPopups = new QToolButton(stsBrwBar);
+    cmdAllowPopups->setObjectName(QStringLiteral("cmdAllowPopups"));
+    cmdAllowPopups->setText(QStringLiteral("このサイトのポップアップを許可"));
+    cmdAllowPopups->setAutoRaise(true);
+    cmdAllowPopups->setFocusPolicy(Qt::TabFocus);
+    cmdAllowPopups->hide();
+    connect(cmdAllowPopups, &QToolButton::clicked, this, &frmBrowser::cmdAllowPopups_Click);
+    stsBrwBar->addPermanentWidget(cmdAllowPopups);
     stsBrwBar->addPermanentWidget(m_panels[1]);
     stsBrwBar->addPermanentWidget(m_panels[2]);
     StatusClock *clock = StatusClock::instance();
@@ -336,6 +364,26 @@ QMdiSubWindow *frmBrowser::subWindow() const
     return qobject_cast<QMdiSubWindow *>(parentWidget());
 }
 
+QStringList frmBrowser::History() const
+{
+    QStringList history;
+    for (int i = 0; i < cboAddress->count(); ++i)
+        history << cboAddress->itemText(i);
+    return history;
+}
+
+void frmBrowser::SetHistory(const QStringList &history)
+{
+    // The box keeps its text: filling the list must not select an entry.
+    const QString text = cboAddress->currentText();
+    m_UpdatingHistory = true;
+    cboAddress->clear();
+    cboAddress->addItems(history);
+    cboAddress->setEditText(text);
+    m_UpdatingHistory = false;
+    emit HistoryChanged();
+}
+
 QLabel *frmBrowser::Panel(int index) const
 {
     return index >= 1 && index <= 3 ? m_panels[index - 1] : nullptr;
@@ -430,6 +478,9 @@ void frmBrowser::brwWebBrowser_NavigateComplete2()
     cboAddress->insertItem(0, address);
     cboAddress->setCurrentIndex(0);
     m_UpdatingHistory = false;
+    if (SiteOf(QUrl(address)) != m_blockedPopupSite)
+        cmdAllowPopups->hide();
+    emit HistoryChanged();
 }
 
 void frmBrowser::brwWebBrowser_DownloadComplete()
@@ -447,13 +498,28 @@ void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requested
     // The engine names the requested address; the last status text (the hovered link) is only
     // the fallback, since a script's window.open shows none.
     const QString address = requestedUrl.isEmpty() ? m_panels[0]->text() : requestedUrl;
-    if (!userInitiated) {
+    const QString site = SiteOf(QUrl(brwWebBrowser->LocationURL()));
+    if (!userInitiated && !PopupSites::IsAllowed(site)) {
         m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
+        m_blockedPopupSite = site;
+        cmdAllowPopups->setToolTip(site);
+        cmdAllowPopups->show();
         return;
     }
     if (!IsAllowed(address, QString()))
         return;
-    OpenBrowserWindow(address);
+    OpenBrowserWindow(address, m_private);
+}
+
+void frmBrowser::cmdAllowPopups_Click()
+{
+    // A private window's choice is kept for this run only, so that it leaves no trace.
+    if (m_private)
+        PopupSites::AllowForThisRun(m_blockedPopupSite);
+    else
+        PopupSites::Allow(m_blockedPopupSite);
+    cmdAllowPopups->hide();
+    m_panels[0]->setText(QStringLiteral("このサイトのポップアップを許可しました"));
 }
 
 void frmBrowser::brwWebBrowser_RendererTerminated()
@@ -512,7 +578,7 @@ bool frmBrowser::Form_KeyDown(int keyCode, int shift)
         CaptureAndShowPageList();
         break;
     case KeyCommand::RegisteredPage:
-        OpenRegisteredPage(registeredPageNumber(keyCode, shift));
+        OpenRegisteredPage(registeredPageNumber(keyCode, shift), m_private);
         break;
     case KeyCommand::Find:
         OpenFindBar();

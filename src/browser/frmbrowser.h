@@ -11,12 +11,14 @@ class QRect;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class WebView;
 
 class frmBrowser : public QWidget {
     Q_OBJECT
 public:
-    explicit frmBrowser(QWidget *parent = nullptr);
+    // A private window browses on the off-the-record profile and is marked as such.
+    explicit frmBrowser(QWidget *parent = nullptr, bool privateWindow = false);
 
     // Follows every caption the window composes.
     static QString CaptionSuffix();
@@ -32,6 +34,13 @@ public:
     QStatusBar *stsBrwBar = nullptr;
     QTimer *timTimer = nullptr; // the caption timer
     FindBar *picFind = nullptr;  // above the status bar while shown
+    // In the status bar after a pop-up was blocked: allows the page's site to open pop-ups.
+    QToolButton *cmdAllowPopups = nullptr;
+
+    bool IsPrivate() const { return m_private; }
+    // The address box's drop-down, most recent first.
+    QStringList History() const;
+    void SetHistory(const QStringList &history);
 
     // The load steps: layout, show, address and history, caption timer, first navigation.
     void Load();
@@ -55,6 +64,10 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // The page's address or the address history changed.
+    void HistoryChanged();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,6 +77,8 @@ private:
     void CreateAddressBar();
     void CreateStatusBar();
     void CreateFindBar();
+    void MarkPrivate();
+    void cmdAllowPopups_Click();
     // Shows the find bar (Ctrl+F) and makes room for it.
     void OpenFindBar();
     // Finds the next or previous match (F3); opens the find bar while it has no text.
@@ -92,6 +107,8 @@ private:
     QLabel *m_panels[3] = {};
     bool m_UpdatingHistory = false;
     bool m_closing = false;
+    const bool m_private;
+    QString m_blockedPopupSite; // the site that cmdAllowPopups allows
 };
 
 // The browser window inside a child window widget, or nullptr when it is none.

@@ -62,6 +62,18 @@ void SetSearchPage(const QString &address)
     writeAddress(QStringLiteral("SearchPage"), address);
 }
 
+bool RestoreWindows()
+{
+    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    return settings.value(QStringLiteral("InternetOptions/RestoreWindows"), false).toBool();
+}
+
+void SetRestoreWindows(bool restore)
+{
+    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    settings.setValue(QStringLiteral("InternetOptions/RestoreWindows"), restore);
+}
+
 void ClearBrowsingData()
 {
     QWebEngineProfile *profile = SharedEngineProfile();

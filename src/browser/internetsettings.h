@@ -1,5 +1,5 @@
 #pragma once
-// Home page and search page: per-user settings (group "InternetOptions").
+// Home page, search page and the start-up choice: per-user settings (group "InternetOptions").
 
 #include <QString>
 
@@ -10,6 +10,9 @@ QString HomePage();
 QString SearchPage();
 void SetHomePage(const QString &address);
 void SetSearchPage(const QString &address);
+// 起動時に前回のウィンドウを開く; off unless the user turned it on.
+bool RestoreWindows();
+void SetRestoreWindows(bool restore);
 // Clears the engine's cookies, cache and visited-link history.
 void ClearBrowsingData();
 }

@@ -58,7 +58,8 @@ signals:
     void PdfPrintingFinished(const QString &path, bool success);
 };
 
-// Creates the web view for a new browser window; tests install a factory of their own.
-using WebViewFactory = WebView *(*)(QWidget *parent);
-WebView *CreateWebView(QWidget *parent);
+// Creates the web view for a new browser window, off the record for a private one; tests
+// install a factory of their own.
+using WebViewFactory = WebView *(*)(QWidget *parent, bool offTheRecord);
+WebView *CreateWebView(QWidget *parent, bool offTheRecord = false);
 void SetWebViewFactory(WebViewFactory factory); // nullptr restores the engine view

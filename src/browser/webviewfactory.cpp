@@ -2,16 +2,16 @@
 #include "browser/webview.h"
 
 namespace {
-WebView *createEngineView(QWidget *parent)
+WebView *createEngineView(QWidget *parent, bool offTheRecord)
 {
-    return new EngineWebView(parent);
+    return new EngineWebView(parent, offTheRecord);
 }
 WebViewFactory g_factory = createEngineView;
 } // namespace
 
-WebView *CreateWebView(QWidget *parent)
+WebView *CreateWebView(QWidget *parent, bool offTheRecord)
 {
-    return g_factory(parent);
+    return g_factory(parent, offTheRecord);
 }
 
 void SetWebViewFactory(WebViewFactory factory)

@@ -4,10 +4,12 @@
 #include "app/blocklists.h"
 #include "app/launcher.h"
 #include "browser/frmbrowser.h"
+#include "browser/internetsettings.h"
 #include "browser/pageprinter.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
+#include "frame/sessionkeeper.h"
 #include "pagelist/formini.h"
 #include "platform/prompts.h"
 
@@ -70,6 +72,16 @@ void FrameCommands::OpenAddress()
     if (answer.isEmpty() || answer == QLatin1String("http://"))
         return;
     OpenBrowserWindow(answer);
+}
+
+void FrameCommands::NewPrivateWindow()
+{
+    OpenBrowserWindow(InternetSettings::HomePage(), true);
+}
+
+void FrameCommands::ReopenClosedWindow()
+{
+    m_frame.Sessions().ReopenClosed();
 }
 
 void FrameCommands::Exit()

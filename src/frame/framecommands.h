@@ -16,6 +16,7 @@ public:
     void Exit();
     void Print();     // the active page through the print dialog
     void SaveAsPdf(); // the active page as a PDF file
+    void NewPrivateWindow(); // a private window at the home page
     // 編集: on the active window's address box only
     void Cut();
     void Copy();
@@ -36,6 +37,8 @@ public:
     // Toolbar only
     void NextWindow();
     void PreviousWindow();
+    // ｳｨﾝﾄﾞｳ: the most recently closed browser window
+    void ReopenClosedWindow();
     void CloseActive();
 
     // A toolbar click, by the button's key (compared exactly); an unknown key does nothing.

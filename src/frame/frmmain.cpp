@@ -5,6 +5,7 @@
 #include "browser/webview.h"
 #include "frame/framecommands.h"
 #include "frame/placement.h"
+#include "frame/sessionkeeper.h"
 #include "frame/windowarranger.h"
 #include "platform/twips.h"
 
@@ -70,7 +71,8 @@ QString menuText(const QString &caption)
 } // namespace
 
 frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_commands(new FrameCommands(*this))
+    : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_sessions(new SessionKeeper(m_mdiArea, this)),
+      m_commands(new FrameCommands(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" - Quorvel - "));
@@ -118,6 +120,9 @@ void frmMain::CreateMenus()
     item(mnuFile, "mnuFilePrint", QStringLiteral("印刷(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P),
          [c] { c->Print(); });
     item(mnuFile, "mnuFileSavePdf", QStringLiteral("PDFとして保存(&D)..."), QKeySequence(), [c] { c->SaveAsPdf(); });
+    addSeparator(mnuFile, "mnuFileBar3");
+    item(mnuFile, "mnuFileNewPrivate", QStringLiteral("新規プライベートウィンドウ(&W)"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [c] { c->NewPrivateWindow(); });
 
     QMenu *mnuEdit = addMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
     item(mnuEdit, "mnuEditCut", QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
@@ -164,6 +169,10 @@ void frmMain::CreateMenus()
         item(m_mnuWindow, a.name, QString::fromUtf16(a.caption), QKeySequence(),
              [this, arrangement] { WindowArranger::Arrange(m_mdiArea, arrangement); });
     }
+    // After the window list, which is rebuilt above this separator.
+    m_mnuWindowBar = addSeparator(m_mnuWindow, "mnuWindowBar1");
+    item(m_mnuWindow, "mnuWindowReopen", QStringLiteral("閉じたウィンドウを開く(&R)"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), [c] { c->ReopenClosedWindow(); });
     connect(m_mnuWindow, &QMenu::aboutToShow, this, &frmMain::mnuWindow_AboutToShow);
 
     QMenu *mnuAll = addMenu(bar, "mnuAll", QStringLiteral("一括操作(&A)"));
@@ -227,7 +236,7 @@ void frmMain::mnuWindow_AboutToShow()
     const QList<QMdiSubWindow *> subs = m_mdiArea->subWindowList();
     if (subs.isEmpty())
         return;
-    m_windowList.append(m_mnuWindow->addSeparator());
+    m_windowList.append(m_mnuWindow->insertSeparator(m_mnuWindowBar));
     QMdiSubWindow *current = m_mdiArea->currentSubWindow();
     for (int i = 0; i < subs.size(); ++i) {
         QMdiSubWindow *sub = subs[i];
@@ -236,7 +245,8 @@ void frmMain::mnuWindow_AboutToShow()
         // can be chosen by their digit.
         const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption)
                                    : QStringLiteral("%1 %2").arg(i + 1).arg(caption);
-        QAction *entry = m_mnuWindow->addAction(text);
+        auto *entry = new QAction(text, m_mnuWindow);
+        m_mnuWindow->insertAction(m_mnuWindowBar, entry);
         entry->setObjectName(QStringLiteral("mnuWindowList"));
         entry->setCheckable(true);
         entry->setChecked(sub == current);
@@ -252,7 +262,12 @@ void frmMain::mnuWindow_AboutToShow()
 void frmMain::Load(const QString &firstAddress)
 {
     RestorePlacement();
-    OpenFirstBrowserWindow(firstAddress);
+    // The last run's windows come back first; an address from the command line then opens
+    // beside them.
+    if (!m_sessions->Restore())
+        OpenFirstBrowserWindow(firstAddress);
+    else if (!firstAddress.isEmpty())
+        OpenBrowserWindow(firstAddress);
 }
 
 void frmMain::OpenHandedOver(const QStringList &addresses)
@@ -350,6 +365,7 @@ QMdiSubWindow *frmMain::AddChild(QWidget *child)
     // inside the workspace, worked out when the frame is on the screen if it is not yet.
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    m_sessions->Watch(sub);
     return sub;
 }
 
@@ -379,6 +395,8 @@ void frmMain::closeEvent(QCloseEvent *event)
     const QRect outer = frameGeometry();
     hide();
     event->accept();
+    // The windows as they were, before they close with the frame.
+    m_sessions->Finish();
     m_mdiArea->closeAllSubWindows();
     if (!minimized)
         SavePlacement(outer);

@@ -11,6 +11,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class SessionKeeper;
 class frmBrowser;
 
 class frmMain : public QMainWindow {
@@ -34,6 +35,7 @@ public:
     // Open browser windows in the order they were opened.
     QList<frmBrowser *> BrowserWindows() const;
     FrameCommands &Commands() const { return *m_commands; }
+    SessionKeeper &Sessions() const { return *m_sessions; }
 
     QToolBar *tbToolBar = nullptr;
     QAction *mnuViewToolbar = nullptr;
@@ -54,8 +56,10 @@ private:
     void ApplyOuterSize();
 
     QMdiArea *m_mdiArea;
+    SessionKeeper *m_sessions;
     std::unique_ptr<FrameCommands> m_commands;
     QMenu *m_mnuWindow = nullptr;
+    QAction *m_mnuWindowBar = nullptr; // separator between the window list and the items after it
     QList<QAction *> m_windowList;
     // The stored outer size, until the window manager's frame around the window is known.
     QSize m_pendingOuterSize;

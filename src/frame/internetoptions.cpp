@@ -1,14 +1,17 @@
 #include "frame/internetoptions.h"
 
 #include "browser/internetsettings.h"
+#include "browser/popupsites.h"
 #include "platform/prompts.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -28,7 +31,9 @@ QLineEdit *addressField()
 } // namespace
 
 InternetOptions::InternetOptions(QWidget *parent)
-    : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField())
+    : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField()),
+      chkRestoreWindows(new QCheckBox(QStringLiteral("起動時に前回のウィンドウを開く"))),
+      lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&R)")))
 {
     setObjectName(QStringLiteral("InternetOptions"));
     setWindowTitle(QStringLiteral("インターネットオプション"));
@@ -48,6 +53,8 @@ InternetOptions::InternetOptions(QWidget *parent)
     auto *pagesLayout = new QVBoxLayout(pages);
     pagesLayout->addLayout(form);
     pagesLayout->addLayout(defaultRow);
+    chkRestoreWindows->setObjectName(QStringLiteral("chkRestoreWindows"));
+    pagesLayout->addWidget(chkRestoreWindows);
 
     auto *history = new QGroupBox(QStringLiteral("閲覧の履歴"));
     auto *cmdClear = new QPushButton(QStringLiteral("削除(&C)"));
@@ -65,6 +72,7 @@ InternetOptions::InternetOptions(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addWidget(history);
+    layout->addWidget(CreatePopupGroup());
     layout->addWidget(buttons);
 
     connect(cmdDefault, &QPushButton::clicked, this, &InternetOptions::cmdDefault_Click);
@@ -74,10 +82,42 @@ InternetOptions::InternetOptions(QWidget *parent)
     Reload();
 }
 
+QGroupBox *InternetOptions::CreatePopupGroup()
+{
+    auto *group = new QGroupBox(QStringLiteral("ポップアップを許可するサイト"));
+    lstPopupSites->setObjectName(QStringLiteral("lstPopupSites"));
+    lstPopupSites->setAccessibleName(group->title());
+    lstPopupSites->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstPopupSites->setMaximumHeight(lstPopupSites->fontMetrics().height() * 6);
+    cmdRemoveSite->setObjectName(QStringLiteral("cmdRemoveSite"));
+    cmdRemoveSite->setAutoDefault(false);
+    auto *column = new QVBoxLayout;
+    column->addWidget(cmdRemoveSite);
+    column->addStretch();
+    auto *row = new QHBoxLayout(group);
+    row->addWidget(lstPopupSites, 1);
+    row->addLayout(column);
+    connect(cmdRemoveSite, &QPushButton::clicked, this, &InternetOptions::cmdRemoveSite_Click);
+    connect(lstPopupSites, &QListWidget::itemSelectionChanged, this,
+            [this] { cmdRemoveSite->setEnabled(!lstPopupSites->selectedItems().isEmpty()); });
+    return group;
+}
+
 void InternetOptions::Reload()
 {
     txtHomePage->setText(InternetSettings::HomePage());
     txtSearchPage->setText(InternetSettings::SearchPage());
+    chkRestoreWindows->setChecked(InternetSettings::RestoreWindows());
+    lstPopupSites->clear();
+    m_listedSites = PopupSites::Allowed();
+    lstPopupSites->addItems(m_listedSites);
+    cmdRemoveSite->setEnabled(false);
+}
+
+void InternetOptions::cmdRemoveSite_Click()
+{
+    // Only the list: nothing is stored before OK.
+    qDeleteAll(lstPopupSites->selectedItems());
 }
 
 void InternetOptions::accept()
@@ -85,6 +125,14 @@ void InternetOptions::accept()
     // A blank field brings its default back (the settings treat blank as unset).
     InternetSettings::SetHomePage(txtHomePage->text().trimmed());
     InternetSettings::SetSearchPage(txtSearchPage->text().trimmed());
+    InternetSettings::SetRestoreWindows(chkRestoreWindows->isChecked());
+    // Only the removed sites go: one allowed from a window meanwhile stays.
+    QStringList kept;
+    for (int i = 0; i < lstPopupSites->count(); ++i)
+        kept << lstPopupSites->item(i)->text();
+    QStringList sites = PopupSites::Allowed();
+    sites.removeIf([&](const QString &site) { return m_listedSites.contains(site) && !kept.contains(site); });
+    PopupSites::SetAllowed(sites);
     QDialog::accept();
 }
 

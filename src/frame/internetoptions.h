@@ -2,10 +2,16 @@
 // インターネットオプション: the system's panel on Windows, our own small dialog elsewhere.
 
 #include <QDialog>
+#include <QStringList>
 
+class QCheckBox;
+class QGroupBox;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
 
-// The modeless dialog that edits the home page and the search page and clears browsing data.
+// The modeless dialog that edits the home page, the search page, the start-up choice and the
+// sites allowed to open pop-ups, and clears browsing data.
 class InternetOptions : public QDialog {
     Q_OBJECT
 public:
@@ -13,14 +19,21 @@ public:
 
     QLineEdit *txtHomePage;
     QLineEdit *txtSearchPage;
+    QCheckBox *chkRestoreWindows;
+    QListWidget *lstPopupSites;
+    QPushButton *cmdRemoveSite;
 
     // Fills the fields from the stored pages.
     void Reload();
     void accept() override;
 
 private:
+    QGroupBox *CreatePopupGroup();
+    void cmdRemoveSite_Click();
     void cmdDefault_Click();
     void cmdClear_Click();
+
+    QStringList m_listedSites; // as the list was filled
 };
 
 // On Windows starts the system's internet options panel; elsewhere shows the dialog above,

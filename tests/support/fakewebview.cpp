@@ -3,7 +3,7 @@
 #include "browser/frmbrowser.h"
 
 namespace {
-WebView *createFake(QWidget *parent)
+WebView *createFake(QWidget *parent, bool)
 {
     return new FakeWebView(parent);
 }

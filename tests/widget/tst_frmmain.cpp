@@ -71,7 +71,9 @@ QList<QAction *> tst_FrmMain::showWindowMenu()
     menu->popup(QPoint(0, 0));
     QCoreApplication::processEvents();
     menu->hide();
-    return menu->actions().mid(4);
+    // Between the arrangement items and the closing separator with 閉じたウィンドウを開く.
+    const QList<QAction *> actions = menu->actions();
+    return actions.mid(4, actions.size() - 6);
 }
 
 // The window list entries: what follows the separator below the arrangement items.
@@ -110,7 +112,8 @@ void tst_FrmMain::menuItems_data()
     QTest::newRow("ﾌｧｲﾙ") << "mnuFile"
                          << QStringList{"mnuFileNew|新規作成(&N)|Ctrl+N|", "mnuFileOpen|開く(&O)...|Ctrl+O|",
                                         "mnuFileBar1|-||", "mnuFileExit|終了(&X)||", "mnuFileBar2|-||",
-                                        "mnuFilePrint|印刷(&P)...|Ctrl+P|", "mnuFileSavePdf|PDFとして保存(&D)...||"};
+                                        "mnuFilePrint|印刷(&P)...|Ctrl+P|", "mnuFileSavePdf|PDFとして保存(&D)...||",
+                                        "mnuFileBar3|-||", "mnuFileNewPrivate|新規プライベートウィンドウ(&W)|Ctrl+Shift+N|"};
     QTest::newRow("編集") << "mnuEdit"
                         << QStringList{"mnuEditCut|切り取り(&T)|Ctrl+X|", "mnuEditCopy|ｺﾋﾟｰ(&C)|Ctrl+C|",
                                        "mnuEditPaste|貼り付け(&P)|Ctrl+V|", "mnuLine|-||",
@@ -124,7 +127,8 @@ void tst_FrmMain::menuItems_data()
                           << QStringList{"mnuWindowCascade|重ねて表示(&C)||",
                                          "mnuWindowTileHorizontal|上下に並べて表示(&H)||",
                                          "mnuWindowTileVertical|左右に並べて表示(&V)||",
-                                         "mnuWindowArrangeIcons|ｱｲｺﾝの整列(&A)||"};
+                                         "mnuWindowArrangeIcons|ｱｲｺﾝの整列(&A)||", "mnuWindowBar1|-||",
+                                         "mnuWindowReopen|閉じたウィンドウを開く(&R)|Ctrl+Shift+T|"};
     QTest::newRow("一括操作") << "mnuAll"
                           << QStringList{"mnuAllRefresh2|全て更新||", "mnuAllStop|全て中止||",
                                          "mnuAllClose|全て閉じる||"};
