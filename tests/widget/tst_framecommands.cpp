@@ -3,6 +3,7 @@
 
 #include "browser/frmbrowser.h"
 #include "browser/internetsettings.h"
+#include "browser/popupsites.h"
 #include "frame/framecommands.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
@@ -14,6 +15,8 @@
 #include "testmain.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -78,6 +81,8 @@ private slots:
     void internetOptionsEditsPages();
     void internetOptionsDefaultsAndCancel();
     void internetOptionsClearsBrowsingData();
+    void internetOptionsRestoreChoice();
+    void internetOptionsRemovesPopupSites();
 
 private:
     QAction *item(const char *name, int index = -1) const;
@@ -593,6 +598,47 @@ void tst_FrameCommands::internetOptionsClearsBrowsingData()
     QCOMPARE(m_prompts->log.first().kind, QStringLiteral("MsgBox"));
     QCOMPARE(m_prompts->log.first().prompt, QStringLiteral("Cookie、キャッシュ、表示したページの履歴を削除しました。"));
     QVERIFY(dialog->isVisible());
+}
+
+void tst_FrameCommands::internetOptionsRestoreChoice()
+{
+    // Off until the user turns it on; stored on OK only.
+    QVERIFY(!InternetSettings::RestoreWindows());
+    choose("mnuOption");
+    auto *dialog = frame()->findChild<InternetOptions *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->chkRestoreWindows->text(), QStringLiteral("起動時に前回のウィンドウを開く"));
+    QVERIFY(!dialog->chkRestoreWindows->isChecked());
+    dialog->chkRestoreWindows->setChecked(true);
+    dialog->reject();
+    QVERIFY(!InternetSettings::RestoreWindows());
+    choose("mnuOption");
+    QVERIFY(!dialog->chkRestoreWindows->isChecked());
+    dialog->chkRestoreWindows->setChecked(true);
+    dialog->accept();
+    QVERIFY(InternetSettings::RestoreWindows());
+    InternetSettings::SetRestoreWindows(false);
+}
+
+void tst_FrameCommands::internetOptionsRemovesPopupSites()
+{
+    PopupSites::SetAllowed({QStringLiteral("http://a.test"), QStringLiteral("http://b.test"),
+                            QStringLiteral("http://c.test")});
+    choose("mnuOption");
+    auto *dialog = frame()->findChild<InternetOptions *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->lstPopupSites->count(), 3);
+    QVERIFY(!dialog->cmdRemoveSite->isEnabled());
+    dialog->lstPopupSites->item(1)->setSelected(true);
+    QVERIFY(dialog->cmdRemoveSite->isEnabled());
+    dialog->cmdRemoveSite->click();
+    QCOMPARE(dialog->lstPopupSites->count(), 2);
+    // Nothing changes before OK; a site allowed from a window meanwhile is kept.
+    QCOMPARE(PopupSites::Allowed().size(), 3);
+    PopupSites::Allow(QStringLiteral("http://d.test"));
+    dialog->accept();
+    QCOMPARE(PopupSites::Allowed(), QStringList({"http://a.test", "http://c.test", "http://d.test"}));
+    PopupSites::SetAllowed({});
 }
 
 QUORVEL_TEST_MAIN(tst_FrameCommands)
