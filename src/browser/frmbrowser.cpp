@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -221,13 +222,21 @@ void frmBrowser::CreateStatusBar()
     m_panels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_panels[0]->setText(QStringLiteral("ｽﾃｰﾀｽ"));
     stsBrwBar->addWidget(m_panels[0], 1);
+    // A small button with one menu entry: the status bar has no room for the entry's text.
     cmdAllowPopups = new QToolButton(stsBrwBar);
     cmdAllowPopups->setObjectName(QStringLiteral("cmdAllowPopups"));
-    cmdAllowPopups->setText(QStringLiteral("このサイトのポップアップを許可"));
+    cmdAllowPopups->setIcon(sharedIcon(QStringLiteral(":/browser/popupblocked.svg")));
+    cmdAllowPopups->setIconSize(QSize(16, 16));
     cmdAllowPopups->setAutoRaise(true);
     cmdAllowPopups->setFocusPolicy(Qt::TabFocus);
+    cmdAllowPopups->setPopupMode(QToolButton::InstantPopup);
+    cmdAllowPopups->setAccessibleName(QStringLiteral("ポップアップをブロックしました"));
+    auto *menu = new QMenu(cmdAllowPopups);
+    mnuAllowPopups = menu->addAction(QStringLiteral("このサイトのポップアップを許可"));
+    mnuAllowPopups->setObjectName(QStringLiteral("mnuAllowPopups"));
+    connect(mnuAllowPopups, &QAction::triggered, this, &frmBrowser::cmdAllowPopups_Click);
+    cmdAllowPopups->setMenu(menu);
     cmdAllowPopups->hide();
-    connect(cmdAllowPopups, &QToolButton::clicked, this, &frmBrowser::cmdAllowPopups_Click);
     stsBrwBar->addPermanentWidget(cmdAllowPopups);
     stsBrwBar->addPermanentWidget(m_panels[1]);
     stsBrwBar->addPermanentWidget(m_panels[2]);
@@ -502,7 +511,7 @@ void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requested
     if (!userInitiated && !PopupSites::IsAllowed(site)) {
         m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
         m_blockedPopupSite = site;
-        cmdAllowPopups->setToolTip(site);
+        cmdAllowPopups->setToolTip(QStringLiteral("ポップアップをブロックしました: %1").arg(site));
         cmdAllowPopups->show();
         return;
     }

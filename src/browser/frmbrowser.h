@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class FindBar;
+class QAction;
 class QComboBox;
 class QLabel;
 class QMdiSubWindow;
@@ -34,8 +35,10 @@ public:
     QStatusBar *stsBrwBar = nullptr;
     QTimer *timTimer = nullptr; // the caption timer
     FindBar *picFind = nullptr;  // above the status bar while shown
-    // In the status bar after a pop-up was blocked: allows the page's site to open pop-ups.
+    // In the status bar after a pop-up was blocked; its menu entry allows the page's site to
+    // open pop-ups.
     QToolButton *cmdAllowPopups = nullptr;
+    QAction *mnuAllowPopups = nullptr;
 
     bool IsPrivate() const { return m_private; }
     // The address box's drop-down, most recent first.

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -463,10 +464,16 @@ void tst_SessionsE2E::allowedSitePopsUp()
     frmBrowser *window = openLoaded("/popper");
     QVERIFY(E2e::WaitFor([&] { return window->cmdAllowPopups->isVisible(); }));
     QCOMPARE(window->Panel(1)->text(), QStringLiteral("ポップアップをブロックしました"));
-    QCOMPARE(window->cmdAllowPopups->text(), QStringLiteral("このサイトのポップアップを許可"));
+    QCOMPARE(window->mnuAllowPopups->text(), QStringLiteral("このサイトのポップアップを許可"));
     QCOMPARE(windows().size(), 1);
     QCOMPARE(m_server->requestCount("/popped"), 0);
 
+    // The button's menu, as the user opens it.
+    QTimer::singleShot(0, window, [window] {
+        QVERIFY(E2e::WaitFor([&] { return window->cmdAllowPopups->menu()->isVisible(); }));
+        window->mnuAllowPopups->trigger();
+        window->cmdAllowPopups->menu()->close();
+    });
     QTest::mouseClick(window->cmdAllowPopups, Qt::LeftButton);
     QVERIFY(!window->cmdAllowPopups->isVisible());
     QCOMPARE(PopupSites::Allowed(), QStringList{SiteOf(QUrl(m_server->url("/popper")))});
