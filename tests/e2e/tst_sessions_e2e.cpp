@@ -91,6 +91,7 @@ private slots:
     void privateWindowsLeaveNoTrace();
     void restoreBringsWindowsBack();
     void killedProgramKeepsItsWindows();
+    void commandLineAddressOpensBesideRestored();
     void damagedSessionStartsNormally();
     void restoreOffWritesNothing();
     void reopenClosedWindows();
@@ -353,6 +354,27 @@ void tst_SessionsE2E::killedProgramKeepsItsWindows()
     QCOMPARE(windows().size(), 3);
     for (int i = 0; i < 3; ++i)
         QVERIFY(E2e::WaitForPage(windows()[i]->brwWebBrowser, addresses[i]));
+}
+
+void tst_SessionsE2E::commandLineAddressOpensBesideRestored()
+{
+    InternetSettings::SetRestoreWindows(true);
+    Session session;
+    SessionWindow window;
+    window.address = m_server->url("/a");
+    window.history = {window.address};
+    window.geometry = QRect(10, 10, 300, 250);
+    session.windows = {window};
+    session.active = 0;
+    QVERIFY(SessionFile::Write(session));
+
+    m_frame = new frmMain;
+    g_MainForm = m_frame;
+    m_frame->Load(m_server->url("/c"));
+    m_frame->show();
+    QCOMPARE(windows().size(), 2);
+    QVERIFY(E2e::WaitForPage(windows()[0]->brwWebBrowser, m_server->url("/a")));
+    QVERIFY(E2e::WaitForPage(windows()[1]->brwWebBrowser, m_server->url("/c")));
 }
 
 void tst_SessionsE2E::damagedSessionStartsNormally()
