@@ -85,6 +85,7 @@ private slots:
     void writeOverADirectoryFails();
     void writeKeepsPermissionsAndLeavesOnlyTheLockFile();
     void writeFollowsSymbolicLink();
+    void writeRefusesALinkInPlaceOfTheLockFile();
 
     void readSeesChangesByOtherPrograms_data();
     void readSeesChangesByOtherPrograms();
@@ -341,6 +342,16 @@ void tst_IniFile::writeFollowsSymbolicLink()
     QVERIFY(QFileInfo(m_file).isSymLink());
     QCOMPARE(readBytes(target), QByteArray("[s]\r\nk=2\r\n"));
     QVERIFY(QFileInfo::exists(target + ".lock"));
+}
+
+void tst_IniFile::writeRefusesALinkInPlaceOfTheLockFile()
+{
+    // Someone who can write the folder plants the lock file as a link to a file of the user's.
+    const QString victim = m_dir->filePath("victim");
+    QVERIFY(QFile::link(victim, m_file + ".lock"));
+    QVERIFY(!write("s", "k", "v", m_file));
+    QVERIFY(!QFileInfo::exists(victim));
+    QVERIFY(!QFileInfo::exists(m_file));
 }
 
 void tst_IniFile::readSeesChangesByOtherPrograms_data()
