@@ -65,7 +65,7 @@ QVector<QString> readList(const QString &keyPrefix, qint16 count)
 {
     QVector<QString> list(count + 1);
     for (qint16 i = 1; i <= count; ++i)
-        list[i] = readValue(QStringLiteral("STOP"), keyPrefix + QString::number(i), 100);
+        list[i] = readValue(QStringLiteral("STOP"), keyPrefix + QString::number(i), kWholeValue);
     return list;
 }
 
@@ -74,8 +74,8 @@ QVector<QString> readList(const QString &keyPrefix, qint16 count)
 void ReadSharedState()
 {
     for (qint16 n = 1; n <= kPageCount; ++n) {
-        g_Pages[n].Url = readValue(QStringLiteral("URL"), QStringLiteral("URL%1").arg(n), 100);
-        g_Pages[n].Title = readValue(QStringLiteral("TITLE"), QStringLiteral("TITLE%1").arg(n), 100);
+        g_Pages[n].Url = readValue(QStringLiteral("URL"), QStringLiteral("URL%1").arg(n), kWholeValue);
+        g_Pages[n].Title = readValue(QStringLiteral("TITLE"), QStringLiteral("TITLE%1").arg(n), kWholeValue);
     }
     g_ShowTitles = ToNumber(readValue(QStringLiteral("QUORVEL"), QStringLiteral("MODE"), 2));
     g_BlockedUrlCount = readCount(QStringLiteral("STOPURL"));
