@@ -53,6 +53,11 @@ QString IniUpdate::read(const QString &section, const QString &key, qint32 lengt
     return valueOf(m_document, section, key, length);
 }
 
+bool IniUpdate::contains(const QString &section, const QString &key) const
+{
+    return m_document.value(toFileBytes(section), toFileBytes(key)).has_value();
+}
+
 bool IniUpdate::write(QString &section, QString &key, QString &value)
 {
     const QByteArray sectionBytes = toFileBytes(section);

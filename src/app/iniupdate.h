@@ -13,6 +13,8 @@ public:
     const QByteArray &bytes() const { return m_document.bytes(); }
     // The value as ReadIniValue reads it, this update's own writes included.
     QString read(const QString &section, const QString &key, qint32 length) const;
+    // Whether the file has the key, be its value empty or not.
+    bool contains(const QString &section, const QString &key) const;
     // WriteIniValue on the content: the arguments come back converted; false for names that
     // would not read back, and the content stays as it was.
     bool write(QString &section, QString &key, QString &value);

@@ -3,6 +3,7 @@
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
 #include "app/launcher.h"
+#include "app/storedtext.h"
 #include "browser/findbar.h"
 #include "browser/keypreview.h"
 #include "browser/pageprinter.h"
@@ -557,7 +558,8 @@ void frmBrowser::Zoom(double (*step)(double))
 
 void frmBrowser::CaptureAndShowPageList()
 {
-    g_CapturedUrl = cboAddress->currentText();
+    // In the form the settings file stores, so that the editor shows what will be saved.
+    g_CapturedUrl = StoredAddress(cboAddress->currentText());
     g_CapturedTitle = Caption();
     ShowFormIni();
 }

@@ -36,6 +36,12 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    static void writeIniBytes(const QByteArray &bytes) {
+        QFile file(IniFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
     std::unique_ptr<BrowserFixture> m_world;
 };
 
@@ -161,15 +167,20 @@ void tst_BlockLists::entryIsWrittenBeforeTheCount()
 void tst_BlockLists::addsAfterEntriesFromTheFile()
 {
     // Count 11 read at start, entry 5 missing from the file.
-    g_BlockedUrls = QVector<QString>(12);
-    g_BlockedUrlCount = 11;
+    QByteArray stop = "[STOP]\r\nSTOPURL= 11\r\n";
+    for (int i = 1; i <= 11; ++i)
+        if (i != 5)
+            stop += "URL" + QByteArray::number(i) + "=http://" + QByteArray::number(i) + "/\r\n";
+    writeIniBytes(stop);
+    ReadSharedState();
     ScriptedPrompts prompts;
     prompts.answers = QStringList{"http://twelve/"};
     AddToBlockLists(QStringLiteral("http://twelve/"), QString());
     QCOMPARE(g_BlockedUrlCount, qint16(12));
     QCOMPARE(g_BlockedUrls.size(), 13);
+    QCOMPARE(g_BlockedUrls.at(5), QString());
     QCOMPARE(g_BlockedUrls.last(), QStringLiteral("http://twelve/"));
-    QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nURL12=http://twelve/\r\nSTOPURL= 12\r\n"));
+    QCOMPARE(iniBytes(), stop.replace("STOPURL= 11", "STOPURL= 12") + "URL12=http://twelve/\r\n");
 }
 
 void tst_BlockLists::writeFailureIsReportedOnce()

@@ -402,9 +402,13 @@ void tst_FormIni::okTakesBackConvertedValues()
     click("cmdOK");
     QCOMPARE(g_Pages[2].Url, longAddress);
     QVERIFY(iniBytes().contains("URL2=" + longAddress.toLatin1() + "\r\n"));
-    // g_Pages holds what the file holds: code page 932 has neither character.
-    QCOMPARE(g_Pages[1].Url, QStringLiteral("http://127.0.0.1/?"));
+    // g_Pages holds what the file holds: the address in its ASCII form, the title with the
+    // character that code page 932 lacks replaced, which the user was told about once.
+    QCOMPARE(g_Pages[1].Url, QStringLiteral("http://127.0.0.1/%ED%95%9C"));
     QCOMPARE(g_Pages[1].Title, QStringLiteral("題?"));
+    QCOMPARE(m_prompts->log.size(), 1);
+    QCOMPARE(m_prompts->log[0].kind, QStringLiteral("MsgBox"));
+    QVERIFY(m_prompts->log[0].prompt.contains(QStringLiteral("Ctrl + 1")));
 }
 
 void tst_FormIni::cancelKeepsEverything()
