@@ -103,9 +103,9 @@ public:
     // this copy read, or what the user chose to overwrite; leaves the others in m_clashes. The
     // work copy gets the written values as the file holds them; m_file is the file's value of
     // every key it has, the work copy's where it has none.
-    bool save(const QList<Clash> &overwrite)
+    // overwrite is taken by value: it may be m_clashes, which the save starts afresh.
+    bool save(QList<Clash> overwrite)
     {
-        m_clashes.clear();
         return UpdateIniFile(IniFilePath(), [&](IniUpdate &file) {
             m_clashes.clear();
             for (qint16 n = 1; n <= kPageCount; ++n)
