@@ -7,6 +7,8 @@
 #include "platform/codepage932.h"
 #include "platform/prompts.h"
 
+#include <QSet>
+
 namespace {
 
 constexpr qint16 kMaxBlockEntries = 999;
@@ -39,7 +41,8 @@ void reportFull(const QString &title)
 
 // Appends the entry after the entries the file holds now, which another running copy may have
 // added to since this one read them: entry n + 1 and count n + 1 in one locked replacement. The
-// list and count then hold what the file holds. False when the file could not be written.
+// list and count then hold what the file holds, and this copy's entries that it could not store
+// before. False when the file could not be written.
 bool appendToFile(const QString &entry, const ListKeys &keys, QVector<QString> &list, qint16 &count, bool *full)
 {
     QVector<QString> fileList;
@@ -59,6 +62,11 @@ bool appendToFile(const QString &entry, const ListKeys &keys, QVector<QString> &
         fileList = BlockListFrom([&](const QString &key) { return valueOf(key, kWholeValue); }, keys.entryPrefix, n);
     });
     if (written) {
+        // Entries of this copy that an earlier failed write never stored still hold for this run.
+        const QSet<QString> stored(fileList.cbegin(), fileList.cend());
+        for (qsizetype i = 1; i < list.size(); ++i)
+            if (!list.at(i).trimmed().isEmpty() && !stored.contains(list.at(i)))
+                fileList << list.at(i);
         list = fileList;
         count = qint16(fileList.size() - 1);
     }

@@ -7,6 +7,7 @@
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -207,6 +208,15 @@ void tst_BlockLists::writeFailureIsReportedOnce()
     QCOMPARE(g_BlockedUrlCount, qint16(2));
     QVERIFY(!IsAllowed(QStringLiteral("http://more.example/"), QString()));
     QVERIFY(!IsAllowed(QString(), QStringLiteral("Ads")));
+
+    // Once the file can be written again, a new entry is stored and the unstored ones still hold.
+    QVERIFY(QDir().mkpath(m_world->dir.filePath(QStringLiteral("missing-folder"))));
+    prompts.answers = QStringList{"http://stored.example/"};
+    AddToBlockLists(QStringLiteral("http://stored.example/"), QString());
+    QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nURL1=http://stored.example/\r\nSTOPURL= 1\r\n"));
+    QCOMPARE(g_BlockedUrlCount, qint16(3));
+    for (const char *address : {"http://ads.example/", "http://more.example/", "http://stored.example/"})
+        QVERIFY(!IsAllowed(QString::fromLatin1(address), QString()));
 }
 
 void tst_BlockLists::fullListTakesNoMore()
