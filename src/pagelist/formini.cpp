@@ -155,7 +155,10 @@ bool askToOverwrite(const QList<PageMerge::Clash> &clashes)
 {
     QStringList lines;
     for (const PageMerge::Clash &c : clashes)
-        lines << QStringLiteral("%1 の%2: %3").arg(shortcutLabel(c.slot), QString::fromUtf8(kFields[c.field].name), c.theirs);
+        // Shortened: another copy's value may be of any length, and the box must fit on the screen.
+        lines << QStringLiteral("%1 の%2: %3")
+                     .arg(shortcutLabel(c.slot), QString::fromUtf8(kFields[c.field].name),
+                          c.theirs.size() > 80 ? c.theirs.left(79) + u'…' : c.theirs);
     return prompts().Caution(QStringLiteral("ほかの Quorvel が、次の登録ページを変更しています。\n%1\n\n"
                                             "この画面の内容で上書きしますか?").arg(lines.join(u'\n')),
                              AppTitle(), QStringLiteral("上書きする"), QStringLiteral("上書きしない"));

@@ -448,7 +448,7 @@ void tst_FormIni::okKeepsAnotherCopysNewerEntries()
     QCOMPARE(m_prompts->log.size(), 1);
     QCOMPARE(m_prompts->log[0].kind, QStringLiteral("Caution"));
     QVERIFY(m_prompts->log[0].prompt.contains(QStringLiteral("Ctrl + 3")));
-    QVERIFY(m_prompts->log[0].prompt.contains(theirs3));
+    QVERIFY(m_prompts->log[0].prompt.contains(theirs3.left(79) + u'…'));
     QVERIFY(!m_prompts->log[0].prompt.contains(QStringLiteral("Ctrl + 5")));
     const QString kept = overwrite ? QStringLiteral("http://mine.test/") : theirs3;
     QCOMPARE(ReadIniValue("URL", "URL3", kWholeValue, IniFilePath()), kept);
