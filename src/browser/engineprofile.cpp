@@ -31,6 +31,10 @@ QWebEngineProfile *SharedEngineProfile()
         new DownloadManager(g_profile);
         // Sites are asked for Japanese first (the engine sends no Accept-Language by itself).
         g_profile->setHttpAcceptLanguage(QStringLiteral("ja,en-US;q=0.8,en;q=0.6"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // The browser keeps the answers itself: per site when remembered, else per document.
+        g_profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
+#endif
         // Post routines run last-added first: this one before the engine's own shutdown,
         // and after main() has deleted the frame with its pages.
         qAddPostRoutine(releaseProfile);
