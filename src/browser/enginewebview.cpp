@@ -91,6 +91,8 @@ EngineWebView::EngineWebView(QWidget *parent)
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     // A page may ask to capture the screen; the user answers (the engine refuses by itself).
     m_page->settings()->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
+    // Full screen on a page's request (the engine lets only a user action ask).
+    m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // The engine acknowledges a navigation it takes up with a load start or a new address;
     // one it drops silently (a history step inside the document, an address it ignores)
     // would otherwise leave the view busy for good.
@@ -236,6 +238,11 @@ void EngineWebView::EndDocumentAnswers()
         m_capture[0] = m_capture[1] = m_capture[2] = false;
         emit MediaCaptureChanged(false, false, false);
     }
+}
+
+QWebEnginePage *EngineWebView::enginePage() const
+{
+    return m_page;
 }
 
 void EngineWebView::onFullScreenRequested(QWebEngineFullScreenRequest request)

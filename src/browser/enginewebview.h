@@ -47,6 +47,8 @@ public:
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
 
     QWebEngineView *engineView() const { return m_view; }
+    // The page, also while another view shows it (full screen).
+    QWebEnginePage *enginePage() const;
     // The page's own window while it is shown full screen, otherwise nullptr.
     FullScreenWindow *fullScreenWindow() const { return m_fullScreen; }
 
