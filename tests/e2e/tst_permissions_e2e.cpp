@@ -1,18 +1,23 @@
 // What pages ask to be allowed, with the real engine: one question per request naming the
 // site, 許可 and 拒否 reaching the page, remembered answers, windows closed while asking.
 
+#include "browser/captureindicator.h"
+#include "browser/enginewebview.h"
 #include "browser/frmbrowser.h"
 #include "browser/permissionbar.h"
 #include "browser/permissionstore.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"
+#include "frame/frmmain.h"
 #include "frame/internetoptions.h"
+#include "frame/notificationbox.h"
 #include "testhttpserver.h"
 #include "testmain.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -28,6 +33,8 @@ namespace {
 const bool kFakeDevices = [] {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
             (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --use-fake-device-for-media-stream").trimmed());
+    // No session bus: notifications come to the frame's own box, whatever desktop runs the test.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     return true;
 }();
 
@@ -91,6 +98,7 @@ private slots:
     void answerHoldsUntilThePageNavigates();
     void rememberedAnswerIsNotAskedAgainUntilRemoved();
     void windowClosedWhileAskingRefuses();
+    void notificationShowsAndClickBringsItsWindow();
 
 private:
     frmBrowser *OpenAskPage(const QString &kind);
@@ -175,6 +183,15 @@ void tst_permissions_e2e::eachKindAsksOnceAndReachesThePage()
     QVERIFY(WaitFor([&] { return !results(window->brwWebBrowser).isEmpty(); }));
     QCOMPARE(results(window->brwWebBrowser), QStringList{outcome});
     QVERIFY(PermissionStore::All().isEmpty());
+    // A camera or microphone in use shows in the status bar; closing the window ends the page
+    // and with it the capture.
+    const bool captures = allow && QStringList{"camera", "microphone", "both"}.contains(kind);
+    QCOMPARE(window->picCapture->isVisible(), captures);
+    if (captures)
+        QVERIFY(!window->picCapture->accessibleName().isEmpty());
+    QPointer<QWebEnginePage> page = Engine(window->brwWebBrowser)->enginePage();
+    window->subWindow()->close();
+    QVERIFY(WaitFor([&] { return page.isNull(); }));
 }
 
 void tst_permissions_e2e::askingAgainWhileOpenIsOneQuestion()
@@ -272,6 +289,30 @@ void tst_permissions_e2e::windowClosedWhileAskingRefuses()
     QCOMPARE(openQuestions(), 1);
     next->picPermission->cmdAllow->click();
     QVERIFY(WaitFor([&] { return results(next->brwWebBrowser) == QStringList{"granted"}; }));
+}
+
+void tst_permissions_e2e::notificationShowsAndClickBringsItsWindow()
+{
+    frmBrowser *window = OpenAskPage(QStringLiteral("notifications"));
+    Click(window);
+    QVERIFY(WaitFor([&] { return questionShown(window); }));
+    window->picPermission->cmdAllow->click();
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser) == QStringList{"granted"}; }));
+    frmBrowser *other = m_frame->OpenLoaded(m_server->url("/other"));
+    QCOMPARE(m_frame->frame->ActiveBrowser(), other);
+
+    RunScript(window->brwWebBrowser, "const n = new Notification('新着メール', {body: '会議は3時から'});"
+                                     "n.onclick = () => results.push('clicked'); true");
+    // No notification service on the test's session: the frame shows it.
+    NotificationBox *box = nullptr;
+    QVERIFY(WaitFor([&] { return (box = m_frame->frame->findChild<NotificationBox *>()) && box->isVisible(); }));
+    QCOMPARE(box->lblSite->text(), QStringLiteral("127.0.0.1:%1 からの通知").arg(m_server->port()));
+    QCOMPARE(box->lblTitle->text(), QStringLiteral("新着メール"));
+    QCOMPARE(box->lblMessage->text(), QStringLiteral("会議は3時から"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).contains("clicked"); }));
+    QCOMPARE(m_frame->frame->ActiveBrowser(), window);
+    QVERIFY(WaitFor([&] { return !m_frame->frame->findChild<NotificationBox *>(); }));
 }
 
 QUORVEL_TEST_MAIN(tst_permissions_e2e)

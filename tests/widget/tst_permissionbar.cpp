@@ -2,6 +2,7 @@
 // the wording for each kind, the answers, the default, one question for repeated requests,
 // the queue, remembered answers and a window closed while asking.
 
+#include "browser/captureindicator.h"
 #include "browser/frmbrowser.h"
 #include "browser/permissionbar.h"
 #include "browser/permissionstore.h"
@@ -40,6 +41,8 @@ private slots:
     void navigationEndsAnswersAndQuestions();
     void rememberedAnswerAnswersAtOnce();
     void closedWindowRefuses();
+    void captureIndicator_data();
+    void captureIndicator();
 
 private:
     std::unique_ptr<BrowserFixture> m_fixture;
@@ -212,6 +215,35 @@ void tst_PermissionBar::closedWindowRefuses()
     emit web->PermissionRequested(kSite, PagePermission::Camera);
     QCOMPARE(web->answers.last(), QStringLiteral("http://127.0.0.1:8080 camera deny"));
     QVERIFY(!m_window->picPermission->isVisible());
+}
+
+void tst_PermissionBar::captureIndicator_data()
+{
+    QTest::addColumn<bool>("camera");
+    QTest::addColumn<bool>("microphone");
+    QTest::addColumn<bool>("screen");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("camera") << true << false << false << "カメラを使用中";
+    QTest::newRow("microphone") << false << true << false << "マイクを使用中";
+    QTest::newRow("both") << true << true << false << "カメラとマイクを使用中";
+    QTest::newRow("screen") << false << false << true << "画面を共有中";
+    QTest::newRow("all") << true << true << true << "カメラとマイクを使用中、画面を共有中";
+}
+
+void tst_PermissionBar::captureIndicator()
+{
+    QFETCH(bool, camera);
+    QFETCH(bool, microphone);
+    QFETCH(bool, screen);
+    QFETCH(QString, name);
+    CaptureIndicator *panel = m_window->picCapture;
+    QVERIFY(!panel->isVisible());
+    emit m_web->MediaCaptureChanged(camera, microphone, screen);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->accessibleName(), name);
+    QVERIFY(!panel->pixmap().isNull());
+    emit m_web->MediaCaptureChanged(false, false, false);
+    QVERIFY(!panel->isVisible());
 }
 
 QUORVEL_TEST_MAIN(tst_PermissionBar)
