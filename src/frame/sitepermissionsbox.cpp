@@ -20,8 +20,11 @@ SitePermissionsBox::SitePermissionsBox(QWidget *parent)
     lstPermissions->setObjectName(QStringLiteral("lstPermissions"));
     lstPermissions->setHeaderLabels({QStringLiteral("サイト"), QStringLiteral("要求"), QStringLiteral("答え")});
     lstPermissions->setRootIsDecorated(false);
+    // The rows read by themselves (site, request, answer); the column names stay for screen
+    // readers, and no header takes a Tab stop of its own.
+    lstPermissions->setHeaderHidden(true);
     lstPermissions->setAccessibleName(QStringLiteral("記憶したサイトの許可"));
-    lstPermissions->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lstPermissions->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     lstPermissions->setMinimumHeight(120);
     cmdRemovePermission->setObjectName(QStringLiteral("cmdRemovePermission"));
     cmdRemovePermission->setAutoDefault(false);
