@@ -1,5 +1,6 @@
 #include "browser/engineprofile.h"
 
+#include "browser/desktopnotifier.h"
 #include "browser/downloadmanager.h"
 #include "browser/enginepage.h"
 #include "browser/startpage.h"
@@ -29,8 +30,13 @@ QWebEngineProfile *SharedEngineProfile()
         g_profile->installUrlSchemeHandler(StartPageScheme(), new StartPageHandler(g_profile));
         g_profile->scripts()->insert(EnginePage::WindowRequestScript());
         new DownloadManager(g_profile);
+        DesktopNotifier::instance()->Attach(g_profile);
         // Sites are asked for Japanese first (the engine sends no Accept-Language by itself).
         g_profile->setHttpAcceptLanguage(QStringLiteral("ja,en-US;q=0.8,en;q=0.6"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // The browser keeps the answers itself: per site when remembered, else per document.
+        g_profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
+#endif
         // Post routines run last-added first: this one before the engine's own shutdown,
         // and after main() has deleted the frame with its pages.
         qAddPostRoutine(releaseProfile);

@@ -4,9 +4,12 @@
 #include "app/blocklists.h"
 #include "app/launcher.h"
 #include "app/storedtext.h"
+#include "browser/captureindicator.h"
 #include "browser/findbar.h"
 #include "browser/keypreview.h"
 #include "browser/pageprinter.h"
+#include "browser/permissionbar.h"
+#include "browser/permissionprompter.h"
 #include "browser/statusclock.h"
 #include "browser/webview.h"
 #include "browser/zoomsteps.h"
@@ -127,6 +130,8 @@ frmBrowser::frmBrowser(QWidget *parent) : QWidget(parent)
     timTimer->setInterval(5);
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
     ConnectWebView();
+    picPermission = new PermissionBar(brwWebBrowser);
+    new PermissionPrompter(this, brwWebBrowser, picPermission);
     KeyPreview::Install();
     resize(sizeHint());
     // A screen reader names the window by its caption.
@@ -207,6 +212,8 @@ void frmBrowser::CreateStatusBar()
     StatusClock *clock = StatusClock::instance();
     m_panels[2]->setText(clock->text());
     connect(clock, &StatusClock::changed, m_panels[2], &QLabel::setText);
+    picCapture = new CaptureIndicator(brwWebBrowser, stsBrwBar);
+    stsBrwBar->addPermanentWidget(picCapture);
 }
 
 void frmBrowser::CreateFindBar()

@@ -3,7 +3,9 @@
 
 #include <QWidget>
 
+class CaptureIndicator;
 class FindBar;
+class PermissionBar;
 class QComboBox;
 class QLabel;
 class QMdiSubWindow;
@@ -32,6 +34,8 @@ public:
     QStatusBar *stsBrwBar = nullptr;
     QTimer *timTimer = nullptr; // the caption timer
     FindBar *picFind = nullptr;  // above the status bar while shown
+    PermissionBar *picPermission = nullptr; // over the top of the page while a page asks
+    CaptureIndicator *picCapture = nullptr; // last status bar panel, while the page captures
 
     // The load steps: layout, show, address and history, caption timer, first navigation.
     void Load();

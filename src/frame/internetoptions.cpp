@@ -1,6 +1,7 @@
 #include "frame/internetoptions.h"
 
 #include "browser/internetsettings.h"
+#include "frame/sitepermissionsbox.h"
 #include "platform/prompts.h"
 
 #include <QDialogButtonBox>
@@ -28,7 +29,8 @@ QLineEdit *addressField()
 } // namespace
 
 InternetOptions::InternetOptions(QWidget *parent)
-    : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField())
+    : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField()),
+      picPermissions(new SitePermissionsBox)
 {
     setObjectName(QStringLiteral("InternetOptions"));
     setWindowTitle(QStringLiteral("インターネットオプション"));
@@ -65,6 +67,7 @@ InternetOptions::InternetOptions(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addWidget(history);
+    layout->addWidget(picPermissions);
     layout->addWidget(buttons);
 
     connect(cmdDefault, &QPushButton::clicked, this, &InternetOptions::cmdDefault_Click);
@@ -78,6 +81,7 @@ void InternetOptions::Reload()
 {
     txtHomePage->setText(InternetSettings::HomePage());
     txtSearchPage->setText(InternetSettings::SearchPage());
+    picPermissions->Reload();
 }
 
 void InternetOptions::accept()

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class SitePermissionsBox;
 
 // The modeless dialog that edits the home page and the search page and clears browsing data.
 class InternetOptions : public QDialog {
@@ -13,8 +14,9 @@ public:
 
     QLineEdit *txtHomePage;
     QLineEdit *txtSearchPage;
+    SitePermissionsBox *picPermissions;
 
-    // Fills the fields from the stored pages.
+    // Fills the fields from the stored pages and the list of site permissions.
     void Reload();
     void accept() override;
 
