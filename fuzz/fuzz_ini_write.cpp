@@ -1,6 +1,7 @@
 // One write into any file bytes: either the write is refused and the file is untouched, or every
 // other key keeps its value, no key appears that was not there, and the written key reads back as
-// written (trimmed, without an outer pair of quotes, cut to the read length).
+// written (trimmed of blanks; a value in an outer pair of quotes whole, quotes and all), and a
+// shorter read gives the start of it.
 
 #include "app/inidocument.h"
 #include "app/inifile.h"
@@ -19,13 +20,13 @@ void check(bool condition)
         std::abort();
 }
 
-// What a read gives for a value written as bytes: trimmed, outer quote pair removed.
+// What a read gives for a value written as bytes: the blanks around it go, unless it is in an
+// outer pair of quotes, which the writer protects with one more pair.
 QString readForm(const QByteArray &written)
 {
-    QByteArray text = IniDocument::trimmed(written);
-    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
-        text = text.mid(1, text.size() - 2);
-    return Cp932::toUnicode(text);
+    const QByteArray text = IniDocument::trimmed(written);
+    const bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
+    return Cp932::toUnicode(quoted ? written : text);
 }
 
 bool sameName(const QByteArray &a, const QString &b)

@@ -1,5 +1,6 @@
 #include "app/basquorvel.h"
 
+#include "app/blocklists.h"
 #include "app/inifile.h"
 #include "app/launcher.h"
 #include "frame/frmmain.h"
@@ -55,33 +56,20 @@ QString readValue(const QString &section, const QString &key, qint32 length)
     return ReadIniValue(section, key, length, IniFilePath());
 }
 
-// A negative count cannot size a list; it reads as an empty list.
-qint16 readCount(const QString &key)
-{
-    return qMax<qint16>(0, ToNumber(readValue(QStringLiteral("STOP"), key, 4)));
-}
-
-QVector<QString> readList(const QString &keyPrefix, qint16 count)
-{
-    QVector<QString> list(count + 1);
-    for (qint16 i = 1; i <= count; ++i)
-        list[i] = readValue(QStringLiteral("STOP"), keyPrefix + QString::number(i), 100);
-    return list;
-}
-
 } // namespace
 
 void ReadSharedState()
 {
     for (qint16 n = 1; n <= kPageCount; ++n) {
-        g_Pages[n].Url = readValue(QStringLiteral("URL"), QStringLiteral("URL%1").arg(n), 100);
-        g_Pages[n].Title = readValue(QStringLiteral("TITLE"), QStringLiteral("TITLE%1").arg(n), 100);
+        g_Pages[n].Url = readValue(QStringLiteral("URL"), QStringLiteral("URL%1").arg(n), kWholeValue);
+        g_Pages[n].Title = readValue(QStringLiteral("TITLE"), QStringLiteral("TITLE%1").arg(n), kWholeValue);
     }
     g_ShowTitles = ToNumber(readValue(QStringLiteral("QUORVEL"), QStringLiteral("MODE"), 2));
-    g_BlockedUrlCount = readCount(QStringLiteral("STOPURL"));
-    g_BlockedTitleCount = readCount(QStringLiteral("STOPTITLE"));
-    g_BlockedUrls = readList(QStringLiteral("URL"), g_BlockedUrlCount);
-    g_BlockedTitles = readList(QStringLiteral("TITLE"), g_BlockedTitleCount);
+    const auto stopValue = [](const QString &key) { return readValue(QStringLiteral("STOP"), key, kWholeValue); };
+    g_BlockedUrlCount = BlockCountFrom(readValue(QStringLiteral("STOP"), QStringLiteral("STOPURL"), 4));
+    g_BlockedTitleCount = BlockCountFrom(readValue(QStringLiteral("STOP"), QStringLiteral("STOPTITLE"), 4));
+    g_BlockedUrls = BlockListFrom(stopValue, QStringLiteral("URL"), g_BlockedUrlCount);
+    g_BlockedTitles = BlockListFrom(stopValue, QStringLiteral("TITLE"), g_BlockedTitleCount);
 }
 
 void Main(const QStringList &addresses)

@@ -2,67 +2,133 @@
 
 #include "app/basquorvel.h"
 #include "app/inifile.h"
+#include "app/iniupdate.h"
+#include "app/storedtext.h"
+#include "platform/codepage932.h"
 #include "platform/prompts.h"
+
+#include <QSet>
 
 namespace {
 
 constexpr qint16 kMaxBlockEntries = 999;
 
-bool onList(const QVector<QString> &list, qint16 count, const QString &text)
+QString asItStands(const QString &text)
 {
+    return text;
+}
+
+// form gives the shape in which an entry and the text are compared.
+bool onList(const QVector<QString> &list, qint16 count, const QString &text, QString (*form)(const QString &))
+{
+    const QString wanted = form(text);
     for (qint16 i = 0; i <= count && i < list.size(); ++i) {
-        if (!list.at(i).trimmed().isEmpty() && list.at(i) == text)
+        if (!list.at(i).trimmed().isEmpty() && form(list.at(i)) == wanted)
             return true;
     }
     return false;
 }
 
-bool writeStop(const QString &key, QString &value)
+struct ListKeys {
+    QString entryPrefix; // "URL" gives URL1, URL2, ...
+    QString countKey;
+};
+
+void reportFull(const QString &title)
 {
-    QString section = QStringLiteral("STOP");
-    QString name = key;
-    QString file = IniFilePath();
-    return WriteIniValue(section, name, value, file);
+    prompts().MsgBox(QStringLiteral("%1には%2件までしか登録できません。").arg(title).arg(kMaxBlockEntries), AppTitle());
 }
 
-// Asks for one entry and adds it: the entry key first, then the count.
-void askAndAdd(const QString &proposal, const QString &prompt, const QString &title,
-               QVector<QString> &list, qint16 &count, const QString &keyPrefix, const QString &countKey)
+// Appends the entry after the entries the file holds now, which another running copy may have
+// added to since this one read them: entry n + 1 and count n + 1 in one locked replacement. The
+// list and count then hold what the file holds, and this copy's entries that it could not store
+// before. False when the file could not be written.
+bool appendToFile(const QString &entry, const ListKeys &keys, QVector<QString> &list, qint16 &count, bool *full)
+{
+    QVector<QString> fileList;
+    const bool written = UpdateIniFile(IniFilePath(), [&](IniUpdate &file) {
+        QString section = QStringLiteral("STOP");
+        const auto valueOf = [&](const QString &key, qint32 length) { return file.read(section, key, length); };
+        qint16 n = BlockCountFrom(valueOf(keys.countKey, 4));
+        *full = n >= kMaxBlockEntries;
+        if (!*full) {
+            QString entryKey = keys.entryPrefix + QString::number(n + 1);
+            QString value = entry;
+            QString countKey = keys.countKey;
+            QString countText = QStringLiteral(" %1").arg(++n);
+            file.write(section, entryKey, value);
+            file.write(section, countKey, countText);
+        }
+        fileList = BlockListFrom([&](const QString &key) { return valueOf(key, kWholeValue); }, keys.entryPrefix, n);
+    });
+    if (written) {
+        // Entries of this copy that an earlier failed write never stored still hold for this run.
+        const QSet<QString> stored(fileList.cbegin(), fileList.cend());
+        for (qsizetype i = 1; i < list.size(); ++i)
+            if (!list.at(i).trimmed().isEmpty() && !stored.contains(list.at(i)))
+                fileList << list.at(i);
+        list = fileList;
+        count = qint16(fileList.size() - 1);
+    }
+    return written;
+}
+
+// Asks for one entry and adds it, stored in the form that form gives.
+void askAndAdd(const QString &proposal, const QString &prompt, const QString &title, QVector<QString> &list,
+               qint16 &count, const ListKeys &keys, QString (*form)(const QString &))
 {
     // A count is read back at start by its first three characters: a 1000th entry would make
     // the next start load only 100 of them, so a full list takes no more.
     if (count >= kMaxBlockEntries) {
-        prompts().MsgBox(QStringLiteral("%1には%2件までしか登録できません。").arg(title).arg(kMaxBlockEntries),
-                         AppTitle());
+        reportFull(title);
         return;
     }
     const QString answer = prompts().InputBox(prompt, title, proposal.trimmed()).trimmed();
     if (answer.isEmpty())
         return;
+    const QString entry = form(answer);
+    bool full = false;
+    if (appendToFile(entry, keys, list, count, &full)) {
+        if (full)
+            reportFull(title);
+        return;
+    }
+    // Not stored: the entry still holds for this run, in the form the file would have held.
     ++count;
     list.resize(count + 1);
-    list[count] = answer;
-    // The entry comes back as the file holds it. A count is only written once its entry is
-    // there, so a failed write never leaves a count pointing past the entries.
-    QString countText = QStringLiteral(" %1").arg(count);
-    const bool written = writeStop(keyPrefix + QString::number(count), list[count]) && writeStop(countKey, countText);
-    if (!written)
-        ReportSettingsWriteFailure(IniFilePath());
+    list[count] = Cp932::toUnicode(IniUpdate::toFileBytes(entry));
+    ReportSettingsWriteFailure(IniFilePath());
 }
 
 } // namespace
 
+qint16 BlockCountFrom(const QString &text)
+{
+    // A negative count cannot size a list; it reads as an empty list.
+    return qMax<qint16>(0, ToNumber(text));
+}
+
+QVector<QString> BlockListFrom(const std::function<QString(const QString &key)> &valueOf, const QString &entryPrefix,
+                               qint16 count)
+{
+    QVector<QString> list(count + 1);
+    for (qint16 i = 1; i <= count; ++i)
+        list[i] = valueOf(entryPrefix + QString::number(i));
+    return list;
+}
+
 bool IsAllowed(const QString &address, const QString &title)
 {
-    return !onList(g_BlockedUrls, g_BlockedUrlCount, address) && !onList(g_BlockedTitles, g_BlockedTitleCount, title);
+    return !onList(g_BlockedUrls, g_BlockedUrlCount, address, StoredAddress)
+        && !onList(g_BlockedTitles, g_BlockedTitleCount, title, asItStands);
 }
 
 void AddToBlockLists(const QString &address, const QString &title)
 {
     if (!address.trimmed().isEmpty())
-        askAndAdd(address, QStringLiteral("静止ＵＲＬを入力して下さい"), QStringLiteral("静止ＵＲＬ登録"),
-                  g_BlockedUrls, g_BlockedUrlCount, QStringLiteral("URL"), QStringLiteral("STOPURL"));
+        askAndAdd(address, QStringLiteral("静止ＵＲＬを入力して下さい"), QStringLiteral("静止ＵＲＬ登録"), g_BlockedUrls,
+                  g_BlockedUrlCount, {QStringLiteral("URL"), QStringLiteral("STOPURL")}, StoredAddress);
     if (!title.trimmed().isEmpty())
-        askAndAdd(title, QStringLiteral("静止タイトルを入力して下さい"), QStringLiteral("静止タイトル登録"),
-                  g_BlockedTitles, g_BlockedTitleCount, QStringLiteral("TITLE"), QStringLiteral("STOPTITLE"));
+        askAndAdd(title, QStringLiteral("静止タイトルを入力して下さい"), QStringLiteral("静止タイトル登録"), g_BlockedTitles,
+                  g_BlockedTitleCount, {QStringLiteral("TITLE"), QStringLiteral("STOPTITLE")}, StoredTitle);
 }

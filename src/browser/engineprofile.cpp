@@ -1,5 +1,6 @@
 #include "browser/engineprofile.h"
 
+#include "browser/desktopnotifier.h"
 #include "browser/downloadmanager.h"
 #include "browser/enginepage.h"
 #include "browser/startpage.h"
@@ -26,8 +27,13 @@ void setUp(QWebEngineProfile *profile)
     profile->installUrlSchemeHandler(StartPageScheme(), new StartPageHandler(profile));
     profile->scripts()->insert(EnginePage::WindowRequestScript());
     new DownloadManager(profile);
+    DesktopNotifier::instance()->Attach(profile);
     // Sites are asked for Japanese first (the engine sends no Accept-Language by itself).
     profile->setHttpAcceptLanguage(QStringLiteral("ja,en-US;q=0.8,en;q=0.6"));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // The browser keeps the answers itself: per site when remembered, else per document.
+    profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
+#endif
 }
 
 } // namespace

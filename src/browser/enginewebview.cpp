@@ -2,6 +2,7 @@
 
 #include "browser/enginepage.h"
 #include "browser/engineprofile.h"
+#include "browser/fullscreenwindow.h"
 #include "browser/internetsettings.h"
 #include "browser/pagesecurity.h"
 #include "browser/requestthrottle.h"
@@ -10,6 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -33,6 +35,49 @@ bool titleIsAddress(const QString &title, const QUrl &url)
         || (url.isLocalFile() && title == url.fileName());
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+using EngineFeature = QWebEnginePermission::PermissionType;
+#else
+using EngineFeature = QWebEnginePage::Feature;
+#endif
+
+struct FeatureKind {
+    EngineFeature feature;
+    PagePermission kind;
+};
+
+constexpr FeatureKind kFeatures[] = {
+    {EngineFeature::MediaVideoCapture, PagePermission::Camera},
+    {EngineFeature::MediaAudioCapture, PagePermission::Microphone},
+    {EngineFeature::MediaAudioVideoCapture, PagePermission::CameraAndMicrophone},
+    {EngineFeature::Geolocation, PagePermission::Location},
+    {EngineFeature::Notifications, PagePermission::Notifications},
+    {EngineFeature::DesktopVideoCapture, PagePermission::ScreenCapture},
+    {EngineFeature::DesktopAudioVideoCapture, PagePermission::ScreenAndAudioCapture},
+    {EngineFeature::MouseLock, PagePermission::PointerLock},
+};
+
+// False for what the browser does not ask about (the engine's newer kinds): those are refused.
+bool kindOf(EngineFeature feature, PagePermission *kind)
+{
+    for (const FeatureKind &entry : kFeatures) {
+        if (entry.feature == feature) {
+            *kind = entry.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+EngineFeature featureOf(PagePermission kind)
+{
+    for (const FeatureKind &entry : kFeatures) {
+        if (entry.kind == kind)
+            return entry.feature;
+    }
+    return EngineFeature::MouseLock;
+}
+
 } // namespace
 
 EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
@@ -45,6 +90,10 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     // Each request that reached the program would cost a whole page there, which a page
     // calling window.open in a loop turns into a renderer that stops answering.
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // A page may ask to capture the screen; the user answers (the engine refuses by itself).
+    m_page->settings()->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
+    // Full screen on a page's request (the engine lets only a user action ask).
+    m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // The engine acknowledges a navigation it takes up with a load start or a new address;
     // one it drops silently (a history step inside the document, an address it ignores)
     // would otherwise leave the view busy for good.
@@ -85,6 +134,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
                 m_requested = m_loading = false;
+                delete m_fullScreen;
                 if (status != QWebEnginePage::NormalTerminationStatus)
                     emit RendererTerminated();
             });
@@ -93,24 +143,132 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     });
     connect(m_view, &QWebEngineView::printFinished, this, &WebView::PrintFinished);
     connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, &WebView::PdfPrintingFinished);
+    connect(m_page, &QWebEnginePage::fullScreenRequested, this, &EngineWebView::onFullScreenRequested);
+    ConnectPermissions();
     new PageSecurity(m_page);
 }
 
 EngineWebView::~EngineWebView()
 {
+    // The page goes back to its own view before either goes.
+    delete m_fullScreen;
+    EndDocumentAnswers();
     // The page goes before its profile may.
     delete m_page;
     if (m_offTheRecord)
         ReleasePrivateProfile();
 }
 
+void EngineWebView::ConnectPermissions()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(m_page, &QWebEnginePage::permissionRequested, this, [this](QWebEnginePermission permission) {
+        PagePermission kind;
+        if (!kindOf(permission.permissionType(), &kind)) {
+            permission.deny();
+            return;
+        }
+        m_permissions.append(permission);
+        emit PermissionRequested(permission.origin(), kind);
+    });
+#else
+    connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
+                PagePermission kind;
+                if (kindOf(feature, &kind))
+                    emit PermissionRequested(origin, kind);
+                else
+                    m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+            });
+    connect(m_page, &QWebEnginePage::featurePermissionRequestCanceled, this,
+            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
+                PagePermission kind;
+                if (kindOf(feature, &kind))
+                    emit PermissionRequestCanceled(origin, kind);
+            });
+#endif
+}
+
+void EngineWebView::AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed)
+{
+    const EngineFeature feature = featureOf(kind);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    for (auto it = m_permissions.begin(); it != m_permissions.end();) {
+        if (it->origin() == origin && it->permissionType() == feature) {
+            allowed ? it->grant() : it->deny();
+            it = m_permissions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+#else
+    m_page->setFeaturePermission(origin, feature,
+                                 allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
+    if ((feature == QWebEnginePage::Geolocation || feature == QWebEnginePage::Notifications)
+        && !m_kept.contains(qMakePair(origin, feature)))
+        m_kept.append(qMakePair(origin, feature));
+#endif
+    if (allowed)
+        SetCapture(kind, true);
+}
+
+void EngineWebView::SetCapture(PagePermission kind, bool on)
+{
+    const bool camera = kind == PagePermission::Camera || kind == PagePermission::CameraAndMicrophone;
+    const bool microphone = kind == PagePermission::Microphone || kind == PagePermission::CameraAndMicrophone
+                            || kind == PagePermission::ScreenAndAudioCapture;
+    const bool screen = kind == PagePermission::ScreenCapture || kind == PagePermission::ScreenAndAudioCapture;
+    if (!camera && !microphone && !screen)
+        return;
+    bool changed = false;
+    for (auto [index, uses] : {std::pair{0, camera}, std::pair{1, microphone}, std::pair{2, screen}}) {
+        if (uses && m_capture[index] != on) {
+            m_capture[index] = on;
+            changed = true;
+        }
+    }
+    if (changed)
+        emit MediaCaptureChanged(m_capture[0], m_capture[1], m_capture[2]);
+}
+
+void EngineWebView::EndDocumentAnswers()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    m_permissions.clear();
+#else
+    for (const auto &[origin, feature] : std::exchange(m_kept, {}))
+        m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionUnknown);
+#endif
+    if (m_capture[0] || m_capture[1] || m_capture[2]) {
+        m_capture[0] = m_capture[1] = m_capture[2] = false;
+        emit MediaCaptureChanged(false, false, false);
+    }
+}
+
+QWebEnginePage *EngineWebView::enginePage() const
+{
+    return m_page;
+}
+
+void EngineWebView::onFullScreenRequested(QWebEngineFullScreenRequest request)
+{
+    request.accept();
+    if (request.toggleOn() && !m_fullScreen)
+        m_fullScreen = new FullScreenWindow(m_view, this);
+    else if (!request.toggleOn())
+        delete m_fullScreen;
+}
+
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
-    if (m_loading)
+    if (m_loading) {
         m_requested = false;
-    else
+        EndDocumentAnswers();
+        emit DocumentStarted();
+    } else {
         emit DownloadComplete();
+    }
 }
 
 void EngineWebView::onNewWindowRequested(QWebEngineNewWindowRequest &request)

@@ -4,7 +4,18 @@
 
 #include "browser/webview.h"
 
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QtGlobal>
+#include <QWebEnginePage>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
+
 class EnginePage;
+#include "browser/fullscreenwindow.h"
+class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QTimer;
@@ -34,14 +45,25 @@ public:
     void SetZoomFactor(double factor) override;
     void Print(QPrinter *printer) override;
     void PrintToPdf(const QString &path) override;
+    void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
 
     QWebEngineView *engineView() const { return m_view; }
+    // The page, also while another view shows it (full screen).
+    QWebEnginePage *enginePage() const;
+    // The page's own window while it is shown full screen, otherwise nullptr.
+    FullScreenWindow *fullScreenWindow() const { return m_fullScreen; }
 
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     // Marks the view busy from an operation until the engine takes the navigation up.
     void expectLoad(bool expected);
+    void onFullScreenRequested(QWebEngineFullScreenRequest request);
+    void ConnectPermissions();
+    // Ends what the page was allowed for its document: the engine asks again, and the capture
+    // it was allowed stops being shown.
+    void EndDocumentAnswers();
+    void SetCapture(PagePermission kind, bool on);
 
     QWebEngineView *m_view;
     EnginePage *m_page;
@@ -50,4 +72,13 @@ private:
     bool m_loading = false;
     QTimer *m_requestTimeout;
     const bool m_offTheRecord;
+    QPointer<FullScreenWindow> m_fullScreen;
+    // Camera, microphone, screen: allowed to the current document.
+    bool m_capture[3] = {};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QList<QWebEnginePermission> m_permissions; // asked, not yet answered
+#else
+    // The answers the engine keeps for the whole profile until told otherwise.
+    QList<QPair<QUrl, QWebEnginePage::Feature>> m_kept;
+#endif
 };

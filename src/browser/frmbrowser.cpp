@@ -3,11 +3,15 @@
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
 #include "app/launcher.h"
+#include "app/storedtext.h"
+#include "browser/captureindicator.h"
 #include "browser/findbar.h"
 #include "browser/keypreview.h"
 #include "browser/pageprinter.h"
 #include "browser/popupsites.h"
 #include "browser/siteaddress.h"
+#include "browser/permissionbar.h"
+#include "browser/permissionprompter.h"
 #include "browser/statusclock.h"
 #include "browser/webview.h"
 #include "browser/zoomsteps.h"
@@ -131,6 +135,8 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     timTimer->setInterval(5);
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
     ConnectWebView();
+    picPermission = new PermissionBar(brwWebBrowser);
+    new PermissionPrompter(this, brwWebBrowser, picPermission);
     KeyPreview::Install();
     resize(sizeHint());
     // A screen reader names the window by its caption.
@@ -243,6 +249,8 @@ void frmBrowser::CreateStatusBar()
     StatusClock *clock = StatusClock::instance();
     m_panels[2]->setText(clock->text());
     connect(clock, &StatusClock::changed, m_panels[2], &QLabel::setText);
+    picCapture = new CaptureIndicator(brwWebBrowser, stsBrwBar);
+    stsBrwBar->addPermanentWidget(picCapture);
 }
 
 void frmBrowser::CreateFindBar()
@@ -632,7 +640,8 @@ void frmBrowser::Zoom(double (*step)(double))
 
 void frmBrowser::CaptureAndShowPageList()
 {
-    g_CapturedUrl = cboAddress->currentText();
+    // In the form the settings file stores, so that the editor shows what will be saved.
+    g_CapturedUrl = StoredAddress(cboAddress->currentText());
     g_CapturedTitle = Caption();
     ShowFormIni();
 }

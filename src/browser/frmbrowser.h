@@ -3,8 +3,10 @@
 
 #include <QWidget>
 
+class CaptureIndicator;
 class FindBar;
 class QAction;
+class PermissionBar;
 class QComboBox;
 class QLabel;
 class QMdiSubWindow;
@@ -44,6 +46,8 @@ public:
     // The address box's drop-down, most recent first.
     QStringList History() const;
     void SetHistory(const QStringList &history);
+    PermissionBar *picPermission = nullptr; // over the top of the page while a page asks
+    CaptureIndicator *picCapture = nullptr; // last status bar panel, while the page captures
 
     // The load steps: layout, show, address and history, caption timer, first navigation.
     void Load();

@@ -3,6 +3,9 @@
 // small so that the window can be tested against a scriptable double as well as run over
 // Qt WebEngine (EngineWebView).
 
+#include "browser/pagepermission.h"
+
+#include <QUrl>
 #include <QWidget>
 
 class QPrinter;
@@ -34,6 +37,11 @@ public:
     virtual void Print(QPrinter *printer) { Q_UNUSED(printer) }
     // The page as a PDF file; PdfPrintingFinished follows.
     virtual void PrintToPdf(const QString &path) { Q_UNUSED(path) }
+    // The user's answer to one PermissionRequested, for that origin and kind only.
+    virtual void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed)
+    {
+        Q_UNUSED(origin) Q_UNUSED(kind) Q_UNUSED(allowed)
+    }
 
 signals:
     void BeforeNavigate2(const QString &address);
@@ -56,6 +64,16 @@ signals:
     void FindResult(int active, int total);
     void PrintFinished(bool success);
     void PdfPrintingFinished(const QString &path, bool success);
+    // The page asks the user to allow something; AnswerPermission answers it. The same
+    // request may come again while it is unanswered.
+    void PermissionRequested(const QUrl &origin, PagePermission kind);
+    // The page no longer waits for the answer (it gave up, or went away).
+    void PermissionRequestCanceled(const QUrl &origin, PagePermission kind);
+    // The page starts loading another document (a navigation, a reload): what it was allowed
+    // for the old one ends here.
+    void DocumentStarted();
+    // The page's use of the camera, the microphone and screen capture, as allowed to it.
+    void MediaCaptureChanged(bool camera, bool microphone, bool screen);
 };
 
 // Creates the web view for a new browser window, off the record for a private one; tests

@@ -1,9 +1,11 @@
 #include "frame/frmmain.h"
 
 #include "app/launcher.h"
+#include "browser/desktopnotifier.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
+#include "frame/notificationbox.h"
 #include "frame/placement.h"
 #include "frame/sessionkeeper.h"
 #include "frame/windowarranger.h"
@@ -82,9 +84,65 @@ frmMain::frmMain(QWidget *parent)
     setCentralWidget(m_mdiArea);
     CreateMenus();
     CreateToolbar();
+    ConnectNotifications();
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::ConnectNotifications()
+{
+    DesktopNotifier *notifier = DesktopNotifier::instance();
+    connect(notifier, &DesktopNotifier::ShowInFrame, this, &frmMain::ShowNotificationBox);
+    connect(notifier, &DesktopNotifier::ActivateRequested, this, &frmMain::ActivatePageWindow);
+    connect(notifier, &DesktopNotifier::Gone, this, [this](int id) {
+        for (NotificationBox *box : m_mdiArea->findChildren<NotificationBox *>()) {
+            if (box->property("notificationId").toInt() == id)
+                delete box;
+        }
+        PlaceNotificationBoxes();
+    });
+}
+
+void frmMain::ShowNotificationBox(int id, const QString &site, const QString &title, const QString &message)
+{
+    auto *box = new NotificationBox(site, title, message, m_mdiArea);
+    box->setProperty("notificationId", id);
+    connect(box, &NotificationBox::Clicked, this, [id] { DesktopNotifier::instance()->Click(id); });
+    connect(box, &NotificationBox::Dismissed, this, [id] { DesktopNotifier::instance()->Dismiss(id); });
+    box->show();
+    box->raise();
+    PlaceNotificationBoxes();
+}
+
+void frmMain::PlaceNotificationBoxes()
+{
+    // Newest at the bottom right, the older ones above it.
+    const int margin = 8;
+    int bottom = m_mdiArea->height() - margin;
+    const QList<NotificationBox *> boxes = m_mdiArea->findChildren<NotificationBox *>(Qt::FindDirectChildrenOnly);
+    for (auto it = boxes.crbegin(); it != boxes.crend(); ++it) {
+        NotificationBox *box = *it;
+        box->move(m_mdiArea->width() - box->width() - margin, bottom - box->height());
+        bottom -= box->height() + margin;
+    }
+}
+
+void frmMain::ActivatePageWindow(const QUrl &origin)
+{
+    for (frmBrowser *browser : BrowserWindows()) {
+        const QUrl page(browser->brwWebBrowser->LocationURL());
+        if (page.scheme() == origin.scheme() && page.host() == origin.host() && page.port() == origin.port()) {
+            if (browser->subWindow()->isMinimized())
+                browser->subWindow()->showNormal();
+            m_mdiArea->setActiveSubWindow(browser->subWindow());
+            if (isMinimized())
+                showNormal();
+            raise();
+            activateWindow();
+            return;
+        }
+    }
+}
 
 void frmMain::CreateMenus()
 {

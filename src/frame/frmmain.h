@@ -50,6 +50,12 @@ protected:
 private:
     void CreateMenus();
     void CreateToolbar();
+    // Pages' notifications: boxes in the frame where the desktop shows none, and the page's
+    // window brought to the front on a click.
+    void ConnectNotifications();
+    void ShowNotificationBox(int id, const QString &site, const QString &title, const QString &message);
+    void PlaceNotificationBoxes();
+    void ActivatePageWindow(const QUrl &origin);
     void mnuWindow_AboutToShow();
     void RestorePlacement();
     void SavePlacement(const QRect &outer);

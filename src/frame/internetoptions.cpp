@@ -2,6 +2,7 @@
 
 #include "browser/internetsettings.h"
 #include "browser/popupsites.h"
+#include "frame/sitepermissionsbox.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>
@@ -33,7 +34,8 @@ QLineEdit *addressField()
 InternetOptions::InternetOptions(QWidget *parent)
     : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField()),
       chkRestoreWindows(new QCheckBox(QStringLiteral("起動時に前回のウィンドウを開く"))),
-      lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&R)")))
+      lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&R)"))),
+      picPermissions(new SitePermissionsBox)
 {
     setObjectName(QStringLiteral("InternetOptions"));
     setWindowTitle(QStringLiteral("インターネットオプション"));
@@ -72,6 +74,7 @@ InternetOptions::InternetOptions(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addWidget(history);
+    layout->addWidget(picPermissions);
     layout->addWidget(CreatePopupGroup());
     layout->addWidget(buttons);
 
@@ -107,6 +110,7 @@ void InternetOptions::Reload()
 {
     txtHomePage->setText(InternetSettings::HomePage());
     txtSearchPage->setText(InternetSettings::SearchPage());
+    picPermissions->Reload();
     chkRestoreWindows->setChecked(InternetSettings::RestoreWindows());
     lstPopupSites->clear();
     m_listedSites = PopupSites::Allowed();

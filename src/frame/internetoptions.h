@@ -9,9 +9,10 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class SitePermissionsBox;
 
 // The modeless dialog that edits the home page, the search page, the start-up choice and the
-// sites allowed to open pop-ups, and clears browsing data.
+// sites allowed to open pop-ups, shows the site permissions and clears browsing data.
 class InternetOptions : public QDialog {
     Q_OBJECT
 public:
@@ -22,8 +23,9 @@ public:
     QCheckBox *chkRestoreWindows;
     QListWidget *lstPopupSites;
     QPushButton *cmdRemoveSite;
+    SitePermissionsBox *picPermissions;
 
-    // Fills the fields from the stored pages.
+    // Fills the fields from the stored pages and the list of site permissions.
     void Reload();
     void accept() override;
 

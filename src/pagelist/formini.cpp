@@ -1,7 +1,9 @@
 #include "pagelist/formini.h"
 
 #include "app/inifile.h"
+#include "app/iniupdate.h"
 #include "app/launcher.h"
+#include "app/storedtext.h"
 #include "frame/frmmain.h"
 #include "pagelist/tabstopdelegate.h"
 #include "platform/prompts.h"
@@ -59,16 +61,107 @@ QString trimSpaces(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-// Writes key n of the section ("URL" gives URL1..URL20) when the value changed; the value
-// comes back in the form the file holds.
-bool writeIfChanged(const QString &section, qint16 n, QString &value, const QString &saved)
+// The two fields of an entry as the settings file keeps them, in the order they are written.
+struct Field {
+    QString PageEntry::*member;
+    const char *section; // also the key prefix: URL1..URL20, TITLE1..TITLE20
+    const char *name;    // for the user
+};
+const Field kFields[] = {{&PageEntry::Url, "URL", "URL"}, {&PageEntry::Title, "TITLE", "タイトル"}};
+
+QString shortcutLabel(qint16 slot)
 {
-    if (value == saved)
-        return true;
-    QString sectionArg = section;
-    QString key = section + QString::number(n);
-    QString file = IniFilePath();
-    return WriteIniValue(sectionArg, key, value, file);
+    return (slot <= 10 ? QStringLiteral("Ctrl + ") : QStringLiteral("Ctrl + Shift + ")) + shortcutDigit(slot);
+}
+
+// Changes of this copy and what another running copy wrote meanwhile.
+class PageMerge
+{
+public:
+    struct Clash {
+        qint16 slot;
+        int field;
+        QString theirs;
+        bool operator==(const Clash &other) const
+        {
+            return slot == other.slot && field == other.field && theirs == other.theirs;
+        }
+    };
+
+    PageMerge(PageEntry *work, const PageEntry *saved) : m_work(work), m_saved(saved) {}
+
+    bool hasChanges() const
+    {
+        for (qint16 n = 1; n <= kPageCount; ++n)
+            for (const Field &f : kFields)
+                if (m_work[n].*f.member != m_saved[n].*f.member)
+                    return true;
+        return false;
+    }
+
+    // Under the file's lock: writes each changed value whose key is missing or still holds what
+    // this copy read, or what the user chose to overwrite; leaves the others in m_clashes. The
+    // work copy gets the written values as the file holds them; m_file is the file's value of
+    // every key it has, the work copy's where it has none.
+    // overwrite is taken by value: it may be m_clashes, which the save starts afresh.
+    bool save(QList<Clash> overwrite)
+    {
+        return UpdateIniFile(IniFilePath(), [&](IniUpdate &file) {
+            m_clashes.clear();
+            for (qint16 n = 1; n <= kPageCount; ++n)
+                for (int i = 0; i < 2; ++i)
+                    saveField(file, n, i, overwrite);
+            for (qint16 n = 1; n <= kPageCount; ++n)
+                for (const Field &f : kFields) {
+                    const QString section = QLatin1String(f.section);
+                    m_file[n].*f.member = file.contains(section, key(f, n))
+                        ? file.read(section, key(f, n), kWholeValue) : m_work[n].*f.member;
+                }
+        });
+    }
+
+    const QList<Clash> &clashes() const { return m_clashes; }
+    const PageEntry &fileEntry(qint16 n) const { return m_file[n]; }
+
+private:
+    static QString key(const Field &f, qint16 n) { return QLatin1String(f.section) + QString::number(n); }
+
+    void saveField(IniUpdate &file, qint16 n, int i, const QList<Clash> &overwrite)
+    {
+        const Field &f = kFields[i];
+        QString &mine = m_work[n].*f.member;
+        const QString &saved = m_saved[n].*f.member;
+        if (mine == saved)
+            return;
+        QString section = QLatin1String(f.section);
+        QString name = key(f, n);
+        const QString theirs = file.read(section, name, kWholeValue);
+        const bool changedElsewhere = file.contains(section, name) && theirs != saved && theirs != mine;
+        if (changedElsewhere && !overwrite.contains(Clash{n, i, theirs})) {
+            m_clashes << Clash{n, i, theirs};
+            return;
+        }
+        file.write(section, name, mine);
+    }
+
+    PageEntry *m_work;
+    const PageEntry *m_saved;
+    PageEntry m_file[kPageCount + 1];
+    QList<Clash> m_clashes;
+};
+
+// The user decides whether this copy's values replace those another copy stored meanwhile.
+bool askToOverwrite(const QList<PageMerge::Clash> &clashes)
+{
+    QStringList lines;
+    for (const PageMerge::Clash &c : clashes)
+        // Shortened: another copy's value may be of any length, and the box must fit on the screen.
+        lines << QStringLiteral("%1 の%2: %3")
+                     .arg(shortcutLabel(c.slot), QString::fromUtf8(kFields[c.field].name),
+                          c.theirs.size() > 80 ? c.theirs.left(79) + u'…' : c.theirs);
+    return prompts().Caution(QStringLiteral("ほかの Quorvel が、次の登録ページを変更しています。\n%1\n\n"
+                                            "この画面の内容で上書きしますか?").arg(lines.join(u'\n')),
+                             AppTitle(), QStringLiteral("上書きする"), QStringLiteral("上書きしない"));
 }
 
 } // namespace
@@ -231,8 +324,8 @@ void FormIni::cmdChg_Click()
     const int s = lstURLLst->currentRow();
     const qint16 n = static_cast<qint16>(s + 1);
     lstURLLst->item(s)->setText(appliedRowText(n, g_ShowTitles != 0 ? txtTitle->text() : txtURL->text()));
-    m_WorkPages[n].Url = trimSpaces(txtURL->text());
-    m_WorkPages[n].Title = trimSpaces(txtTitle->text());
+    m_WorkPages[n].Url = StoredAddress(trimSpaces(txtURL->text()));
+    m_WorkPages[n].Title = StoredTitle(trimSpaces(txtTitle->text()));
 }
 
 void FormIni::cmdUP_Click()
@@ -282,17 +375,34 @@ void FormIni::lstURLLst_DblClick()
 
 void FormIni::cmdOK_Click()
 {
-    bool written = true;
-    for (qint16 n = 1; n <= kPageCount; ++n) {
-        written &= writeIfChanged(QStringLiteral("URL"), n, m_WorkPages[n].Url, g_Pages[n].Url);
-        written &= writeIfChanged(QStringLiteral("TITLE"), n, m_WorkPages[n].Title, g_Pages[n].Title);
+    PageMerge merge(m_WorkPages, g_Pages);
+    if (merge.hasChanges()) {
+        ReportUnstorableTitles();
+        // Another running copy may have stored entries since this one read them: those are
+        // neither overwritten unasked nor lost, and g_Pages takes in what the file then holds.
+        bool written = merge.save({});
+        if (written && !merge.clashes().isEmpty() && askToOverwrite(merge.clashes()))
+            written = merge.save(merge.clashes());
+        for (qint16 n = 1; n <= kPageCount; ++n)
+            g_Pages[n] = written ? merge.fileEntry(n) : m_WorkPages[n];
+        // The changes stay in force for this run; the user learns that they will not survive it.
+        if (!written)
+            ReportSettingsWriteFailure(IniFilePath());
     }
-    for (qint16 n = 1; n <= kPageCount; ++n)
-        g_Pages[n] = m_WorkPages[n];
-    // The changes stay in force for this run; the user learns that they will not survive it.
-    if (!written)
-        ReportSettingsWriteFailure(IniFilePath());
     Unload();
+}
+
+void FormIni::ReportUnstorableTitles()
+{
+    QStringList labels;
+    for (qint16 n = 1; n <= kPageCount; ++n)
+        if (m_WorkPages[n].Title != g_Pages[n].Title && !TitleFitsSettingsFile(m_WorkPages[n].Title))
+            labels << shortcutLabel(n);
+    if (labels.isEmpty())
+        return;
+    prompts().MsgBox(QStringLiteral("次のタイトルには設定ファイルに保存できない文字があります。"
+                                    "それらの文字は「?」として保存されます。\n%1").arg(labels.join(u'\n')),
+                     AppTitle());
 }
 
 void FormIni::cmdEXIT_Click()

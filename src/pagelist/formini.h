@@ -41,6 +41,8 @@ private:
     void optMode_Click(int index);
     void lstURLLst_DblClick();
     void cmdOK_Click();
+    // Says once, before saving, which changed titles hold characters the file cannot keep.
+    void ReportUnstorableTitles();
     void cmdEXIT_Click();
     void Unload();
 

@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <iterator>
 #include <iconv.h>
 
 namespace {
@@ -146,6 +147,17 @@ QByteArray fromUnicode(const QString &text)
         i = end;
     }
     return result;
+}
+
+QString withBestFit(QString text)
+{
+    static constexpr char16_t kFrom[] = {0x301C, 0x2212, 0x2016, 0x2014, 0x00A2, 0x00A3, 0x00AC};
+    static constexpr char16_t kTo[] = {0xFF5E, 0xFF0D, 0x2225, 0x2015, 0xFFE0, 0xFFE1, 0xFFE2};
+    for (QChar &c : text)
+        for (size_t i = 0; i < std::size(kFrom); ++i)
+            if (c.unicode() == kFrom[i])
+                c = QChar(kTo[i]);
+    return text;
 }
 
 QString toUnicode(const QByteArray &bytes)

@@ -8,6 +8,10 @@
 namespace Cp932 {
 QByteArray fromUnicode(const QString &text);
 QString toUnicode(const QByteArray &bytes);
+// The text with the characters whose JIS form the Windows table lacks replaced by its own form
+// of them (〜 U+301C by ～ U+FF5E, − U+2212 by －, ‖ U+2016 by ∥, — U+2014 by ―, ¢ £ ¬ by
+// their full-width forms), as Windows' best-fit conversion writes them.
+QString withBestFit(QString text);
 
 constexpr bool isLeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 constexpr bool isTrailByte(uchar b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }

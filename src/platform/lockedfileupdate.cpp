@@ -2,7 +2,12 @@
 
 #include "platform/filesnapshot.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <climits>
@@ -56,12 +61,47 @@ QByteArray resolveLinks(QByteArray path)
     return path;
 }
 
+// Any process that can read the folder can hold the lock for as long as it likes.
+constexpr int kLockWaitMs = 3000;
+constexpr int kLockRetryMs = 50;
+
+// Between two tries the program's own events go on (painting, pages loading), but no user
+// input, which could start another settings write inside this one.
+void pauseBeforeRetry()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread()) {
+        QThread::msleep(kLockRetryMs);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(kLockRetryMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool lockExclusive(int fd)
 {
-    while (flock(fd, LOCK_EX) != 0)
-        if (errno != EINTR)
+    const QDeadlineTimer deadline(kLockWaitMs);
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || deadline.hasExpired())
             return false;
+        pauseBeforeRetry();
+    }
     return true;
+}
+
+// The lock file itself, never a link planted in its place, nor a FIFO whose open would block.
+int openLockFile(const QByteArray &path)
+{
+    const int fd = open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -111,7 +151,7 @@ bool UpdateFileLocked(const QString &path, const std::function<QByteArray(const 
 {
     const QByteArray target = resolveLinks(QFile::encodeName(path));
     // Read-only is enough for flock, and works on a lock file that another user created.
-    Descriptor lock(open((target + ".lock").constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
+    Descriptor lock(openLockFile(target + ".lock"));
     if (lock.get() < 0 || !lockExclusive(lock.get()))
         return false;
     const FileSnapshot current = FileSnapshot::read(target);

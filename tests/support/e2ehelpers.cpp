@@ -51,7 +51,7 @@ QVariant RunScript(WebView *view, const QString &script)
         return {};
     // Shared, since the answer may come after a timed-out wait has returned.
     auto answer = std::make_shared<std::optional<QVariant>>();
-    engine->engineView()->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    engine->enginePage()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
     if (!WaitFor([&] { return answer->has_value(); }))
         return {};
     return answer->value();
@@ -74,7 +74,10 @@ QWidget *PageWidget(WebView *view)
     EngineWebView *engine = Engine(view);
     if (!engine)
         return nullptr;
-    QWebEngineView *web = engine->engineView();
+    // The view that shows the page: its own, or the full-screen one.
+    QWebEngineView *web = QWebEngineView::forPage(engine->enginePage());
+    if (!web)
+        return nullptr;
     return web->focusProxy() ? web->focusProxy() : web;
 }
 

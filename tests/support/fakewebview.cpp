@@ -45,6 +45,13 @@ void FakeWebView::FindText(const QString &text, bool backward)
     Record(QStringLiteral("FindText"));
 }
 
+void FakeWebView::AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed)
+{
+    answers.append(QStringLiteral("%1 %2 %3").arg(origin.toString(), PagePermissions::Key(kind),
+                                                  allowed ? QStringLiteral("allow") : QStringLiteral("deny")));
+    Record(QStringLiteral("AnswerPermission"));
+}
+
 void FakeWebView::GoBack() { Record(QStringLiteral("GoBack")); }
 void FakeWebView::GoForward() { Record(QStringLiteral("GoForward")); }
 void FakeWebView::GoHome() { Record(QStringLiteral("GoHome")); }

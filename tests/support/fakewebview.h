@@ -38,6 +38,8 @@ public:
     void FindText(const QString &text, bool backward) override;
     double ZoomFactor() const override { return zoomFactor; }
     void SetZoomFactor(double factor) override { zoomFactor = factor; }
+    // Recorded in answers as "<origin> <kind key> allow" (or "deny").
+    void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
 
     // Operation names in call order ("Navigate", "Stop", ...).
     QStringList calls;
@@ -45,6 +47,8 @@ public:
     QStringList navigated;
     // The texts passed to FindText, "<" before those searched backward.
     QStringList found;
+    // The permission answers, in order.
+    QStringList answers;
     // Runs at each operation, after it is recorded: lets a test look at the window's state at
     // that very moment.
     std::function<void(const QString &operation)> onCall;

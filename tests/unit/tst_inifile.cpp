@@ -78,6 +78,8 @@ private slots:
     void writesOneLine_data();
     void writesOneLine();
     void writeHandsBackWhatTheFileHolds();
+    void valuesReadBackAsWritten_data();
+    void valuesReadBackAsWritten();
     void lineBreaksInAValuePlantNoKey();
     void writeRefusesNamesThatWouldNotReadBack_data();
     void writeRefusesNamesThatWouldNotReadBack();
@@ -85,6 +87,7 @@ private slots:
     void writeOverADirectoryFails();
     void writeKeepsPermissionsAndLeavesOnlyTheLockFile();
     void writeFollowsSymbolicLink();
+    void writeRefusesALinkInPlaceOfTheLockFile();
 
     void readSeesChangesByOtherPrograms_data();
     void readSeesChangesByOtherPrograms();
@@ -175,7 +178,7 @@ void tst_IniFile::cutsToTheReadLength_data()
     QTest::newRow("mode: first character") << "12" << 2 << "1";
     QTest::newRow("kanji does not fit in one byte") << u"日本"_qs << 2 << "";
     QTest::newRow("count: three characters") << " 1000" << 4 << "100";
-    QTest::newRow("quotes go before the cut") << "\"abc\"" << 3 << "ab";
+    QTest::newRow("quoted value kept whole, then cut") << "\"abc\"" << 3 << "\"a";
     QTest::newRow("length 1") << "abc" << 1 << "";
     QTest::newRow("length 0") << "abc" << 0 << "";
     QTest::newRow("negative length") << "abc" << -5 << "";
@@ -246,7 +249,10 @@ void tst_IniFile::writesOneLine_data()
     QTest::newRow("new section, file ending in LF")
         << QByteArray("[s]\nk=1\n") << "t" << "k" << "v" << QByteArray("[s]\nk=1\n[t]\r\nk=v\r\n");
     QTest::newRow("new section, names trimmed") << QByteArray() << " s " << " k " << "v" << QByteArray("[s]\r\nk=v\r\n");
-    QTest::newRow("value as it stands") << QByteArray() << "s" << "k" << " \"v\" " << QByteArray("[s]\r\nk= \"v\" \r\n");
+    QTest::newRow("value as it stands") << QByteArray() << "s" << "k" << " v " << QByteArray("[s]\r\nk= v \r\n");
+    QTest::newRow("quoted value, one more pair") << QByteArray() << "s" << "k" << "\"Hello\"" << QByteArray("[s]\r\nk=\"\"Hello\"\"\r\n");
+    QTest::newRow("quoted value with blanks") << QByteArray() << "s" << "k" << " 'v' " << QByteArray("[s]\r\nk=\" 'v' \"\r\n");
+    QTest::newRow("unlike quotes as they stand") << QByteArray() << "s" << "k" << "\"v'" << QByteArray("[s]\r\nk=\"v'\r\n");
     QTest::newRow("line breaks as spaces") << QByteArray() << "s" << "k" << "a\r\nb\nc\rd" << QByteArray("[s]\r\nk=a b c d\r\n");
     QTest::newRow("japanese value") << QByteArray() << "s" << "k" << u"日本語"_qs << QByteArray("[s]\r\nk=\x93\xFA\x96\x7B\x8C\xEA\r\n");
     QTest::newRow("count with a blank") << QByteArray() << "STOP" << "STOPURL" << " 12" << QByteArray("[STOP]\r\nSTOPURL= 12\r\n");
@@ -263,6 +269,27 @@ void tst_IniFile::writesOneLine()
         writeBytes(m_file, before);
     QVERIFY(write(section, key, value, m_file));
     QCOMPARE(readBytes(m_file), after);
+}
+
+void tst_IniFile::valuesReadBackAsWritten_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("double quotes") << "\"Hello\"";
+    QTest::newRow("single quotes") << "'x'";
+    QTest::newRow("quotes inside too") << "\"a\" b \"c\"";
+    QTest::newRow("doubled quotes") << "\"\"x\"\"";
+    QTest::newRow("only a pair") << "\"\"";
+    QTest::newRow("one quote") << "\"";
+    QTest::newRow("blanks inside quotes") << "\"  a  \"";
+    QTest::newRow("japanese in quotes") << u"「\"日本語\"」"_qs;
+    QTest::newRow("300 bytes") << QString(150, u'a') + QString(75, u'あ');
+}
+
+void tst_IniFile::valuesReadBackAsWritten()
+{
+    QFETCH(QString, value);
+    QVERIFY(write("s", "k", value, m_file));
+    QCOMPARE(ReadIniValue("s", "k", kWholeValue, m_file), value);
 }
 
 void tst_IniFile::writeHandsBackWhatTheFileHolds()
@@ -341,6 +368,16 @@ void tst_IniFile::writeFollowsSymbolicLink()
     QVERIFY(QFileInfo(m_file).isSymLink());
     QCOMPARE(readBytes(target), QByteArray("[s]\r\nk=2\r\n"));
     QVERIFY(QFileInfo::exists(target + ".lock"));
+}
+
+void tst_IniFile::writeRefusesALinkInPlaceOfTheLockFile()
+{
+    // Someone who can write the folder plants the lock file as a link to a file of the user's.
+    const QString victim = m_dir->filePath("victim");
+    QVERIFY(QFile::link(victim, m_file + ".lock"));
+    QVERIFY(!write("s", "k", "v", m_file));
+    QVERIFY(!QFileInfo::exists(victim));
+    QVERIFY(!QFileInfo::exists(m_file));
 }
 
 void tst_IniFile::readSeesChangesByOtherPrograms_data()

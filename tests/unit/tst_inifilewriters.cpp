@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <csignal>
 
@@ -16,6 +17,11 @@ namespace {
 QString writerProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/iniwriter");
+}
+
+QString lockHolderProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/lockholder");
 }
 
 QString valueOf(const QString &key, int round)
@@ -57,6 +63,7 @@ private slots:
     void init();
     void concurrentWritersLoseNoKey();
     void killedWriterLeavesOldOrNewValues();
+    void heldLockFailsTheWriteWhileEventsGoOn();
 
 private:
     // The round that each key's line holds; empty when the file is not exactly section + keys.
@@ -137,6 +144,32 @@ void tst_IniFileWriters::killedWriterLeavesOldOrNewValues()
         last = rounds;
     }
     QVERIFY2(writesSeen > 300, "the writer was mostly killed before it wrote");
+}
+
+void tst_IniFileWriters::heldLockFailsTheWriteWhileEventsGoOn()
+{
+    const QByteArray before = "[s]\r\nk=old\r\n";
+    QFile file(m_file);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(before);
+    file.close();
+    QProcess holder;
+    holder.start(lockHolderProgram(), {m_file + QStringLiteral(".lock")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine(), QByteArray("locked\n"));
+
+    // A timer due at once fires while the write waits for the lock: the program is not frozen.
+    bool timerFired = false;
+    QTimer::singleShot(0, this, [&timerFired] { timerFired = true; });
+    QString s = "s", k = "k", v = "new", f = m_file;
+    QVERIFY(!WriteIniValue(s, k, v, f));
+    QVERIFY(timerFired);
+    QCOMPARE(readBytes(m_file), before);
+
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(WriteIniValue(s, k, v, f));
+    QCOMPARE(readBytes(m_file), QByteArray("[s]\r\nk=new\r\n"));
 }
 
 QUORVEL_TEST_MAIN(tst_IniFileWriters)

@@ -17,6 +17,7 @@ private slots:
     void displayMode();
     void blockLists_data();
     void blockLists();
+    void longValuesReadWhole();
 
 private:
     void writeIni(const QByteArray &bytes);
@@ -127,6 +128,21 @@ void tst_SharedState::blockLists()
     QCOMPARE(g_BlockedTitleCount, qint16(titles.size() - 1));
     QCOMPARE(g_BlockedUrls, urls);
     QCOMPARE(g_BlockedTitles, titles);
+}
+
+void tst_SharedState::longValuesReadWhole()
+{
+    // Each value is longer than 99 bytes of the file's code page, as the program writes them.
+    const QByteArray url = "http://example.jp/" + QByteArray(300, 'a');
+    const QByteArray title = QByteArray("\x93\xFA\x96\x7B").repeated(30); // 日本 x 30: 120 bytes
+    const QByteArray blocked = "http://ads.example/" + QByteArray(200, 'b');
+    writeIni("[URL]\r\nURL1=" + url + "\r\n[TITLE]\r\nTITLE1=" + title + "\r\n[STOP]\r\nSTOPURL= 1\r\nURL1="
+             + blocked + "\r\nSTOPTITLE= 1\r\nTITLE1=" + title + "\r\n");
+    ReadSharedState();
+    QCOMPARE(g_Pages[1].Url, QString::fromLatin1(url));
+    QCOMPARE(g_Pages[1].Title, QString(u"日本"_qs).repeated(30));
+    QCOMPARE(g_BlockedUrls.value(1), QString::fromLatin1(blocked));
+    QCOMPARE(g_BlockedTitles.value(1), QString(u"日本"_qs).repeated(30));
 }
 
 QUORVEL_TEST_MAIN(tst_SharedState)

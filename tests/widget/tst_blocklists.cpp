@@ -7,7 +7,10 @@
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 
 #include <memory>
 
@@ -29,11 +32,20 @@ private slots:
     void addsAfterEntriesFromTheFile();
     void writeFailureIsReportedOnce();
     void fullListTakesNoMore();
+    void copiesSharingTheFileLoseNoEntry();
+    void storedAddressForms_data();
+    void storedAddressForms();
 
 private:
     static QByteArray iniBytes() {
         QFile file(IniFilePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeIniBytes(const QByteArray &bytes) {
+        QFile file(IniFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     std::unique_ptr<BrowserFixture> m_world;
@@ -161,15 +173,20 @@ void tst_BlockLists::entryIsWrittenBeforeTheCount()
 void tst_BlockLists::addsAfterEntriesFromTheFile()
 {
     // Count 11 read at start, entry 5 missing from the file.
-    g_BlockedUrls = QVector<QString>(12);
-    g_BlockedUrlCount = 11;
+    QByteArray stop = "[STOP]\r\nSTOPURL= 11\r\n";
+    for (int i = 1; i <= 11; ++i)
+        if (i != 5)
+            stop += "URL" + QByteArray::number(i) + "=http://" + QByteArray::number(i) + "/\r\n";
+    writeIniBytes(stop);
+    ReadSharedState();
     ScriptedPrompts prompts;
     prompts.answers = QStringList{"http://twelve/"};
     AddToBlockLists(QStringLiteral("http://twelve/"), QString());
     QCOMPARE(g_BlockedUrlCount, qint16(12));
     QCOMPARE(g_BlockedUrls.size(), 13);
+    QCOMPARE(g_BlockedUrls.at(5), QString());
     QCOMPARE(g_BlockedUrls.last(), QStringLiteral("http://twelve/"));
-    QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nURL12=http://twelve/\r\nSTOPURL= 12\r\n"));
+    QCOMPARE(iniBytes(), stop.replace("STOPURL= 11", "STOPURL= 12") + "URL12=http://twelve/\r\n");
 }
 
 void tst_BlockLists::writeFailureIsReportedOnce()
@@ -191,6 +208,15 @@ void tst_BlockLists::writeFailureIsReportedOnce()
     QCOMPARE(g_BlockedUrlCount, qint16(2));
     QVERIFY(!IsAllowed(QStringLiteral("http://more.example/"), QString()));
     QVERIFY(!IsAllowed(QString(), QStringLiteral("Ads")));
+
+    // Once the file can be written again, a new entry is stored and the unstored ones still hold.
+    QVERIFY(QDir().mkpath(m_world->dir.filePath(QStringLiteral("missing-folder"))));
+    prompts.answers = QStringList{"http://stored.example/"};
+    AddToBlockLists(QStringLiteral("http://stored.example/"), QString());
+    QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nURL1=http://stored.example/\r\nSTOPURL= 1\r\n"));
+    QCOMPARE(g_BlockedUrlCount, qint16(3));
+    for (const char *address : {"http://ads.example/", "http://more.example/", "http://stored.example/"})
+        QVERIFY(!IsAllowed(QString::fromLatin1(address), QString()));
 }
 
 void tst_BlockLists::fullListTakesNoMore()
@@ -212,6 +238,81 @@ void tst_BlockLists::fullListTakesNoMore()
     QCOMPARE(prompts.log.at(1).kind, QStringLiteral("InputBox"));
     QCOMPARE(g_BlockedTitleCount, qint16(1));
     QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nTITLE1=Title\r\nSTOPTITLE= 1\r\n"));
+}
+
+void tst_BlockLists::copiesSharingTheFileLoseNoEntry()
+{
+    writeIniBytes("[STOP]\r\nURL1=http://first/\r\nSTOPURL= 1\r\n");
+    ReadSharedState();
+    // Four other copies, started on the same file, each add ten entries at the same time.
+    constexpr int copies = 4;
+    constexpr int entries = 10;
+    QSet<QString> expected{QStringLiteral("http://first/")};
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int c = 1; c <= copies; ++c) {
+        QStringList arguments{m_world->dir.path()};
+        for (int e = 1; e <= entries; ++e) {
+            arguments << QStringLiteral("http://copy%1.test/%2").arg(c).arg(e);
+            expected << arguments.last();
+        }
+        auto process = std::make_unique<QProcess>();
+        process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/blockadder"), arguments);
+        processes.push_back(std::move(process));
+    }
+    for (auto &process : processes) {
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+    }
+    // This copy still holds the one entry it read at start, and adds one more.
+    QCOMPARE(g_BlockedUrlCount, qint16(1));
+    ScriptedPrompts prompts;
+    prompts.answers = QStringList{"http://last/"};
+    AddToBlockLists(QStringLiteral("http://last/"), QString());
+    expected << QStringLiteral("http://last/");
+
+    const qint16 total = qint16(1 + copies * entries + 1);
+    QCOMPARE(g_BlockedUrlCount, total);
+    QCOMPARE(QSet<QString>(g_BlockedUrls.cbegin() + 1, g_BlockedUrls.cend()), expected);
+    QCOMPARE(g_BlockedUrls.last(), QStringLiteral("http://last/"));
+    QVERIFY(!IsAllowed(QStringLiteral("http://copy3.test/7"), QString()));
+    // A restart reads the same list.
+    ReadSharedState();
+    QCOMPARE(g_BlockedUrlCount, total);
+    QCOMPARE(QSet<QString>(g_BlockedUrls.cbegin() + 1, g_BlockedUrls.cend()), expected);
+}
+
+void tst_BlockLists::storedAddressForms_data()
+{
+    QTest::addColumn<QString>("answer");  // typed into the prompt
+    QTest::addColumn<QByteArray>("line"); // what the file holds
+    QTest::addColumn<QString>("address"); // as the engine reports a page
+    QTest::newRow("korean query") << u"http://127.0.0.1/?city=서울"_qs
+                                  << QByteArray("URL1=http://127.0.0.1/?city=%EC%84%9C%EC%9A%B8")
+                                  << u"http://127.0.0.1/?city=서울"_qs;
+    QTest::newRow("accented path, stored form typed") << "http://a.test/%C3%A9t%C3%A9"
+                                                      << QByteArray("URL1=http://a.test/%C3%A9t%C3%A9")
+                                                      << u"http://a.test/été"_qs;
+    QTest::newRow("japanese host") << u"http://日本語.jp/"_qs << QByteArray("URL1=http://xn--wgv71a119e.jp/")
+                                   << "http://xn--wgv71a119e.jp/";
+    QTest::newRow("emoji") << u"http://e.test/😀"_qs << QByteArray("URL1=http://e.test/%F0%9F%98%80")
+                           << u"http://e.test/😀"_qs;
+}
+
+void tst_BlockLists::storedAddressForms()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, address);
+    ScriptedPrompts prompts;
+    prompts.answers = QStringList{answer};
+    AddToBlockLists(answer, QString());
+    QVERIFY(iniBytes().contains(line + "\r\n"));
+    QVERIFY(!IsAllowed(address, QString()));
+    QVERIFY(!IsAllowed(answer, QString()));
+    ReadSharedState();
+    QVERIFY(!IsAllowed(address, QString()));
+    QVERIFY(IsAllowed(address + u'x', QString()));
 }
 
 QUORVEL_TEST_MAIN(tst_BlockLists)

@@ -1,6 +1,7 @@
 // The registered page list editor, driven through its controls with the test-double web view.
 
 #include "app/basquorvel.h"
+#include "app/inifile.h"
 #include "browserfixture.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QTextLayout>
 
 #include <memory>
@@ -43,6 +45,9 @@ private slots:
     void okWritesChangedKeysInOrder();
     void okTakesBackConvertedValues();
     void cancelKeepsEverything();
+    void okKeepsAnotherCopysNewerEntries_data();
+    void okKeepsAnotherCopysNewerEntries();
+    void unstorableTitlesToldOnce();
     void doubleClickOpensWorkingCopyAddress_data();
     void doubleClickOpensWorkingCopyAddress();
     void modeChangeReplacesUnappliedText();
@@ -402,9 +407,71 @@ void tst_FormIni::okTakesBackConvertedValues()
     click("cmdOK");
     QCOMPARE(g_Pages[2].Url, longAddress);
     QVERIFY(iniBytes().contains("URL2=" + longAddress.toLatin1() + "\r\n"));
-    // g_Pages holds what the file holds: code page 932 has neither character.
-    QCOMPARE(g_Pages[1].Url, QStringLiteral("http://127.0.0.1/?"));
+    // g_Pages holds what the file holds: the address in its ASCII form, the title with the
+    // character that code page 932 lacks replaced, which the user was told about once.
+    QCOMPARE(g_Pages[1].Url, QStringLiteral("http://127.0.0.1/%ED%95%9C"));
     QCOMPARE(g_Pages[1].Title, QStringLiteral("題?"));
+    QCOMPARE(m_prompts->log.size(), 1);
+    QCOMPARE(m_prompts->log[0].kind, QStringLiteral("MsgBox"));
+    QVERIFY(m_prompts->log[0].prompt.contains(QStringLiteral("Ctrl + 1")));
+}
+
+void tst_FormIni::okKeepsAnotherCopysNewerEntries_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("user keeps the other copy's entry") << false;
+    QTest::newRow("user overwrites it") << true;
+}
+
+void tst_FormIni::okKeepsAnotherCopysNewerEntries()
+{
+    QFETCH(bool, overwrite);
+    // The file as this copy read it at start.
+    for (const qint16 n : {3, 5}) {
+        QString section = "URL", key = QStringLiteral("URL%1").arg(n), value = g_Pages[n].Url, file = IniFilePath();
+        QVERIFY(WriteIniValue(section, key, value, file));
+    }
+    show();
+    applyToRow(2, QStringLiteral("http://mine.test/"), g_Pages[3].Title);
+    // Meanwhile another running copy stores entries 3 and 5.
+    QProcess other;
+    other.start(QCoreApplication::applicationDirPath() + QStringLiteral("/iniwriter"),
+                {IniFilePath(), "URL", "1", "1", "URL3", "URL5"});
+    QVERIFY(other.waitForFinished(30000));
+    QCOMPARE(other.exitCode(), 0);
+    const QString theirs3 = ReadIniValue("URL", "URL3", kWholeValue, IniFilePath());
+    const QString theirs5 = ReadIniValue("URL", "URL5", kWholeValue, IniFilePath());
+    QVERIFY(theirs3.endsWith(":end"));
+
+    m_prompts->cautionAnswers = {overwrite};
+    click("cmdOK");
+    QCOMPARE(m_prompts->log.size(), 1);
+    QCOMPARE(m_prompts->log[0].kind, QStringLiteral("Caution"));
+    QVERIFY(m_prompts->log[0].prompt.contains(QStringLiteral("Ctrl + 3")));
+    QVERIFY(m_prompts->log[0].prompt.contains(theirs3.left(79) + u'…'));
+    QVERIFY(!m_prompts->log[0].prompt.contains(QStringLiteral("Ctrl + 5")));
+    const QString kept = overwrite ? QStringLiteral("http://mine.test/") : theirs3;
+    QCOMPARE(ReadIniValue("URL", "URL3", kWholeValue, IniFilePath()), kept);
+    QCOMPARE(g_Pages[3].Url, kept);
+    // The entry this copy did not touch is taken in as the file holds it.
+    QCOMPARE(ReadIniValue("URL", "URL5", kWholeValue, IniFilePath()), theirs5);
+    QCOMPARE(g_Pages[5].Url, theirs5);
+}
+
+void tst_FormIni::unstorableTitlesToldOnce()
+{
+    show();
+    applyToRow(0, g_Pages[1].Url, QStringLiteral("서울"));
+    applyToRow(4, g_Pages[5].Url, QStringLiteral("a〜b"));
+    applyToRow(11, g_Pages[12].Url, QStringLiteral("😀"));
+    click("cmdOK");
+    QCOMPARE(messages().size(), 1);
+    QVERIFY(messages()[0].startsWith(QStringLiteral("MsgBox:")));
+    QVERIFY(messages()[0].contains(QStringLiteral("Ctrl + 1\n")));
+    QVERIFY(!messages()[0].contains(QStringLiteral("Ctrl + 5")));
+    QVERIFY(messages()[0].endsWith(QStringLiteral("Ctrl + Shift + 2")));
+    QCOMPARE(g_Pages[1].Title, QStringLiteral("??"));
+    QCOMPARE(g_Pages[5].Title, QStringLiteral("a～b"));
 }
 
 void tst_FormIni::cancelKeepsEverything()

@@ -1,0 +1,14 @@
+#pragma once
+// The forms in which addresses and titles are stored in the settings file and compared.
+
+#include <QString>
+
+// The address in ASCII: the host of a "scheme://" address in punycode, every other character
+// outside ASCII as its percent-encoded UTF-8 bytes; ASCII stays exactly as it is. Every reader
+// of the file's code page reads this form alike, and the engine opens it as the same page.
+QString StoredAddress(const QString &address);
+// The title with the best-fit forms of the characters that the code page holds only under
+// another code point.
+QString StoredTitle(const QString &title);
+// Whether the title reaches the settings file with every character (after StoredTitle).
+bool TitleFitsSettingsFile(const QString &title);

@@ -1,0 +1,72 @@
+#include "browser/pagepermission.h"
+
+#include <QUrl>
+
+namespace {
+
+struct KindText {
+    PagePermission kind;
+    const char *key;
+    const char16_t *subject;
+};
+
+constexpr KindText kKinds[] = {
+    {PagePermission::Camera, "camera", u"カメラの使用"},
+    {PagePermission::Microphone, "microphone", u"マイクの使用"},
+    {PagePermission::CameraAndMicrophone, "camera-microphone", u"カメラとマイクの使用"},
+    {PagePermission::Location, "location", u"現在地の使用"},
+    {PagePermission::Notifications, "notifications", u"通知の表示"},
+    {PagePermission::ScreenCapture, "screen", u"画面またはウィンドウの共有"},
+    {PagePermission::ScreenAndAudioCapture, "screen-audio", u"画面またはウィンドウと音声の共有"},
+    {PagePermission::PointerLock, "pointer-lock", u"マウス ポインターの固定"},
+};
+
+const KindText &textOf(PagePermission kind)
+{
+    for (const KindText &text : kKinds) {
+        if (text.kind == kind)
+            return text;
+    }
+    return kKinds[0];
+}
+
+} // namespace
+
+namespace PagePermissions {
+
+QString Key(PagePermission kind)
+{
+    return QLatin1String(textOf(kind).key);
+}
+
+bool FromKey(const QString &key, PagePermission *kind)
+{
+    for (const KindText &text : kKinds) {
+        if (key == QLatin1String(text.key)) {
+            *kind = text.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Subject(PagePermission kind)
+{
+    return QString::fromUtf16(textOf(kind).subject);
+}
+
+QString Question(const QUrl &origin, PagePermission kind)
+{
+    return QStringLiteral("%1 が%2を求めています").arg(SiteName(origin), Subject(kind));
+}
+
+QString SiteName(const QUrl &origin)
+{
+    if (origin.host().isEmpty())
+        return origin.scheme() + u':';
+    const QString host = origin.host(QUrl::FullyDecoded);
+    const QString shown = host.contains(u':') ? u'[' + host + u']' : host;
+    return origin.port() == -1 ? shown : shown + u':' + QString::number(origin.port());
+}
+
+} // namespace PagePermissions

@@ -1,0 +1,319 @@
+// What pages ask to be allowed, with the real engine: one question per request naming the
+// site, 許可 and 拒否 reaching the page, remembered answers, windows closed while asking.
+
+#include "browser/captureindicator.h"
+#include "browser/enginewebview.h"
+#include "browser/frmbrowser.h"
+#include "browser/permissionbar.h"
+#include "browser/permissionstore.h"
+#include "browser/webview.h"
+#include "e2ehelpers.h"
+#include "engineframe.h"
+#include "frame/frmmain.h"
+#include "frame/internetoptions.h"
+#include "frame/notificationbox.h"
+#include "testhttpserver.h"
+#include "testmain.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace E2e;
+
+namespace {
+
+// A fake camera and microphone, so that their questions come on a machine without them. The
+// question itself stays: nothing answers it but the browser.
+const bool kFakeDevices = [] {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --use-fake-device-for-media-stream").trimmed());
+    // No session bus: notifications come to the frame's own box, whatever desktop runs the test.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    return true;
+}();
+
+// Each request starts on a click (screen capture and pointer lock need one); its outcome as
+// the page sees it lands in window.results.
+const char kAskPage[] = R"HTML(<!doctype html><html><head><title>ask</title></head><body>
+<button id="go" style="position:absolute;left:10px;top:120px;width:200px;height:80px">go</button>
+<script>
+window.results = [];
+window.clicks = 0;
+const media = c => () => navigator.mediaDevices.getUserMedia(c).then(() => 'granted', e => e.name);
+const asks = {
+  camera: media({video: true}),
+  microphone: media({audio: true}),
+  both: media({video: true, audio: true}),
+  location: () => new Promise(r => navigator.geolocation.getCurrentPosition(
+      () => r('granted'), e => r(e.code == e.PERMISSION_DENIED ? 'denied' : 'granted'))),
+  notifications: () => Notification.requestPermission(),
+  screen: () => navigator.mediaDevices.getDisplayMedia({video: true}).then(() => 'granted', e => e.name),
+  pointer: () => new Promise(r => {
+    document.onpointerlockchange = () => r(document.pointerLockElement ? 'granted' : 'released');
+    document.onpointerlockerror = () => r('denied');
+    document.body.requestPointerLock();
+  }),
+};
+window.ask = name => asks[name]().then(v => window.results.push(String(v)));
+// Only the first click asks: the test clicks until the page has seen one.
+document.getElementById('go').onclick = () => { if (clicks++ == 0) ask(location.hash.slice(1)); };
+</script></body></html>)HTML";
+
+bool questionShown(frmBrowser *window)
+{
+    return window->picPermission->isVisible();
+}
+
+// Every question box that is open anywhere.
+int openQuestions()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::allWidgets())
+        n += qobject_cast<PermissionBar *>(w) && w->isVisible();
+    return n;
+}
+
+QStringList results(WebView *view)
+{
+    return RunScript(view, "window.results").toStringList();
+}
+
+} // namespace
+
+class tst_permissions_e2e : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void eachKindAsksOnceAndReachesThePage_data();
+    void eachKindAsksOnceAndReachesThePage();
+    void askingAgainWhileOpenIsOneQuestion();
+    void answerHoldsUntilThePageNavigates();
+    void rememberedAnswerIsNotAskedAgainUntilRemoved();
+    void windowClosedWhileAskingRefuses();
+    void notificationShowsAndClickBringsItsWindow();
+
+private:
+    frmBrowser *OpenAskPage(const QString &kind);
+    void Click(frmBrowser *window);
+
+    std::unique_ptr<EngineFrame> m_frame;
+    std::unique_ptr<TestHttpServer> m_server;
+};
+
+void tst_permissions_e2e::init()
+{
+    m_frame = std::make_unique<EngineFrame>();
+    m_server = std::make_unique<TestHttpServer>();
+    m_server->setHtml("/ask", QString::fromUtf8(kAskPage));
+    m_server->setHtml("/other", QStringLiteral("<title>other</title>"));
+}
+
+void tst_permissions_e2e::cleanup()
+{
+    m_frame.reset();
+    m_server.reset();
+}
+
+frmBrowser *tst_permissions_e2e::OpenAskPage(const QString &kind)
+{
+    return m_frame->OpenLoaded(m_server->url(QStringLiteral("/ask#") + kind));
+}
+
+void tst_permissions_e2e::Click(frmBrowser *window)
+{
+    const QPoint go = ElementCenter(window->brwWebBrowser, QStringLiteral("#go"));
+    QVERIFY(go.x() >= 0);
+    // Again until the page has seen it: a page takes no input before its first paint.
+    const int before = RunScript(window->brwWebBrowser, "clicks").toInt();
+    QVERIFY(WaitFor([&] {
+        E2e::Click(window->brwWebBrowser, go);
+        return RunScript(window->brwWebBrowser, "clicks").toInt() > before;
+    }));
+}
+
+void tst_permissions_e2e::eachKindAsksOnceAndReachesThePage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<bool>("allow");
+    QTest::addColumn<QString>("outcome");
+    const struct {
+        const char *kind;
+        const char16_t *subject;
+        const char *allowed;
+        const char *denied;
+    } kinds[] = {
+        {"camera", u"カメラの使用", "granted", "NotAllowedError"},
+        {"microphone", u"マイクの使用", "granted", "NotAllowedError"},
+        {"both", u"カメラとマイクの使用", "granted", "NotAllowedError"},
+        {"location", u"現在地の使用", "granted", "denied"},
+        {"notifications", u"通知の表示", "granted", "denied"},
+        {"screen", u"画面またはウィンドウの共有", nullptr, "NotAllowedError"},
+    };
+    for (const auto &k : kinds) {
+        const QString subject = QString::fromUtf16(k.subject);
+        if (k.allowed)
+            QTest::addRow("%s allowed", k.kind) << k.kind << subject << true << k.allowed;
+        QTest::addRow("%s denied", k.kind) << k.kind << subject << false << k.denied;
+    }
+}
+
+void tst_permissions_e2e::eachKindAsksOnceAndReachesThePage()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, subject);
+    QFETCH(bool, allow);
+    QFETCH(QString, outcome);
+    frmBrowser *window = OpenAskPage(kind);
+    Click(window);
+    QVERIFY(WaitFor([&] { return questionShown(window); }));
+    const QString site = QStringLiteral("127.0.0.1:%1").arg(m_server->port());
+    QCOMPARE(window->picPermission->lblQuestion->text(), site + QStringLiteral(" が") + subject + QStringLiteral("を求めています"));
+    QCOMPARE(openQuestions(), 1);
+    (allow ? window->picPermission->cmdAllow : window->picPermission->cmdDeny)->click();
+    QVERIFY(!questionShown(window));
+    QVERIFY(WaitFor([&] { return !results(window->brwWebBrowser).isEmpty(); }));
+    QCOMPARE(results(window->brwWebBrowser), QStringList{outcome});
+    QVERIFY(PermissionStore::All().isEmpty());
+    // A camera or microphone in use shows in the status bar; closing the window ends the page
+    // and with it the capture.
+    const bool captures = allow && QStringList{"camera", "microphone", "both"}.contains(kind);
+    QCOMPARE(window->picCapture->isVisible(), captures);
+    if (captures)
+        QVERIFY(!window->picCapture->accessibleName().isEmpty());
+    QPointer<QWebEnginePage> page = Engine(window->brwWebBrowser)->enginePage();
+    window->subWindow()->close();
+    QVERIFY(WaitFor([&] { return page.isNull(); }));
+}
+
+void tst_permissions_e2e::askingAgainWhileOpenIsOneQuestion()
+{
+    frmBrowser *window = OpenAskPage(QStringLiteral("notifications"));
+    RunScript(window->brwWebBrowser, "ask('notifications'); ask('notifications'); ask('notifications'); true");
+    QVERIFY(WaitFor([&] { return questionShown(window); }));
+    window->picPermission->cmdDeny->click();
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).size() == 3; }));
+    QCOMPARE(results(window->brwWebBrowser), QStringList(3, QStringLiteral("denied")));
+    QVERIFY(!questionShown(window));
+}
+
+void tst_permissions_e2e::answerHoldsUntilThePageNavigates()
+{
+    frmBrowser *window = OpenAskPage(QStringLiteral("location"));
+    Click(window);
+    QVERIFY(WaitFor([&] { return questionShown(window); }));
+    window->picPermission->cmdAllow->click();
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).size() == 1; }));
+    // The same page again: answered without a question.
+    RunScript(window->brwWebBrowser, "ask('location'); true");
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).size() == 2; }));
+    QVERIFY(!questionShown(window));
+    QCOMPARE(results(window->brwWebBrowser).last(), QStringLiteral("granted"));
+    // After a navigation the page is asked about again.
+    window->brwWebBrowser->Navigate(m_server->url("/other"));
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server->url("/other")));
+    window->brwWebBrowser->Navigate(m_server->url("/ask#location"));
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server->url("/ask#location")));
+    Click(window);
+    QVERIFY(WaitFor([&] { return questionShown(window); }));
+    window->picPermission->cmdDeny->click();
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser) == QStringList{"denied"}; }));
+}
+
+void tst_permissions_e2e::rememberedAnswerIsNotAskedAgainUntilRemoved()
+{
+    frmBrowser *first = OpenAskPage(QStringLiteral("notifications"));
+    Click(first);
+    QVERIFY(WaitFor([&] { return questionShown(first); }));
+    first->picPermission->chkRemember->setChecked(true);
+    first->picPermission->cmdAllow->click();
+    QVERIFY(WaitFor([&] { return results(first->brwWebBrowser) == QStringList{"granted"}; }));
+    first->subWindow()->close();
+    QVERIFY(WaitFor([&] { return m_frame->Windows().isEmpty(); }));
+
+    // Kept in the per-user store, which is all a restart reads back.
+    const QList<PermissionStore::Entry> stored = PermissionStore::All();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0].origin, QUrl(m_server->url("/")));
+    QVERIFY(stored[0].kind == PagePermission::Notifications && stored[0].allowed);
+
+    frmBrowser *second = OpenAskPage(QStringLiteral("notifications"));
+    Click(second);
+    QVERIFY(WaitFor([&] { return !results(second->brwWebBrowser).isEmpty(); }));
+    QCOMPARE(results(second->brwWebBrowser), QStringList{"granted"});
+    QVERIFY(!questionShown(second));
+
+    // Listed in インターネットオプション; 削除 forgets it.
+    InternetOptions options;
+    auto *list = options.findChild<QTreeWidget *>(QStringLiteral("lstPermissions"));
+    QVERIFY(list);
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("通知の表示"));
+    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("許可"));
+    list->setCurrentItem(list->topLevelItem(0));
+    options.findChild<QPushButton *>(QStringLiteral("cmdRemovePermission"))->click();
+    QCOMPARE(list->topLevelItemCount(), 0);
+    QVERIFY(PermissionStore::All().isEmpty());
+
+    second->brwWebBrowser->Refresh();
+    QVERIFY(WaitForPage(second->brwWebBrowser, m_server->url("/ask#notifications")));
+    Click(second);
+    QVERIFY(WaitFor([&] { return questionShown(second); }));
+    second->picPermission->cmdDeny->click();
+    QVERIFY(WaitFor([&] { return results(second->brwWebBrowser) == QStringList{"denied"}; }));
+}
+
+void tst_permissions_e2e::windowClosedWhileAskingRefuses()
+{
+    frmBrowser *closing = OpenAskPage(QStringLiteral("location"));
+    Click(closing);
+    QVERIFY(WaitFor([&] { return questionShown(closing); }));
+    closing->subWindow()->close();
+    QVERIFY(WaitFor([&] { return m_frame->Windows().isEmpty(); }));
+    QCOMPARE(openQuestions(), 0);
+    QVERIFY(PermissionStore::All().isEmpty());
+
+    // Nothing of the refusal stays with the site: the next page of it is asked.
+    frmBrowser *next = OpenAskPage(QStringLiteral("location"));
+    Click(next);
+    QVERIFY(WaitFor([&] { return questionShown(next); }));
+    QCOMPARE(openQuestions(), 1);
+    next->picPermission->cmdAllow->click();
+    QVERIFY(WaitFor([&] { return results(next->brwWebBrowser) == QStringList{"granted"}; }));
+}
+
+void tst_permissions_e2e::notificationShowsAndClickBringsItsWindow()
+{
+    frmBrowser *window = OpenAskPage(QStringLiteral("notifications"));
+    Click(window);
+    QVERIFY(WaitFor([&] { return questionShown(window); }));
+    window->picPermission->cmdAllow->click();
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser) == QStringList{"granted"}; }));
+    frmBrowser *other = m_frame->OpenLoaded(m_server->url("/other"));
+    QCOMPARE(m_frame->frame->ActiveBrowser(), other);
+
+    RunScript(window->brwWebBrowser, "const n = new Notification('新着メール', {body: '会議は3時から'});"
+                                     "n.onclick = () => results.push('clicked'); true");
+    // No notification service on the test's session: the frame shows it.
+    NotificationBox *box = nullptr;
+    QVERIFY(WaitFor([&] { return (box = m_frame->frame->findChild<NotificationBox *>()) && box->isVisible(); }));
+    QCOMPARE(box->lblSite->text(), QStringLiteral("127.0.0.1:%1 からの通知").arg(m_server->port()));
+    QCOMPARE(box->lblTitle->text(), QStringLiteral("新着メール"));
+    QCOMPARE(box->lblMessage->text(), QStringLiteral("会議は3時から"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).contains("clicked"); }));
+    QCOMPARE(m_frame->frame->ActiveBrowser(), window);
+    QVERIFY(WaitFor([&] { return !m_frame->frame->findChild<NotificationBox *>(); }));
+}
+
+QUORVEL_TEST_MAIN(tst_permissions_e2e)
+#include "tst_permissions_e2e.moc"
