@@ -34,7 +34,7 @@ QLineEdit *addressField()
 InternetOptions::InternetOptions(QWidget *parent)
     : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField()),
       chkRestoreWindows(new QCheckBox(QStringLiteral("起動時に前回のウィンドウを開く"))),
-      lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&R)"))),
+      lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&E)"))),
       picPermissions(new SitePermissionsBox)
 {
     setObjectName(QStringLiteral("InternetOptions"));
