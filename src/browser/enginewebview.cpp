@@ -6,6 +6,7 @@
 #include "browser/internetsettings.h"
 #include "browser/pagesecurity.h"
 #include "browser/requestthrottle.h"
+#include "browser/shownaddress.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -104,8 +105,12 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
-    connect(m_page, &EnginePage::NavigationRequested, this,
-            [this](const QUrl &url) { emit BeforeNavigate2(url.toString()); });
+    // Only the page's own navigations name its address: a hidden frame's would put any address
+    // above the page.
+    connect(m_page, &EnginePage::NavigationRequested, this, [this](const QUrl &url, bool isMainFrame) {
+        if (isMainFrame)
+            emit BeforeNavigate2(ShownAddress(url));
+    });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &EngineWebView::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
         // Same-document navigations (fragments, history.pushState) commit without a load.
@@ -113,7 +118,8 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
         emit NavigateComplete2();
     });
     connect(m_page, &QWebEnginePage::titleChanged, this, [this] { emit TitleChange(LocationName()); });
-    connect(m_page, &QWebEnginePage::linkHovered, this, &WebView::StatusTextChange);
+    connect(m_page, &QWebEnginePage::linkHovered, this,
+            [this](const QString &url) { emit StatusTextChange(ShownAddress(QUrl(url))); });
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) { emit ProgressChange(progress, 100); });
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &EngineWebView::onNewWindowRequested);
     // At most one placement a frame each for moves and sizes, the latest request winning.
@@ -124,7 +130,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_page, &EnginePage::MoveRequested, moves, &RequestThrottle::Request);
     connect(m_page, &EnginePage::PopupBlocked, this, [this](const QUrl &url) {
         bool cancel = true;
-        emit NewWindow2(&cancel, url.toString(), false);
+        emit NewWindow2(&cancel, ShownAddress(url), false);
     });
     auto *sizes = new RequestThrottle(kPlacementIntervalMs, [this](int width, int height) {
         emit WindowSetWidth(width);
@@ -275,7 +281,7 @@ void EngineWebView::onNewWindowRequested(QWebEngineNewWindowRequest &request)
 {
     // Not opening the request in a page refuses it; the receiver opens a window of its own.
     bool cancel = true;
-    emit NewWindow2(&cancel, request.requestedUrl().toString(), request.isUserInitiated());
+    emit NewWindow2(&cancel, ShownAddress(request.requestedUrl()), request.isUserInitiated());
 }
 
 void EngineWebView::expectLoad(bool expected)
@@ -287,9 +293,15 @@ void EngineWebView::expectLoad(bool expected)
 
 void EngineWebView::Navigate(const QString &address)
 {
-    expectLoad(true);
     // As a typed address: "example.com" is http://example.com, the empty text about:blank.
-    m_page->load(QUrl::fromUserInput(address));
+    const QUrl url = QUrl::fromUserInput(address);
+    // The engine drops a longer one without a word and leaves the page blank.
+    if (url.toEncoded().size() > MaxAddressLength) {
+        QTimer::singleShot(0, this, [this] { emit AddressTooLong(); });
+        return;
+    }
+    expectLoad(true);
+    m_page->load(url);
 }
 
 void EngineWebView::GoBack()
@@ -335,7 +347,7 @@ void EngineWebView::Stop()
 
 QString EngineWebView::LocationURL() const
 {
-    return m_page->url().toString();
+    return ShownAddress(m_page->url());
 }
 
 QString EngineWebView::LocationName() const

@@ -39,6 +39,7 @@
 namespace {
 
 const QString kLoading = QStringLiteral(" Loading... ");
+const QString kAddressTooLong = QStringLiteral("アドレスが長すぎるため開けません（2 MB まで）。");
 
 enum class KeyCommand {
     None, FocusAddress, Close, Refresh, Home, Search, Forward, Back, CapturePage, RegisteredPage,
@@ -206,6 +207,9 @@ void frmBrowser::CreateAddressBar()
     cboAddress->setAccessibleName(QStringLiteral("ｱﾄﾞﾚｽ"));
     cboAddress->lineEdit()->setAccessibleName(QStringLiteral("ｱﾄﾞﾚｽ"));
     cboAddress->setEditText(QStringLiteral("http://"));
+    // One more than a web view loads: an overlong address is refused as such, never cut to one
+    // that loads.
+    cboAddress->lineEdit()->setMaxLength(WebView::MaxAddressLength + 1);
     cboAddress->setGeometry(QRect(Twips::toPixels(810, 30, 0, 0).topLeft(),
                                   Twips::toPixels(3795, 300).expandedTo(QSize(0, cboAddress->sizeHint().height()))));
     cboAddress->installEventFilter(this);
@@ -276,6 +280,7 @@ void frmBrowser::ConnectWebView()
     connect(web, &WebView::DownloadComplete, this, &frmBrowser::brwWebBrowser_DownloadComplete);
     connect(web, &WebView::NewWindow2, this, &frmBrowser::brwWebBrowser_NewWindow2);
     connect(web, &WebView::RendererTerminated, this, &frmBrowser::brwWebBrowser_RendererTerminated);
+    connect(web, &WebView::AddressTooLong, this, &frmBrowser::brwWebBrowser_AddressTooLong);
     connect(web, &WebView::WindowSetLeft, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::moveLeft); });
     connect(web, &WebView::WindowSetTop, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::moveTop); });
     connect(web, &WebView::WindowSetWidth, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setWidth); });
@@ -486,6 +491,10 @@ void frmBrowser::brwWebBrowser_TitleChange(const QString &text)
 
 void frmBrowser::brwWebBrowser_NavigateComplete2()
 {
+    // As soon as the page's address is its own: a blocked page that never stops loading would
+    // stay on screen until its load ends.
+    if (CloseIfBlocked())
+        return;
     CaptionFromPage();
     const QString address = brwWebBrowser->LocationURL();
     const int found = cboAddress->findText(address, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -502,11 +511,17 @@ void frmBrowser::brwWebBrowser_NavigateComplete2()
 
 void frmBrowser::brwWebBrowser_DownloadComplete()
 {
-    if (!IsAllowed(brwWebBrowser->LocationURL(), QString())) {
-        CloseWindow();
+    if (CloseIfBlocked())
         return;
-    }
     CaptionFromPage();
+}
+
+bool frmBrowser::CloseIfBlocked()
+{
+    if (IsAllowed(brwWebBrowser->LocationURL(), QString()))
+        return false;
+    CloseWindow();
+    return true;
 }
 
 void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requestedUrl, bool userInitiated)
@@ -542,6 +557,18 @@ void frmBrowser::cmdAllowPopups_Click()
 void frmBrowser::brwWebBrowser_RendererTerminated()
 {
     m_panels[0]->setText(QStringLiteral("ページの表示が停止しました。再表示してください。"));
+}
+
+void frmBrowser::brwWebBrowser_AddressTooLong()
+{
+    // Nothing loads, so the caption timer would only leave a bare suffix on a new window.
+    timTimer->stop();
+    m_panels[0]->setText(kAddressTooLong);
+    if (brwWebBrowser->LocationURL().isEmpty())
+        SetCaption(QStringLiteral("アドレスが長すぎます") + CaptionSuffix());
+    else
+        CaptionFromPage();
+    prompts().MsgBox(kAddressTooLong, AppTitle());
 }
 
 void frmBrowser::brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int))

@@ -98,6 +98,8 @@ private:
     void cboAddress_KeyPress(int keyAscii);
     void timTimer_Timer();
     void CaptionFromPage();
+    // Closes the window when the page's address is on the blocked-address list.
+    bool CloseIfBlocked();
 
     void brwWebBrowser_BeforeNavigate2(const QString &address);
     void brwWebBrowser_StatusTextChange(const QString &text);
@@ -107,6 +109,7 @@ private:
     void brwWebBrowser_DownloadComplete();
     void brwWebBrowser_NewWindow2(bool *cancel, const QString &requestedUrl, bool userInitiated);
     void brwWebBrowser_RendererTerminated();
+    void brwWebBrowser_AddressTooLong();
     void brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int));
 
     void CaptureAndShowPageList();

@@ -15,6 +15,9 @@ class WebView : public QWidget {
 public:
     using QWidget::QWidget;
 
+    // The longest address, percent-encoded, that a web view loads (the engine's own limit).
+    static constexpr int MaxAddressLength = 2 * 1024 * 1024;
+
     virtual void Navigate(const QString &address) = 0;
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
@@ -58,6 +61,9 @@ signals:
     void WindowSetTop(int top);
     void WindowSetWidth(int width);
     void WindowSetHeight(int height);
+    // Navigate was given an address longer than MaxAddressLength: nothing loads. Reported after
+    // Navigate has returned, as the engine reports its loads.
+    void AddressTooLong();
     // The page's renderer process ended (crash or kill) while the page was shown.
     void RendererTerminated();
     // Match active (1-based, 0 for none) of total, for the last FindText.

@@ -75,7 +75,7 @@ private slots:
     void typedAddress_data();
     void typedAddress();
     void untitledPageIsNamedByItsAddress();
-    void subFrameNavigationsAreReported();
+    void onlyMainFrameNavigationsAreReported();
     void stopEndsABusyLoad();
     void stepsInsideTheDocumentEndBusy();
     void backForwardAndRefresh();
@@ -183,11 +183,14 @@ void tst_enginewebview::untitledPageIsNamedByItsAddress()
     QCOMPARE(matching(*m_events, "TitleChange").value(0), "TitleChange " + url);
 }
 
-void tst_enginewebview::subFrameNavigationsAreReported()
+void tst_enginewebview::onlyMainFrameNavigationsAreReported()
 {
     m_view->Navigate(m_server.url("/framed"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_events->contains("BeforeNavigate2 " + m_server.url("/inner")), kTimeout);
+    // The frame is part of the page's load.
     QVERIFY(WaitForPage(m_view, m_server.url("/framed")));
+    QCOMPARE(m_server.requestCount("/inner"), 1);
+    QVERIFY(m_events->contains("BeforeNavigate2 " + m_server.url("/framed")));
+    QVERIFY(!m_events->contains("BeforeNavigate2 " + m_server.url("/inner")));
     QCOMPARE(m_events->count("NavigateComplete2"), 1);
 }
 
