@@ -23,17 +23,34 @@ namespace {
 
 constexpr int kPlacementIntervalMs = 16;
 
+// The address without scheme and user, and without the lone "/" after a bare host.
+QString bareAddress(QString address, const QUrl &url)
+{
+    const QString scheme = url.scheme() + u':';
+    if (address.startsWith(scheme))
+        address.remove(0, scheme.size());
+    if (address.startsWith(QLatin1String("//")))
+        address.remove(0, 2);
+    if (url.path() == QLatin1String("/") && !url.hasQuery() && !url.hasFragment() && address.endsWith(u'/'))
+        address.chop(1);
+    return address;
+}
+
 // A page without a title of its own gets its address, in a shortened display form, as
-// title from the engine.
+// title from the engine; the engine writes the host in Unicode or punycode, the rest decoded
+// or not.
 bool titleIsAddress(const QString &title, const QUrl &url)
 {
-    QString bare = url.toString(QUrl::RemoveScheme | QUrl::RemoveUserInfo);
-    if (bare.startsWith(QLatin1String("//")))
-        bare.remove(0, 2);
-    if (url.path() == QLatin1String("/") && !url.hasQuery() && !url.hasFragment() && bare.endsWith(u'/'))
-        bare.chop(1);
-    return title.isEmpty() || title == url.toString() || title == bare
-        || (url.isLocalFile() && title == url.fileName());
+    if (title.isEmpty() || (url.isLocalFile() && title == url.fileName()))
+        return true;
+    const QUrl withoutUser = url.adjusted(QUrl::RemoveUserInfo);
+    const QString forms[] = {url.toString(), withoutUser.toString(), withoutUser.toString(QUrl::FullyEncoded),
+                             ShownAddress(withoutUser)};
+    for (const QString &form : forms) {
+        if (title == form || title == bareAddress(form, url))
+            return true;
+    }
+    return false;
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

@@ -23,15 +23,28 @@ inline void usePrivateHome(const QTemporaryDir &home)
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+// Adds switches of the engine's own for this test process; double quotes hold a switch with
+// blanks together.
+inline void addEngineFlags(const char *flags)
+{
+    if (!*flags)
+        return;
+    const QByteArray all = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + ' ' + flags;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", all.trimmed());
+}
 } // namespace TestMain
 
-#define QUORVEL_TEST_MAIN(TestObject)                                   \
+#define QUORVEL_TEST_MAIN(TestObject) QUORVEL_TEST_MAIN_WITH_ENGINE_FLAGS(TestObject, "")
+
+#define QUORVEL_TEST_MAIN_WITH_ENGINE_FLAGS(TestObject, engineFlags)    \
     int main(int argc, char **argv)                                     \
     {                                                                   \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))             \
             qputenv("QT_QPA_PLATFORM", "offscreen");                    \
         QTemporaryDir home;                                             \
         TestMain::usePrivateHome(home);                                 \
+        TestMain::addEngineFlags(engineFlags);                          \
         PrepareWebEngine();                                             \
         QApplication app(argc, argv);                                   \
         SetUpApplication(app);                                          \

@@ -66,6 +66,7 @@ private slots:
     void typedAndReportedFormsBothStay();
     void enterIsIgnoredWhileTheHistoryIsRebuilt();
     void downloadCompleteSetsTheCaption();
+    void blockedPageClosesItsWindow_data();
     void blockedPageClosesItsWindow();
     void titleListBlocksNoPage();
     void newWindow_data();
@@ -204,20 +205,34 @@ void tst_BrowserEvents::downloadCompleteSetsTheCaption()
     QCOMPARE(m_world->Windows().size(), 1);
 }
 
+void tst_BrowserEvents::blockedPageClosesItsWindow_data()
+{
+    QTest::addColumn<bool>("committed"); // the address committed, or the download complete
+    QTest::newRow("download complete") << false;
+    QTest::newRow("navigation committed") << true;
+}
+
 void tst_BrowserEvents::blockedPageClosesItsWindow()
 {
+    QFETCH(bool, committed);
     setBlockedUrls({"http://127.0.0.1/ads"});
     m_web->locationUrl = QStringLiteral("http://127.0.0.1/ads");
     m_web->locationName = QStringLiteral("Blocked");
     QPointer<frmBrowser> window = m_window;
     m_window->SetCaption(QStringLiteral("before"));
 
-    emit m_web->DownloadComplete();
-    emit m_web->DownloadComplete(); // a second report before the close went through
+    for (int i = 0; i < 2; ++i) { // a second report before the close went through
+        if (committed)
+            emit m_web->NavigateComplete2();
+        else
+            emit m_web->DownloadComplete();
+    }
 
-    // Still there while the event is being delivered; gone once it has returned.
+    // Still there while the event is being delivered; gone once it has returned. The blocked
+    // address never reaches the caption or the history.
     QVERIFY(window);
     QCOMPARE(window->Caption(), QStringLiteral("before"));
+    QCOMPARE(history(window), QStringList{});
     QTRY_VERIFY(!window);
     QVERIFY(m_world->Windows().isEmpty());
 }
