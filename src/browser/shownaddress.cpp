@@ -41,7 +41,9 @@ QString shownHost(const QUrl &url)
         return url.host();
     // Qt's own list of top-level domains whose hosts it decodes has no say here.
     const QString unicode = QUrl::fromAce(ace.toLatin1(), QUrl::IgnoreIDNWhitelist);
-    return unicode.isEmpty() || IsLookAlikeHost(unicode) ? ace : unicode;
+    // A label that decodes to a name encoding back to another one would name another host.
+    const bool decodesExactly = !unicode.isEmpty() && QUrl::toAce(unicode, QUrl::IgnoreIDNWhitelist) == ace.toLatin1();
+    return decodesExactly && !IsLookAlikeHost(unicode) ? unicode : ace;
 }
 
 } // namespace

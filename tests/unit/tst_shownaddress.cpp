@@ -62,6 +62,7 @@ void tst_ShownAddress::shownForm_data()
                                                     << u"http://münchen.example/"_qs;
     QTest::newRow("one look-alike label: whole host in punycode") << u"http://xn--pple-43d.xn--wgv71a119e.jp/"_qs
                                                                   << u"http://xn--pple-43d.xn--wgv71a119e.jp/"_qs;
+    QTest::newRow("label that encodes back to another") << u"http://xn--wgv71a119ew/"_qs << u"http://xn--wgv71a119ew/"_qs;
     QTest::newRow("Unicode path stays readable") << u"http://example.jp/%E6%97%A5?city=%EC%84%9C%EC%9A%B8"_qs
                                                  << u"http://example.jp/日?city=서울"_qs;
     QTest::newRow("right-to-left override") << u"http://example.jp/a%E2%80%AEgpj.exe"_qs
