@@ -1,5 +1,7 @@
 #include "browser/pagepermission.h"
 
+#include "browser/shownaddress.h"
+
 #include <QUrl>
 
 namespace {
@@ -64,7 +66,7 @@ QString SiteName(const QUrl &origin)
 {
     if (origin.host().isEmpty())
         return origin.scheme() + u':';
-    const QString host = origin.host(QUrl::FullyDecoded);
+    const QString host = ShownHost(origin);
     const QString shown = host.contains(u':') ? u'[' + host + u']' : host;
     return origin.port() == -1 ? shown : shown + u':' + QString::number(origin.port());
 }

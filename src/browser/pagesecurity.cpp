@@ -1,5 +1,6 @@
 #include "browser/pagesecurity.h"
 
+#include "browser/shownaddress.h"
 #include "browser/siteaddress.h"
 #include "platform/prompts.h"
 
@@ -102,7 +103,7 @@ void PageSecurity::DecideCertificate(QWebEngineCertificateError error)
                                         "アドレス: %1\n問題: %2\n\n"
                                         "続行すると、送受信する情報を第三者に読み取られたり"
                                         "改ざんされたりするおそれがあります。")
-                             .arg(error.url().toDisplayString(), CertificateProblem(error));
+                             .arg(ShownAddress(error.url().adjusted(QUrl::RemovePassword)), CertificateProblem(error));
     if (prompts().Caution(text, QStringLiteral("セキュリティの警告"), QStringLiteral("このまま続行(&C)"),
                           QStringLiteral("戻る(&B)")))
         error.acceptCertificate();

@@ -32,9 +32,11 @@ bool hasPunycodeLabel(const QString &aceHost)
     return aceHost.startsWith(QLatin1String("xn--")) || aceHost.contains(QLatin1String(".xn--"));
 }
 
-// The host as shown: Unicode when it passes the check, punycode otherwise. Hosts without an
-// encoded label (ASCII names, IP addresses) stay as they are.
-QString shownHost(const QUrl &url)
+} // namespace
+
+// Unicode when it passes the check, punycode otherwise. Hosts without an encoded label (ASCII
+// names, IP addresses) stay as they are.
+QString ShownHost(const QUrl &url)
 {
     const QString ace = url.host(QUrl::EncodeUnicode);
     if (!hasPunycodeLabel(ace))
@@ -46,13 +48,11 @@ QString shownHost(const QUrl &url)
     return decodesExactly && !IsLookAlikeHost(unicode) ? unicode : ace;
 }
 
-} // namespace
-
 QString ShownAddress(const QUrl &url)
 {
     QString text = url.toString();
     const QString host = url.host();
-    const QString wanted = shownHost(url);
+    const QString wanted = ShownHost(url);
     if (!host.isEmpty() && wanted != host) {
         // The part before the path ends with the host (and the port): user info comes first.
         const QString head = url.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);

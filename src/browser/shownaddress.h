@@ -11,3 +11,5 @@ class QUrl;
 // so that nothing in the address can reorder or hide the rest of it. The text reads back
 // (QUrl, QUrl::fromUserInput) as the same address.
 QString ShownAddress(const QUrl &url);
+// The host alone in the same form (no brackets around an IPv6 address).
+QString ShownHost(const QUrl &url);

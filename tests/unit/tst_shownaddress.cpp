@@ -14,6 +14,8 @@ private slots:
     void lookAlikeHosts();
     void shownForm_data();
     void shownForm();
+    void shownHost_data();
+    void shownHost();
 };
 
 void tst_ShownAddress::lookAlikeHosts_data()
@@ -86,6 +88,24 @@ void tst_ShownAddress::shownForm()
     // Typed back in, the shown text is the same address.
     if (!address.isEmpty())
         QCOMPARE(QUrl::fromUserInput(shown).toEncoded(), url.toEncoded());
+}
+
+void tst_ShownAddress::shownHost_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("look-alike") << u"https://xn--pple-43d.jp:8443/"_qs << u"xn--pple-43d.jp"_qs;
+    QTest::newRow("clean") << u"https://xn--wgv71a119e.jp/"_qs << u"日本語.jp"_qs;
+    QTest::newRow("IPv6") << u"http://[::1]/"_qs << u"::1"_qs;
+    QTest::newRow("no host") << u"about:blank"_qs << QString();
+}
+
+// The permission prompts name a site by its host alone.
+void tst_ShownAddress::shownHost()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, host);
+    QCOMPARE(ShownHost(QUrl(address)), host);
 }
 
 QUORVEL_TEST_MAIN(tst_ShownAddress)
