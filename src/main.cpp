@@ -66,5 +66,7 @@ int main(int argc, char *argv[])
     // The frame and its web views go before the engine's profile and the application.
     delete g_MainForm;
     g_MainForm = nullptr;
+    // A page closed while one of its dialogs was open deletes itself late; it goes here too.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return rc;
 }

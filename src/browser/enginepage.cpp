@@ -1,7 +1,10 @@
 #include "browser/enginepage.h"
 
-#include "browser/javascriptdialogs.h"
+#include "browser/javascriptdialog.h"
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
@@ -38,6 +41,20 @@ const char kScriptSource[] = R"JS(
 )JS";
 
 } // namespace
+
+EnginePage::EnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+{
+    // A new document starts with dialogs again; a dialog open over a page that goes
+    // (navigated away, or its renderer ended) is closed, as its answer has no one to take it.
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        m_dialogsShown = 0;
+        m_dialogsStopped = false;
+        CloseDialog();
+    });
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, &EnginePage::CloseDialog);
+}
 
 QWebEngineScript EnginePage::WindowRequestScript()
 {
@@ -81,15 +98,69 @@ void EnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, c
 
 void EnginePage::javaScriptAlert(const QUrl &, const QString &msg)
 {
-    ShowJavaScriptAlert(QWebEngineView::forPage(this), url(), msg);
+    RunDialog(JavaScriptDialog::Alert, msg, QString(), nullptr);
 }
 
 bool EnginePage::javaScriptConfirm(const QUrl &, const QString &msg)
 {
-    return ShowJavaScriptConfirm(QWebEngineView::forPage(this), url(), msg);
+    return RunDialog(JavaScriptDialog::Confirm, msg, QString(), nullptr);
 }
 
 bool EnginePage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
 {
-    return ShowJavaScriptPrompt(QWebEngineView::forPage(this), url(), msg, defaultValue, result);
+    return RunDialog(JavaScriptDialog::Prompt, msg, defaultValue, result);
+}
+
+bool EnginePage::RunDialog(int kind, const QString &message, const QString &defaultValue, QString *result)
+{
+    // Without a window, after the user stopped them, or once the program ends, a dialog is
+    // answered at once as if cancelled (the page goes on: alert returns, confirm is false).
+    if (!m_dialogHost || m_dialogsStopped || m_released || m_dialogLoop)
+        return false;
+    ++m_dialogsShown;
+    QPointer<JavaScriptDialog> dialog = new JavaScriptDialog(static_cast<JavaScriptDialog::Kind>(kind), url(),
+                                                             message, defaultValue, m_dialogsShown >= 2, m_dialogHost);
+    QEventLoop loop;
+    m_dialogLoop = &loop;
+    connect(dialog, &JavaScriptDialog::Finished, &loop, &QEventLoop::quit);
+    // The window closed under the dialog.
+    connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // Every other window keeps working meanwhile: the loop serves the whole program, and the
+    // program's end (QCoreApplication::exit) ends it too.
+    loop.exec();
+    m_dialogLoop = nullptr;
+    bool accepted = false;
+    bool focused = false;
+    if (dialog) {
+        accepted = dialog->Accepted();
+        if (accepted && result)
+            *result = dialog->TextValue();
+        m_dialogsStopped = dialog->StopChecked();
+        focused = dialog->isAncestorOf(QApplication::focusWidget());
+        delete dialog;
+    }
+    if (m_released) {
+        deleteLater();
+        return false;
+    }
+    QWebEngineView *view = QWebEngineView::forPage(this);
+    if (focused && view)
+        view->setFocus(Qt::OtherFocusReason);
+    return accepted;
+}
+
+void EnginePage::CloseDialog()
+{
+    if (m_dialogLoop)
+        m_dialogLoop->quit();
+}
+
+bool EnginePage::ReleaseFromView()
+{
+    if (!m_dialogLoop)
+        return false;
+    m_released = true;
+    setParent(nullptr);
+    CloseDialog();
+    return true;
 }

@@ -169,6 +169,13 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_page, &QWebEnginePage::fullScreenRequested, this, &EngineWebView::onFullScreenRequested);
     ConnectPermissions();
     new PageSecurity(m_page);
+    // The page's dialogs cover the whole browser window, toolbar and address box included.
+    m_page->SetDialogHost(parent ? parent : this);
+}
+
+bool EngineWebView::answeringDialog() const
+{
+    return m_page->DialogOpen();
 }
 
 EngineWebView::~EngineWebView()
@@ -176,6 +183,13 @@ EngineWebView::~EngineWebView()
     // The page goes back to its own view before either goes.
     delete m_fullScreen;
     EndDocumentAnswers();
+    // A page inside one of its dialogs outlives the view until the dialog has returned; its
+    // profile waits for it.
+    if (m_page->ReleaseFromView()) {
+        if (m_offTheRecord)
+            connect(m_page, &QObject::destroyed, [] { ReleasePrivateProfile(); });
+        return;
+    }
     // The page goes before its profile may.
     delete m_page;
     if (m_offTheRecord)
@@ -310,6 +324,8 @@ void EngineWebView::expectLoad(bool expected)
 
 void EngineWebView::Navigate(const QString &address)
 {
+    if (answeringDialog())
+        return;
     // As a typed address: "example.com" is http://example.com, the empty text about:blank.
     const QUrl url = QUrl::fromUserInput(address);
     // The engine drops a longer one without a word and leaves the page blank.
@@ -323,12 +339,16 @@ void EngineWebView::Navigate(const QString &address)
 
 void EngineWebView::GoBack()
 {
+    if (answeringDialog())
+        return;
     expectLoad(m_page->history()->canGoBack());
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
 void EngineWebView::GoForward()
 {
+    if (answeringDialog())
+        return;
     expectLoad(m_page->history()->canGoForward());
     m_page->triggerAction(QWebEnginePage::Forward);
 }
@@ -345,6 +365,8 @@ void EngineWebView::GoSearch()
 
 void EngineWebView::Refresh()
 {
+    if (answeringDialog())
+        return;
     expectLoad(!m_page->url().isEmpty());
     m_page->triggerAction(QWebEnginePage::Reload);
 }
@@ -356,6 +378,8 @@ void EngineWebView::Refresh2()
 
 void EngineWebView::Stop()
 {
+    if (answeringDialog())
+        return;
     // Idle at once; the engine's own report of the stopped load follows.
     expectLoad(false);
     m_loading = false;

@@ -64,6 +64,9 @@ private:
     // it was allowed stops being shown.
     void EndDocumentAnswers();
     void SetCapture(PagePermission kind, bool on);
+    // A page that waits for a dialog's answer takes no navigation: its renderer is held in the
+    // dialog call, and the engine is not re-entered from the dialog's event loop.
+    bool answeringDialog() const;
 
     QWebEngineView *m_view;
     EnginePage *m_page;

@@ -12,6 +12,7 @@
 #include "browser/siteaddress.h"
 #include "browser/permissionbar.h"
 #include "browser/permissionprompter.h"
+#include "browser/popupaddress.h"
 #include "browser/statusclock.h"
 #include "browser/webview.h"
 #include "browser/zoomsteps.h"
@@ -530,6 +531,12 @@ void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requested
     // The engine names the requested address; the last status text (the hovered link) is only
     // the fallback, since a script's window.open shows none.
     const QString address = requestedUrl.isEmpty() ? m_panels[0]->text() : requestedUrl;
+    // Addresses that the engine refuses a page are refused whoever asks; allowing the site would
+    // not open them, so no such offer is made.
+    if (IsRefusedPopupAddress(address)) {
+        m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
+        return;
+    }
     const QString site = SiteOf(QUrl(brwWebBrowser->LocationURL()));
     if (!userInitiated && !PopupSites::IsAllowed(site)) {
         m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));

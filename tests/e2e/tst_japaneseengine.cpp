@@ -2,16 +2,17 @@
 // script boxes, and the texts of its actions and context menu.
 
 #include "browser/enginewebview.h"
+#include "browser/javascriptdialog.h"
 #include "e2ehelpers.h"
 #include "testhttpserver.h"
 #include "testmain.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -186,20 +187,19 @@ void tst_japaneseengine::scriptBoxes()
 
     QString title;
     QStringList shown;
-    Qt::TextFormat messageFormat = Qt::RichText;
-    // The box is modal: it is read and answered from inside its own event loop.
+    QString message;
+    QWidget *modal = nullptr;
+    // The page waits in the box's own event loop: it is read and answered from inside it.
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
+        auto *box = m_view->findChild<JavaScriptDialog *>();
+        if (!box || !box->isVisible())
             return;
         answer.stop();
-        title = box->windowTitle();
+        title = box->Title();
         shown = buttonTexts(box);
-        for (QLabel *label : box->findChildren<QLabel *>()) {
-            if (label->text().contains(QStringLiteral("<b>")))
-                messageFormat = label->textFormat();
-        }
+        message = box->txtMessage->toPlainText();
+        modal = QApplication::activeModalWidget();
         for (QAbstractButton *button : box->findChildren<QAbstractButton *>()) {
             if (button->text() == QLatin1String("OK"))
                 QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
@@ -211,7 +211,9 @@ void tst_japaneseengine::scriptBoxes()
     QVERIFY2(title.endsWith(QStringLiteral("127.0.0.1:%1").arg(m_server.port())), qPrintable(title));
     QCOMPARE(shown, buttons);
     // The page's text is shown as typed, tags and all, not rendered as markup.
-    QCOMPARE(messageFormat, Qt::PlainText);
+    QVERIFY2(message.startsWith(QStringLiteral("<b>")) && message.endsWith(QStringLiteral("</b>")), qPrintable(message));
+    // Modal to its own window only, never to the whole program.
+    QCOMPARE(modal, nullptr);
 }
 
 QUORVEL_TEST_MAIN(tst_japaneseengine)

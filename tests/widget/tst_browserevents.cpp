@@ -271,6 +271,16 @@ void tst_BrowserEvents::newWindow_data()
                                                               << true << ads << true << "http://127.0.0.1/ok";
     QTest::newRow("not user-initiated") << "http://127.0.0.1/link" << "http://127.0.0.1/pop" << false << none
                                         << false << "";
+    // Addresses the engine refuses a page are refused as a blocked pop-up, also when clicked.
+    const char *const refused[] = {
+        "data:text/html,<h1>x</h1>", "javascript:alert(1)", "JavaScript:alert(1)", "file:///etc/passwd",
+        "chrome://gpu", "view-source:http://127.0.0.1/", "about:version", "quorvel:start", "qrc:/quorvel.svg",
+        "devtools://devtools/bundled/inspector.html",
+    };
+    for (const char *address : refused)
+        QTest::newRow(address) << "" << address << true << none << false << "";
+    QTest::newRow("refused status text") << "data:text/html,x" << "" << true << none << false << "";
+    QTest::newRow("about:blank opens") << "" << "about:blank" << true << none << true << "about:blank";
 }
 
 void tst_BrowserEvents::newWindow()
@@ -296,8 +306,9 @@ void tst_BrowserEvents::newWindow()
         QCOMPARE(popup->cboAddress->currentText(), address.isEmpty() ? QStringLiteral("http://") : address);
         QCOMPARE(FakeWebView::Of(popup)->calls, QStringList{address.isEmpty() ? "Stop" : "Navigate"});
     }
-    QCOMPARE(m_window->Panel(1)->text(),
-             userInitiated ? statusText : QStringLiteral("ポップアップをブロックしました"));
+    // A window that the block list keeps shut closes silently; every other refusal is reported.
+    const bool reported = !opens && blocked.isEmpty();
+    QCOMPARE(m_window->Panel(1)->text(), reported ? QStringLiteral("ポップアップをブロックしました") : statusText);
 }
 
 void tst_BrowserEvents::rendererTerminated()
