@@ -44,16 +44,13 @@ const char kScriptSource[] = R"JS(
 
 EnginePage::EnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
 {
-    // A new document starts with dialogs again; a dialog open over a page that goes
-    // (navigated away, or its renderer ended) is closed, as its answer has no one to take it.
+    // A new document starts with dialogs again.
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
             return;
         m_dialogsShown = 0;
         m_dialogsStopped = false;
-        CloseDialog();
     });
-    connect(this, &QWebEnginePage::renderProcessTerminated, this, &EnginePage::CloseDialog);
 }
 
 QWebEngineScript EnginePage::WindowRequestScript()
@@ -125,8 +122,9 @@ bool EnginePage::RunDialog(int kind, const QString &message, const QString &defa
     connect(dialog, &JavaScriptDialog::Finished, &loop, &QEventLoop::quit);
     // The window closed under the dialog.
     connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
-    // Every other window keeps working meanwhile: the loop serves the whole program, and the
-    // program's end (QCoreApplication::exit) ends it too.
+    // Every window keeps taking input meanwhile: the loop serves the whole program, and the
+    // program's end (QCoreApplication::exit) ends it too. The engine runs none of its own work
+    // inside it, though: every page waits until the answer, as with any box shown here.
     loop.exec();
     m_dialogLoop = nullptr;
     bool accepted = false;
@@ -149,18 +147,12 @@ bool EnginePage::RunDialog(int kind, const QString &message, const QString &defa
     return accepted;
 }
 
-void EnginePage::CloseDialog()
-{
-    if (m_dialogLoop)
-        m_dialogLoop->quit();
-}
-
 bool EnginePage::ReleaseFromView()
 {
     if (!m_dialogLoop)
         return false;
     m_released = true;
     setParent(nullptr);
-    CloseDialog();
+    m_dialogLoop->quit();
     return true;
 }

@@ -49,7 +49,6 @@ private:
     // Shows one dialog (kind of JavaScriptDialog) and waits in an event loop of its own for the
     // answer; true on OK.
     bool RunDialog(int kind, const QString &message, const QString &defaultValue, QString *result);
-    void CloseDialog();
 
     QPointer<QWidget> m_dialogHost;
     QEventLoop *m_dialogLoop = nullptr;
