@@ -119,6 +119,8 @@ private slots:
     void floodingPageLeavesProgramResponsive_data();
     void floodingPageLeavesProgramResponsive();
     void blockedPageClosesWhileFiringEvents();
+    void clickedPopupToRefusedAddressOpensNothing_data();
+    void clickedPopupToRefusedAddressOpensNothing();
 
 private:
     frmBrowser *openLoaded(const QString &path);
@@ -278,6 +280,47 @@ void tst_HostilePages::blockedPageClosesWhileFiringEvents()
     QVERIFY(g_MainForm->mdiArea()->subWindowList().isEmpty());
     QCOMPARE(requestsUnder(m_server, "/pop"), 0);
     QCOMPARE(m_server.requestCount("/blocked"), 20);
+}
+
+void tst_HostilePages::clickedPopupToRefusedAddressOpensNothing_data()
+{
+    QTest::addColumn<QString>("opener"); // the opening tag of the element clicked
+    // Whether the engine hands the request on; it refuses some addresses itself.
+    QTest::addColumn<bool>("reaches");
+    QTest::newRow("window.open data:") << R"x(<button onclick="window.open('data:text/html,<h1>fake</h1>')">)x" << true;
+    QTest::newRow("link to data: in a new window")
+        << R"x(<a target="_blank" href="data:text/html,<h1>fake</h1>">)x" << true;
+    QTest::newRow("window.open file:") << R"x(<button onclick="window.open('file:///etc/hostname')">)x" << false;
+    QTest::newRow("window.open view-source:")
+        << R"x(<button onclick="window.open('view-source:http://127.0.0.1/')">)x" << false;
+    QTest::newRow("window.open the start page") << R"x(<button onclick="window.open('quorvel:start')">)x" << false;
+}
+
+void tst_HostilePages::clickedPopupToRefusedAddressOpensNothing()
+{
+    QFETCH(QString, opener);
+    QFETCH(bool, reaches);
+    // The page says when the click has been handled (the request, if any, goes first).
+    m_server.setHtml("/opener", QStringLiteral("<html><head><title>opener</title><style>#open > * {display:block;"
+                                               "width:200px;height:40px}</style></head><body style=\"margin:0\">"
+                                               "<div id=\"open\" onclick=\"setTimeout(() => document.title = "
+                                               "'clicked', 0)\">%1open</div></body></html>").arg(opener));
+    frmBrowser *window = openLoaded("/opener");
+    QList<QString> requests;
+    connect(window->brwWebBrowser, &WebView::NewWindow2,
+            [&requests](bool *, const QString &url, bool userInitiated) { requests << (userInitiated ? url : QString()); });
+    const QPoint target = E2e::ElementCenter(window->brwWebBrowser, "#open > *");
+    QVERIFY(target.x() >= 0);
+    E2e::Click(window->brwWebBrowser, target);
+    QTRY_COMPARE_WITH_TIMEOUT(window->brwWebBrowser->LocationName(), QStringLiteral("clicked"), kTimeout);
+    if (reaches) {
+        // Taken as the user's own request, and refused as a blocked pop-up.
+        QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, kTimeout);
+        QVERIFY(!requests.first().isEmpty());
+        QCOMPARE(window->Panel(1)->text(), kPopupBlocked);
+    }
+    QCOMPARE(g_MainForm->BrowserWindows(), QList<frmBrowser *>{window});
+    QCOMPARE(window->brwWebBrowser->LocationURL(), m_server.url("/opener"));
 }
 
 QUORVEL_TEST_MAIN(tst_HostilePages)
