@@ -6,20 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 
-PageEntry g_Pages[kPageCount + 1];
-qint16 g_ShowTitles = 0;
-QVector<QString> g_BlockedUrls(1);
-QVector<QString> g_BlockedTitles(1);
-qint16 g_BlockedUrlCount = 0;
-qint16 g_BlockedTitleCount = 0;
-QString g_CapturedUrl;
-QString g_CapturedTitle;
-QString g_AppDir;
+SharedState basQuorvel;
 frmMain *g_MainForm = nullptr;
 
 QString IniFilePath()
 {
-    return g_AppDir + QStringLiteral("quorvel.ini");
+    return basQuorvel.g_AppDir + QStringLiteral("quorvel.ini");
 }
 
 QString AppDirFromPath(const QString &folder)
@@ -72,20 +64,24 @@ QVector<QString> readList(const QString &keyPrefix, qint16 count)
 
 void ReadSharedState()
 {
+    SharedState &s = basQuorvel;
     for (qint16 n = 1; n <= kPageCount; ++n) {
-        g_Pages[n].Url = readValue(QStringLiteral("URL"), QStringLiteral("URL%1").arg(n), 100);
-        g_Pages[n].Title = readValue(QStringLiteral("TITLE"), QStringLiteral("TITLE%1").arg(n), 100);
+        s.g_Pages[n].Url = readValue(QStringLiteral("URL"), QStringLiteral("URL%1").arg(n), 100);
+        s.g_Pages[n].Title = readValue(QStringLiteral("TITLE"), QStringLiteral("TITLE%1").arg(n), 100);
     }
-    g_ShowTitles = ToNumber(readValue(QStringLiteral("QUORVEL"), QStringLiteral("MODE"), 2));
-    g_BlockedUrlCount = readCount(QStringLiteral("STOPURL"));
-    g_BlockedTitleCount = readCount(QStringLiteral("STOPTITLE"));
-    g_BlockedUrls = readList(QStringLiteral("URL"), g_BlockedUrlCount);
-    g_BlockedTitles = readList(QStringLiteral("TITLE"), g_BlockedTitleCount);
+    s.g_ShowTitles = ToNumber(readValue(QStringLiteral("QUORVEL"), QStringLiteral("MODE"), 2));
+    s.g_BlockedUrls = readList(QStringLiteral("URL"), readCount(QStringLiteral("STOPURL")));
+    s.g_BlockedTitles = readList(QStringLiteral("TITLE"), readCount(QStringLiteral("STOPTITLE")));
+}
+
+void ResetSharedState()
+{
+    basQuorvel = SharedState();
 }
 
 void Main()
 {
-    g_AppDir = AppDirFromPath(QCoreApplication::applicationDirPath());
+    basQuorvel.g_AppDir = AppDirFromPath(QCoreApplication::applicationDirPath());
     ReadSharedState();
     g_MainForm = new frmMain;
     g_MainForm->Load();

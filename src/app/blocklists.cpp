@@ -8,10 +8,10 @@ namespace {
 
 constexpr qint16 kMaxBlockEntries = 999;
 
-bool onList(const QVector<QString> &list, qint16 count, const QString &text)
+bool onList(const QVector<QString> &list, const QString &text)
 {
-    for (qint16 i = 0; i <= count && i < list.size(); ++i) {
-        if (!list.at(i).trimmed().isEmpty() && list.at(i) == text)
+    for (const QString &entry : list) {
+        if (!entry.trimmed().isEmpty() && entry == text)
             return true;
     }
     return false;
@@ -27,8 +27,9 @@ bool writeStop(const QString &key, QString &value)
 
 // Asks for one entry and adds it: the entry key first, then the count.
 void askAndAdd(const QString &proposal, const QString &prompt, const QString &title,
-               QVector<QString> &list, qint16 &count, const QString &keyPrefix, const QString &countKey)
+               QVector<QString> &list, const QString &keyPrefix, const QString &countKey)
 {
+    const qint16 count = static_cast<qint16>(list.size() - 1);
     // A count is read back at start by its first three characters: a 1000th entry would make
     // the next start load only 100 of them, so a full list takes no more.
     if (count >= kMaxBlockEntries) {
@@ -39,13 +40,12 @@ void askAndAdd(const QString &proposal, const QString &prompt, const QString &ti
     const QString answer = prompts().InputBox(prompt, title, proposal.trimmed()).trimmed();
     if (answer.isEmpty())
         return;
-    ++count;
-    list.resize(count + 1);
-    list[count] = answer;
+    const qint16 added = count + 1;
+    list.append(answer);
     // The entry comes back as the file holds it. A count is only written once its entry is
     // there, so a failed write never leaves a count pointing past the entries.
-    QString countText = QStringLiteral(" %1").arg(count);
-    const bool written = writeStop(keyPrefix + QString::number(count), list[count]) && writeStop(countKey, countText);
+    QString countText = QStringLiteral(" %1").arg(added);
+    const bool written = writeStop(keyPrefix + QString::number(added), list[added]) && writeStop(countKey, countText);
     if (!written)
         ReportSettingsWriteFailure(IniFilePath());
 }
@@ -54,15 +54,15 @@ void askAndAdd(const QString &proposal, const QString &prompt, const QString &ti
 
 bool IsAllowed(const QString &address, const QString &title)
 {
-    return !onList(g_BlockedUrls, g_BlockedUrlCount, address) && !onList(g_BlockedTitles, g_BlockedTitleCount, title);
+    return !onList(basQuorvel.g_BlockedUrls, address) && !onList(basQuorvel.g_BlockedTitles, title);
 }
 
 void AddToBlockLists(const QString &address, const QString &title)
 {
     if (!address.trimmed().isEmpty())
         askAndAdd(address, QStringLiteral("静止ＵＲＬを入力して下さい"), QStringLiteral("静止ＵＲＬ登録"),
-                  g_BlockedUrls, g_BlockedUrlCount, QStringLiteral("URL"), QStringLiteral("STOPURL"));
+                  basQuorvel.g_BlockedUrls, QStringLiteral("URL"), QStringLiteral("STOPURL"));
     if (!title.trimmed().isEmpty())
         askAndAdd(title, QStringLiteral("静止タイトルを入力して下さい"), QStringLiteral("静止タイトル登録"),
-                  g_BlockedTitles, g_BlockedTitleCount, QStringLiteral("TITLE"), QStringLiteral("STOPTITLE"));
+                  basQuorvel.g_BlockedTitles, QStringLiteral("TITLE"), QStringLiteral("STOPTITLE"));
 }

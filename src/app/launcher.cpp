@@ -22,7 +22,7 @@ void OpenRegisteredPage(qint16 number)
     if (number < 0 || number > 19)
         return;
     const qint16 entry = number == 0 ? 10 : number == 10 ? 20 : number;
-    const QString &url = g_Pages[entry].Url;
+    const QString &url = basQuorvel.g_Pages[entry].Url;
     if (url.trimmed().isEmpty())
         return;
     OpenBrowserWindow(url);

@@ -557,8 +557,8 @@ void frmBrowser::Zoom(double (*step)(double))
 
 void frmBrowser::CaptureAndShowPageList()
 {
-    g_CapturedUrl = cboAddress->currentText();
-    g_CapturedTitle = Caption();
+    basQuorvel.g_CapturedUrl = cboAddress->currentText();
+    basQuorvel.g_CapturedTitle = Caption();
     ShowFormIni();
 }
 

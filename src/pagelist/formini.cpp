@@ -197,9 +197,9 @@ void FormIni::ConnectHandlers()
 void FormIni::Form_Load()
 {
     for (qint16 n = 1; n <= kPageCount; ++n)
-        m_WorkPages[n] = g_Pages[n];
+        m_WorkPages[n] = basQuorvel.g_Pages[n];
     SetUrlList();
-    m_optMode[g_ShowTitles == 0 ? 0 : 1]->setChecked(true);
+    m_optMode[basQuorvel.g_ShowTitles == 0 ? 0 : 1]->setChecked(true);
     SelectRow(0);
 }
 
@@ -207,7 +207,7 @@ void FormIni::SetUrlList()
 {
     lstURLLst->clear();
     for (qint16 n = 1; n <= kPageCount; ++n)
-        lstURLLst->addItem(rowText(n, g_ShowTitles == 0 ? m_WorkPages[n].Url : m_WorkPages[n].Title));
+        lstURLLst->addItem(rowText(n, basQuorvel.g_ShowTitles == 0 ? m_WorkPages[n].Url : m_WorkPages[n].Title));
 }
 
 void FormIni::SelectRow(int row)
@@ -230,7 +230,7 @@ void FormIni::cmdChg_Click()
 {
     const int s = lstURLLst->currentRow();
     const qint16 n = static_cast<qint16>(s + 1);
-    lstURLLst->item(s)->setText(appliedRowText(n, g_ShowTitles != 0 ? txtTitle->text() : txtURL->text()));
+    lstURLLst->item(s)->setText(appliedRowText(n, basQuorvel.g_ShowTitles != 0 ? txtTitle->text() : txtURL->text()));
     m_WorkPages[n].Url = trimSpaces(txtURL->text());
     m_WorkPages[n].Title = trimSpaces(txtTitle->text());
 }
@@ -261,14 +261,14 @@ void FormIni::cmdDWN_Click()
 
 void FormIni::cmdNOW_Click()
 {
-    txtURL->setText(g_CapturedUrl);
-    txtTitle->setText(g_CapturedTitle);
+    txtURL->setText(basQuorvel.g_CapturedUrl);
+    txtTitle->setText(basQuorvel.g_CapturedTitle);
 }
 
 void FormIni::optMode_Click(int)
 {
     // The state of the first button decides, not which button was clicked.
-    g_ShowTitles = m_optMode[0]->isChecked() ? 0 : 1;
+    basQuorvel.g_ShowTitles = m_optMode[0]->isChecked() ? 0 : 1;
     const int s = lstURLLst->currentRow();
     SetUrlList();
     SelectRow(s);
@@ -284,11 +284,11 @@ void FormIni::cmdOK_Click()
 {
     bool written = true;
     for (qint16 n = 1; n <= kPageCount; ++n) {
-        written &= writeIfChanged(QStringLiteral("URL"), n, m_WorkPages[n].Url, g_Pages[n].Url);
-        written &= writeIfChanged(QStringLiteral("TITLE"), n, m_WorkPages[n].Title, g_Pages[n].Title);
+        written &= writeIfChanged(QStringLiteral("URL"), n, m_WorkPages[n].Url, basQuorvel.g_Pages[n].Url);
+        written &= writeIfChanged(QStringLiteral("TITLE"), n, m_WorkPages[n].Title, basQuorvel.g_Pages[n].Title);
     }
     for (qint16 n = 1; n <= kPageCount; ++n)
-        g_Pages[n] = m_WorkPages[n];
+        basQuorvel.g_Pages[n] = m_WorkPages[n];
     // The changes stay in force for this run; the user learns that they will not survive it.
     if (!written)
         ReportSettingsWriteFailure(IniFilePath());

@@ -28,8 +28,7 @@ const char kLinks[] = R"html(<html><head><title>Links</title></head><body style=
 
 void block(const QString &address)
 {
-    g_BlockedUrls = {QString(), address};
-    g_BlockedUrlCount = 1;
+    basQuorvel.g_BlockedUrls = {QString(), address};
 }
 
 } // namespace

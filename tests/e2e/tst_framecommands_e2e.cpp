@@ -157,8 +157,8 @@ void tst_FrameCommandsE2E::blockedAddressClosesWindowOnReload()
     choose("mnuYok", 0);
     QCOMPARE(m_prompts->log.size(), 1);
     QCOMPARE(m_prompts->log.first().defaultText, address);
-    QCOMPARE(g_BlockedUrlCount, qint16(1));
-    QCOMPARE(g_BlockedUrls[1], address);
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(1));
+    QCOMPARE(basQuorvel.g_BlockedUrls[1], address);
 
     QPointer<frmBrowser> watch(blocked);
     blocked->brwWebBrowser->Refresh2();

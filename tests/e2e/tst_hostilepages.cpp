@@ -259,8 +259,7 @@ void tst_HostilePages::floodingPageLeavesProgramResponsive()
 void tst_HostilePages::blockedPageClosesWhileFiringEvents()
 {
     const QString blocked = m_server.url("/blocked");
-    g_BlockedUrls = {QString(), blocked};
-    g_BlockedUrlCount = 1;
+    basQuorvel.g_BlockedUrls = {QString(), blocked};
     for (int round = 0; round < 20; ++round) {
         QPointer<frmBrowser> browser = OpenBrowserWindow(blocked);
         QPointer<WebView> view = browser->brwWebBrowser;

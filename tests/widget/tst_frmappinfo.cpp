@@ -168,7 +168,7 @@ void tst_frmAppInfo::clicks()
 
 void tst_frmAppInfo::linkOpensOneWindow()
 {
-    g_Pages[1].Url = QStringLiteral("http://127.0.0.1/one");
+    basQuorvel.g_Pages[1].Url = QStringLiteral("http://127.0.0.1/one");
     frmAppInfo dialog(m_fixture->frame);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -178,7 +178,7 @@ void tst_frmAppInfo::linkOpensOneWindow()
     const QList<frmBrowser *> windows = m_fixture->Windows();
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows.first()->StartingAddress, QStringLiteral(QUORVEL_MAKER_URL));
-    QCOMPARE(g_Pages[1].Url, QStringLiteral("http://127.0.0.1/one"));
+    QCOMPARE(basQuorvel.g_Pages[1].Url, QStringLiteral("http://127.0.0.1/one"));
 }
 
 void tst_frmAppInfo::shownModalOverTheFrame()

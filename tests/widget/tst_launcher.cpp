@@ -91,7 +91,7 @@ void tst_Launcher::registeredPage()
     QFETCH(int, entry);
     QFETCH(QString, url);
     QFETCH(bool, opens);
-    g_Pages[entry].Url = url;
+    basQuorvel.g_Pages[entry].Url = url;
 
     OpenRegisteredPage(static_cast<qint16>(number));
 
