@@ -1,5 +1,5 @@
-#include "app/basquorvel.h"
 #include "frame/frmmain.h"
+#include "frame/startup.h"
 #include "platform/appinit.h"
 #include "platform/engineinit.h"
 

@@ -1,13 +1,10 @@
 #include "app/basquorvel.h"
 
 #include "app/inifile.h"
-#include "frame/frmmain.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 SharedState basQuorvel;
-frmMain *g_MainForm = nullptr;
 
 QString IniFilePath()
 {
@@ -77,13 +74,4 @@ void ReadSharedState()
 void ResetSharedState()
 {
     basQuorvel = SharedState();
-}
-
-void Main()
-{
-    basQuorvel.g_AppDir = AppDirFromPath(QCoreApplication::applicationDirPath());
-    ReadSharedState();
-    g_MainForm = new frmMain;
-    g_MainForm->Load();
-    g_MainForm->show();
 }

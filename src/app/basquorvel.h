@@ -1,10 +1,8 @@
 #pragma once
-// Shared state of the whole program and the startup procedure.
+// Shared state of the whole program and how it is read from the settings file.
 
 #include <QString>
 #include <QVector>
-
-class frmMain;
 
 struct PageEntry {
     QString Url;
@@ -33,8 +31,6 @@ struct SharedState {
 
 // The one instance, for the whole run.
 extern SharedState basQuorvel;
-// The frame created by Main, held for the rest of the run.
-extern frmMain *g_MainForm;
 
 // g_AppDir followed by the settings file name.
 QString IniFilePath();
@@ -47,5 +43,3 @@ qint16 ToNumber(const QString &text);
 void ReadSharedState();
 // Everything back to its state before the settings file is read (tests start from it).
 void ResetSharedState();
-// The whole startup: program folder, shared state, then the frame.
-void Main();

@@ -2,15 +2,12 @@
 
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
-#include "app/launcher.h"
 #include "browser/findbar.h"
 #include "browser/keypreview.h"
 #include "browser/pageprinter.h"
 #include "browser/statusclock.h"
 #include "browser/webview.h"
 #include "browser/zoomsteps.h"
-#include "frame/frmmain.h"
-#include "pagelist/formini.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 
@@ -453,7 +450,7 @@ void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requested
     }
     if (!IsAllowed(address, QString()))
         return;
-    OpenBrowserWindow(address);
+    emit NewWindowRequested(address);
 }
 
 void frmBrowser::brwWebBrowser_RendererTerminated()
@@ -512,7 +509,7 @@ bool frmBrowser::Form_KeyDown(int keyCode, int shift)
         CaptureAndShowPageList();
         break;
     case KeyCommand::RegisteredPage:
-        OpenRegisteredPage(registeredPageNumber(keyCode, shift));
+        emit RegisteredPageRequested(registeredPageNumber(keyCode, shift));
         break;
     case KeyCommand::Find:
         OpenFindBar();
@@ -559,7 +556,7 @@ void frmBrowser::CaptureAndShowPageList()
 {
     basQuorvel.g_CapturedUrl = cboAddress->currentText();
     basQuorvel.g_CapturedTitle = Caption();
-    ShowFormIni();
+    emit PageListRequested();
 }
 
 // ---- Free functions --------------------------------------------------------------------
@@ -570,10 +567,3 @@ frmBrowser *AsBrowser(QWidget *w)
     return browser && browser->objectName() == QLatin1String("frmBrowser") ? browser : nullptr;
 }
 
-void OpenFirstBrowserWindow()
-{
-    auto *browser = new frmBrowser;
-    g_MainForm->AddChild(browser);
-    browser->Load();
-    browser->brwWebBrowser->GoHome();
-}

@@ -55,6 +55,14 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // A pop-up the block lists allow: open this address in a new browser window.
+    void NewWindowRequested(const QString &address);
+    // A page shortcut: open registered page number (0 to 19, as the shortcut gives it).
+    void RegisteredPageRequested(qint16 number);
+    // Ctrl+B, after the capture: show the page list editor.
+    void PageListRequested();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -96,5 +104,3 @@ private:
 
 // The browser window inside a child window widget, or nullptr when it is none.
 frmBrowser *AsBrowser(QWidget *w);
-// The frame's first browser window: created directly, shown, sent to the home page.
-void OpenFirstBrowserWindow();

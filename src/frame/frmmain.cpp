@@ -3,6 +3,7 @@
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
+#include "frame/launcher.h"
 #include "frame/placement.h"
 #include "frame/windowarranger.h"
 #include "platform/twips.h"

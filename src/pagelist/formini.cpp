@@ -1,8 +1,6 @@
 #include "pagelist/formini.h"
 
 #include "app/inifile.h"
-#include "app/launcher.h"
-#include "frame/frmmain.h"
 #include "pagelist/tabstopdelegate.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -276,7 +274,7 @@ void FormIni::optMode_Click(int)
 
 void FormIni::lstURLLst_DblClick()
 {
-    OpenBrowserWindow(m_WorkPages[lstURLLst->currentRow() + 1].Url);
+    emit NewWindowRequested(m_WorkPages[lstURLLst->currentRow() + 1].Url);
     Unload();
 }
 
@@ -333,13 +331,14 @@ void FormIni::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void ShowFormIni()
+FormIni *FormIni::Show(const QScreen *screen)
 {
-    FormIni *dialog = FormIni::Loaded();
+    FormIni *dialog = Loaded();
     if (!dialog) {
         dialog = new FormIni;
         g_loaded = dialog;
-        const QScreen *screen = g_MainForm ? g_MainForm->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
         QRect placed(QPoint(), dialog->size());
         placed.moveCenter(screen->availableGeometry().center());
         dialog->move(placed.topLeft());
@@ -347,4 +346,5 @@ void ShowFormIni()
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+    return dialog;
 }

@@ -2,8 +2,9 @@
 // with its frame and first window, keeps working, and writes nothing until the user changes
 // something.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"

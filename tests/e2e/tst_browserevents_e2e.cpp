@@ -2,7 +2,7 @@
 // blocked-address list, a page moving its window, a lost renderer.
 
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"

@@ -1,8 +1,9 @@
 // The list editor with the real engine: a page captured by Ctrl+B, registered through the
 // editor, then opened again by its page shortcut.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
 #include "pagelist/formini.h"

@@ -1,7 +1,8 @@
 // The frame's commands with the real engine against pages served on 127.0.0.1.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/engineprofile.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"

@@ -2,8 +2,9 @@
 // pop-up storms, a renderer that dies, pages that flood their events, and a blocked page that
 // keeps firing events while its window closes.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/enginewebview.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"

@@ -2,10 +2,11 @@
 // with line breaks on their way from a page or a prompt into quorvel.ini, and the internet
 // options command, which starts no process.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
 #include "app/inidocument.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"

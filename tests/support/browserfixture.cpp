@@ -5,6 +5,7 @@
 #include "app/basquorvel.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
+#include "frame/startup.h"
 
 #include <QtTest>
 

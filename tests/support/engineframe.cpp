@@ -3,7 +3,7 @@
 #include "e2ehelpers.h"
 #include "fakewebview.h"
 
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 
 #include <QCoreApplication>

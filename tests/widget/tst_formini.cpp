@@ -4,6 +4,7 @@
 #include "browserfixture.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
+#include "frame/launcher.h"
 #include "pagelist/formini.h"
 #include "pagelist/tabstopdelegate.h"
 #include "platform/twips.h"
