@@ -4,6 +4,7 @@
 #include "browser/enginepage.h"
 #include "browser/startpage.h"
 #include "browser/startpagehandler.h"
+#include "platform/engineinit.h"
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>

@@ -1,17 +1,13 @@
 #include "browser/startpage.h"
 
 #include "app/basquorvel.h"
+#include "platform/engineinit.h"
 
 #include <QUrl>
 
-QByteArray StartPageScheme()
-{
-    return QByteArrayLiteral("quorvel");
-}
-
 QString StartPageAddress()
 {
-    return QStringLiteral("quorvel:start");
+    return QString::fromLatin1(StartPageScheme()) + QStringLiteral(":start");
 }
 
 namespace {

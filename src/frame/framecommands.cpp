@@ -5,8 +5,8 @@
 #include "browser/pageprinter.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
-#include "frame/launcher.h"
 #include "frame/internetoptions.h"
+#include "frame/launcher.h"
 #include "platform/prompts.h"
 
 #include <QAction>
