@@ -16,6 +16,8 @@ QWebEngineProfile *g_profile = nullptr;
 
 void releaseProfile()
 {
+    // The retired pages go before the profile, which wants no page left when it goes.
+    delete DownloadManager::instance();
     delete g_profile;
     g_profile = nullptr;
 }

@@ -1,8 +1,10 @@
 #include "browser/enginewebview.h"
 
+#include "browser/downloadmanager.h"
 #include "browser/enginepage.h"
 #include "browser/engineprofile.h"
 #include "browser/internetsettings.h"
+#include "browser/pagedownloads.h"
 #include "browser/pagesecurity.h"
 #include "browser/requestthrottle.h"
 
@@ -37,7 +39,7 @@ bool titleIsAddress(const QString &title, const QUrl &url)
 
 EngineWebView::EngineWebView(QWidget *parent)
     : WebView(parent), m_view(new QWebEngineView(this)), m_page(new EnginePage(SharedEngineProfile(), m_view)),
-      m_requestTimeout(new QTimer(this))
+      m_downloads(new PageDownloads(this, m_view)), m_requestTimeout(new QTimer(this))
 {
     m_view->setPage(m_page);
     // No window without a user action: the renderer refuses it before anything is built for it.
@@ -93,6 +95,19 @@ EngineWebView::EngineWebView(QWidget *parent)
     connect(m_view, &QWebEngineView::printFinished, this, &WebView::PrintFinished);
     connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, &WebView::PdfPrintingFinished);
     new PageSecurity(m_page);
+    connect(m_downloads, &PageDownloads::Started, this, &WebView::DownloadStarted);
+    connect(m_downloads, &PageDownloads::Progress, this, &WebView::DownloadProgress);
+    connect(m_downloads, &PageDownloads::Finished, this, &WebView::DownloadFinished);
+    connect(m_downloads, &PageDownloads::Blocked, this, &WebView::DownloadBlocked);
+}
+
+EngineWebView::~EngineWebView()
+{
+    // The downloads under way go first (cancelled), then the page to the download manager.
+    delete m_downloads;
+    m_downloads = nullptr;
+    if (DownloadManager *manager = DownloadManager::instance())
+        manager->Retire(m_page);
 }
 
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -122,7 +137,10 @@ void EngineWebView::Navigate(const QString &address)
 {
     expectLoad(true);
     // As a typed address: "example.com" is http://example.com, the empty text about:blank.
-    m_page->load(QUrl::fromUserInput(address));
+    const QUrl url = QUrl::fromUserInput(address);
+    // Only the window navigates here (a typed address, a registered page, home, search).
+    m_downloads->NoteNavigation(url);
+    m_page->load(url);
 }
 
 void EngineWebView::GoBack()
@@ -205,4 +223,14 @@ void EngineWebView::Print(QPrinter *printer)
 void EngineWebView::PrintToPdf(const QString &path)
 {
     m_page->printToPdf(path);
+}
+
+void EngineWebView::CancelDownload(quint32 id)
+{
+    m_downloads->Cancel(id);
+}
+
+void EngineWebView::TakeDownload(QWebEngineDownloadRequest *request)
+{
+    m_downloads->Take(request);
 }

@@ -4,6 +4,8 @@
 #include "browser/webview.h"
 
 class EnginePage;
+class PageDownloads;
+class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QTimer;
@@ -13,6 +15,7 @@ class EngineWebView : public WebView {
     Q_OBJECT
 public:
     explicit EngineWebView(QWidget *parent = nullptr);
+    ~EngineWebView() override;
 
     void Navigate(const QString &address) override;
     void GoBack() override;
@@ -32,6 +35,10 @@ public:
     void SetZoomFactor(double factor) override;
     void Print(QPrinter *printer) override;
     void PrintToPdf(const QString &path) override;
+    void CancelDownload(quint32 id) override;
+
+    // A download this view's page started (handed over by the profile's download manager).
+    void TakeDownload(QWebEngineDownloadRequest *request);
 
     QWebEngineView *engineView() const { return m_view; }
 
@@ -43,6 +50,7 @@ private:
 
     QWebEngineView *m_view;
     EnginePage *m_page;
+    PageDownloads *m_downloads;
     // Busy: a navigation was asked for and has not started yet, or a load is under way.
     bool m_requested = false;
     bool m_loading = false;

@@ -1,8 +1,12 @@
 #pragma once
 // A browser window: one web page with its toolbar, address box, status bar and caption timer.
 
+#include "browser/webview.h"
+
+#include <QHash>
 #include <QWidget>
 
+class DownloadStatus;
 class FindBar;
 class QComboBox;
 class QLabel;
@@ -11,7 +15,6 @@ class QRect;
 class QStatusBar;
 class QTimer;
 class QToolBar;
-class WebView;
 
 class frmBrowser : public QWidget {
     Q_OBJECT
@@ -94,10 +97,16 @@ private:
     void brwWebBrowser_NewWindow2(bool *cancel, const QString &requestedUrl, bool userInitiated);
     void brwWebBrowser_RendererTerminated();
     void brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int));
+    void brwWebBrowser_DownloadStarted(quint32 id, const QString &fileName);
+    void brwWebBrowser_DownloadProgress(quint32 id, qint64 received, qint64 total);
+    void brwWebBrowser_DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text,
+                                        const QString &reason);
 
     void CaptureAndShowPageList();
 
     QLabel *m_panels[3] = {};
+    // The status of each download under way, by its id.
+    QHash<quint32, DownloadStatus *> m_downloads;
     bool m_UpdatingHistory = false;
     bool m_closing = false;
 };

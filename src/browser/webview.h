@@ -12,6 +12,9 @@ class WebView : public QWidget {
 public:
     using QWidget::QWidget;
 
+    // How a download ended.
+    enum class DownloadEnd { Completed, Cancelled, Failed };
+
     virtual void Navigate(const QString &address) = 0;
     virtual void GoBack() = 0;
     virtual void GoForward() = 0;
@@ -34,6 +37,8 @@ public:
     virtual void Print(QPrinter *printer) { Q_UNUSED(printer) }
     // The page as a PDF file; PdfPrintingFinished follows.
     virtual void PrintToPdf(const QString &path) { Q_UNUSED(path) }
+    // Stops a download of this page that is under way; DownloadFinished follows.
+    virtual void CancelDownload(quint32 id) { Q_UNUSED(id) }
 
 signals:
     void BeforeNavigate2(const QString &address);
@@ -56,6 +61,15 @@ signals:
     void FindResult(int active, int total);
     void PrintFinished(bool success);
     void PdfPrintingFinished(const QString &path, bool success);
+    // A download of this page is under way, saved under fileName; id names it in what follows.
+    void DownloadStarted(quint32 id, const QString &fileName);
+    // Bytes received so far of total (-1 when the server does not say).
+    void DownloadProgress(quint32 id, qint64 received, qint64 total);
+    // The end of a download: text is the saved file's path when completed, otherwise its name;
+    // reason says why it failed.
+    void DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text, const QString &reason);
+    // The page asked for one more download without a user action; it was refused.
+    void DownloadBlocked();
 };
 
 // Creates the web view for a new browser window; tests install a factory of their own.
