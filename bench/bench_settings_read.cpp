@@ -63,7 +63,7 @@ struct Figures {
 
 Figures measure(const QString &folder, int blocked, bool recent)
 {
-    g_AppDir = AppDirFromPath(folder);
+    basQuorvel.g_AppDir = AppDirFromPath(folder);
     const QString path = IniFilePath();
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -76,8 +76,8 @@ Figures measure(const QString &folder, int blocked, bool recent)
     }
     Figures f;
     f.startup = medianMicroseconds([] { ReadSharedState(); }, 21);
-    if (g_BlockedUrlCount != blocked || g_BlockedTitleCount != blocked)
-        std::printf("unexpected counts %d %d\n", g_BlockedUrlCount, g_BlockedTitleCount);
+    if (basQuorvel.g_BlockedUrlCount() != blocked || basQuorvel.g_BlockedTitleCount() != blocked)
+        std::printf("unexpected counts %d %d\n", basQuorvel.g_BlockedUrlCount(), basQuorvel.g_BlockedTitleCount());
     const QByteArray native = QFile::encodeName(path);
     f.parse = medianMicroseconds([&] { IniDocument document(FileSnapshot::read(native).bytes); }, 21);
     return f;

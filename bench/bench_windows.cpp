@@ -3,8 +3,9 @@
 // twenty windows (memory, CPU time while they load), and 全て閉じる on twenty windows.
 // Without arguments this is the driver; "--child <address>" is the Quorvel side.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/enginewebview.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"

@@ -1,5 +1,6 @@
-#include "app/basquorvel.h"
+#include "browser/engineprofile.h"
 #include "frame/frmmain.h"
+#include "frame/startup.h"
 #include "platform/appinit.h"
 #include "platform/commandline.h"
 #include "platform/displaycheck.h"
@@ -68,5 +69,6 @@ int main(int argc, char *argv[])
     g_MainForm = nullptr;
     // A page closed while one of its dialogs was open deletes itself late; it goes here too.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DropClosedPages();
     return rc;
 }

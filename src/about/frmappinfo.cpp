@@ -1,6 +1,5 @@
 #include "about/frmappinfo.h"
 
-#include "app/launcher.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -142,12 +141,7 @@ void frmAppInfo::mouseReleaseEvent(QMouseEvent *event)
 
 void frmAppInfo::Label1_Click()
 {
-    OpenBrowserWindow(QStringLiteral(QUORVEL_MAKER_URL));
+    emit NewWindowRequested(QStringLiteral(QUORVEL_MAKER_URL));
     accept();
 }
 
-void ShowAppInfo(QWidget *owner)
-{
-    frmAppInfo dialog(owner);
-    dialog.exec();
-}

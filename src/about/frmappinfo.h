@@ -11,6 +11,10 @@ class frmAppInfo : public QDialog {
 public:
     explicit frmAppInfo(QWidget *owner = nullptr);
 
+signals:
+    // The link was clicked: open this address in a new browser window.
+    void NewWindowRequested(const QString &address);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -27,9 +31,6 @@ private:
     // Where the left button went down: a control, the dialog itself, or nothing.
     QWidget *m_pressedOn = nullptr;
 };
-
-// Shows the about dialog modal, owned by the frame; returns when it has closed.
-void ShowAppInfo(QWidget *owner);
 
 // "Quorvel Ver " and the version numbers, in decimal, joined by dots.
 QString VersionCaption(int major, int minor, int patch);

@@ -2,26 +2,14 @@
 
 #include "app/blocklists.h"
 #include "app/inifile.h"
-#include "app/launcher.h"
-#include "frame/frmmain.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
-PageEntry g_Pages[kPageCount + 1];
-qint16 g_ShowTitles = 0;
-QVector<QString> g_BlockedUrls(1);
-QVector<QString> g_BlockedTitles(1);
-qint16 g_BlockedUrlCount = 0;
-qint16 g_BlockedTitleCount = 0;
-QString g_CapturedUrl;
-QString g_CapturedTitle;
-QString g_AppDir;
-frmMain *g_MainForm = nullptr;
+SharedState basQuorvel;
 
 QString IniFilePath()
 {
-    return g_AppDir + QStringLiteral("quorvel.ini");
+    return basQuorvel.g_AppDir + QStringLiteral("quorvel.ini");
 }
 
 QString AppDirFromPath(const QString &folder)
@@ -60,25 +48,19 @@ QString readValue(const QString &section, const QString &key, qint32 length)
 
 void ReadSharedState()
 {
+    SharedState &s = basQuorvel;
     for (qint16 n = 1; n <= kPageCount; ++n) {
-        g_Pages[n].Url = readValue(QStringLiteral("URL"), QStringLiteral("URL%1").arg(n), kWholeValue);
-        g_Pages[n].Title = readValue(QStringLiteral("TITLE"), QStringLiteral("TITLE%1").arg(n), kWholeValue);
+        s.g_Pages[n].Url = readValue(QStringLiteral("URL"), QStringLiteral("URL%1").arg(n), kWholeValue);
+        s.g_Pages[n].Title = readValue(QStringLiteral("TITLE"), QStringLiteral("TITLE%1").arg(n), kWholeValue);
     }
-    g_ShowTitles = ToNumber(readValue(QStringLiteral("QUORVEL"), QStringLiteral("MODE"), 2));
+    s.g_ShowTitles = ToNumber(readValue(QStringLiteral("QUORVEL"), QStringLiteral("MODE"), 2));
     const auto stopValue = [](const QString &key) { return readValue(QStringLiteral("STOP"), key, kWholeValue); };
-    g_BlockedUrlCount = BlockCountFrom(readValue(QStringLiteral("STOP"), QStringLiteral("STOPURL"), 4));
-    g_BlockedTitleCount = BlockCountFrom(readValue(QStringLiteral("STOP"), QStringLiteral("STOPTITLE"), 4));
-    g_BlockedUrls = BlockListFrom(stopValue, QStringLiteral("URL"), g_BlockedUrlCount);
-    g_BlockedTitles = BlockListFrom(stopValue, QStringLiteral("TITLE"), g_BlockedTitleCount);
+    const auto stopCount = [](const QString &key) { return BlockCountFrom(readValue(QStringLiteral("STOP"), key, 4)); };
+    s.g_BlockedUrls = BlockListFrom(stopValue, QStringLiteral("URL"), stopCount(QStringLiteral("STOPURL")));
+    s.g_BlockedTitles = BlockListFrom(stopValue, QStringLiteral("TITLE"), stopCount(QStringLiteral("STOPTITLE")));
 }
 
-void Main(const QStringList &addresses)
+void ResetSharedState()
 {
-    g_AppDir = AppDirFromPath(QCoreApplication::applicationDirPath());
-    ReadSharedState();
-    g_MainForm = new frmMain;
-    g_MainForm->Load(addresses.value(0));
-    g_MainForm->show();
-    for (qsizetype i = 1; i < addresses.size(); ++i)
-        OpenBrowserWindow(addresses[i]);
+    basQuorvel = SharedState();
 }

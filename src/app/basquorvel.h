@@ -1,11 +1,8 @@
 #pragma once
-// Shared state of the whole program and the startup procedure.
+// Shared state of the whole program and how it is read from the settings file.
 
 #include <QString>
-#include <QStringList>
 #include <QVector>
-
-class frmMain;
 
 struct PageEntry {
     QString Url;
@@ -14,20 +11,26 @@ struct PageEntry {
 
 constexpr qint16 kPageCount = 20;
 
-// Registered pages; element 0 is unused so that entries are numbered 1 to 20.
-extern PageEntry g_Pages[kPageCount + 1];
-extern qint16 g_ShowTitles;
-// Block lists: elements 0..count, element 0 always empty.
-extern QVector<QString> g_BlockedUrls;
-extern QVector<QString> g_BlockedTitles;
-extern qint16 g_BlockedUrlCount;
-extern qint16 g_BlockedTitleCount;
-extern QString g_CapturedUrl;
-extern QString g_CapturedTitle;
-// Program folder, always ending in one separator.
-extern QString g_AppDir;
-// The frame created by Main, held for the rest of the run.
-extern frmMain *g_MainForm;
+// The state that every window shares, as it is before the settings file is read.
+struct SharedState {
+    // Registered pages; element 0 is unused so that entries are numbered 1 to 20.
+    PageEntry g_Pages[kPageCount + 1];
+    qint16 g_ShowTitles = 0;
+    // Block lists: element 0 always empty, entries 1 to count after it.
+    QVector<QString> g_BlockedUrls{QString()};
+    QVector<QString> g_BlockedTitles{QString()};
+    QString g_CapturedUrl;
+    QString g_CapturedTitle;
+    // Program folder, always ending in one separator.
+    QString g_AppDir;
+
+    // The counts come from the lists; the stored counts matter only to the settings file.
+    qint16 g_BlockedUrlCount() const { return static_cast<qint16>(g_BlockedUrls.size() - 1); }
+    qint16 g_BlockedTitleCount() const { return static_cast<qint16>(g_BlockedTitles.size() - 1); }
+};
+
+// The one instance, for the whole run.
+extern SharedState basQuorvel;
 
 // g_AppDir followed by the settings file name.
 QString IniFilePath();
@@ -38,6 +41,5 @@ qint16 ToNumber(const QString &text);
 
 // Startup steps 2 to 6: fill the pages, mode and block lists from the settings file.
 void ReadSharedState();
-// The whole startup: program folder, shared state, then the frame. Addresses from the command
-// line: the first browser window opens the first, each further one opens in a new window.
-void Main(const QStringList &addresses = QStringList());
+// Everything back to its state before the settings file is read (tests start from it).
+void ResetSharedState();

@@ -19,11 +19,11 @@ QString asItStands(const QString &text)
 }
 
 // form gives the shape in which an entry and the text are compared.
-bool onList(const QVector<QString> &list, qint16 count, const QString &text, QString (*form)(const QString &))
+bool onList(const QVector<QString> &list, const QString &text, QString (*form)(const QString &))
 {
     const QString wanted = form(text);
-    for (qint16 i = 0; i <= count && i < list.size(); ++i) {
-        if (!list.at(i).trimmed().isEmpty() && form(list.at(i)) == wanted)
+    for (const QString &entry : list) {
+        if (!entry.trimmed().isEmpty() && form(entry) == wanted)
             return true;
     }
     return false;
@@ -41,9 +41,9 @@ void reportFull(const QString &title)
 
 // Appends the entry after the entries the file holds now, which another running copy may have
 // added to since this one read them: entry n + 1 and count n + 1 in one locked replacement. The
-// list and count then hold what the file holds, and this copy's entries that it could not store
-// before. False when the file could not be written.
-bool appendToFile(const QString &entry, const ListKeys &keys, QVector<QString> &list, qint16 &count, bool *full)
+// list then holds what the file holds, and this copy's entries that it could not store before.
+// False when the file could not be written.
+bool appendToFile(const QString &entry, const ListKeys &keys, QVector<QString> &list, bool *full)
 {
     QVector<QString> fileList;
     const bool written = UpdateIniFile(IniFilePath(), [&](IniUpdate &file) {
@@ -68,15 +68,15 @@ bool appendToFile(const QString &entry, const ListKeys &keys, QVector<QString> &
             if (!list.at(i).trimmed().isEmpty() && !stored.contains(list.at(i)))
                 fileList << list.at(i);
         list = fileList;
-        count = qint16(fileList.size() - 1);
     }
     return written;
 }
 
 // Asks for one entry and adds it, stored in the form that form gives.
 void askAndAdd(const QString &proposal, const QString &prompt, const QString &title, QVector<QString> &list,
-               qint16 &count, const ListKeys &keys, QString (*form)(const QString &))
+               const ListKeys &keys, QString (*form)(const QString &))
 {
+    const qint16 count = qint16(list.size() - 1);
     // A count is read back at start by its first three characters: a 1000th entry would make
     // the next start load only 100 of them, so a full list takes no more.
     if (count >= kMaxBlockEntries) {
@@ -88,15 +88,13 @@ void askAndAdd(const QString &proposal, const QString &prompt, const QString &ti
         return;
     const QString entry = form(answer);
     bool full = false;
-    if (appendToFile(entry, keys, list, count, &full)) {
+    if (appendToFile(entry, keys, list, &full)) {
         if (full)
             reportFull(title);
         return;
     }
     // Not stored: the entry still holds for this run, in the form the file would have held.
-    ++count;
-    list.resize(count + 1);
-    list[count] = Cp932::toUnicode(IniUpdate::toFileBytes(entry));
+    list.append(Cp932::toUnicode(IniUpdate::toFileBytes(entry)));
     ReportSettingsWriteFailure(IniFilePath());
 }
 
@@ -119,16 +117,16 @@ QVector<QString> BlockListFrom(const std::function<QString(const QString &key)> 
 
 bool IsAllowed(const QString &address, const QString &title)
 {
-    return !onList(g_BlockedUrls, g_BlockedUrlCount, address, StoredAddress)
-        && !onList(g_BlockedTitles, g_BlockedTitleCount, title, asItStands);
+    return !onList(basQuorvel.g_BlockedUrls, address, StoredAddress)
+        && !onList(basQuorvel.g_BlockedTitles, title, asItStands);
 }
 
 void AddToBlockLists(const QString &address, const QString &title)
 {
     if (!address.trimmed().isEmpty())
-        askAndAdd(address, QStringLiteral("静止ＵＲＬを入力して下さい"), QStringLiteral("静止ＵＲＬ登録"), g_BlockedUrls,
-                  g_BlockedUrlCount, {QStringLiteral("URL"), QStringLiteral("STOPURL")}, StoredAddress);
+        askAndAdd(address, QStringLiteral("静止ＵＲＬを入力して下さい"), QStringLiteral("静止ＵＲＬ登録"),
+                  basQuorvel.g_BlockedUrls, {QStringLiteral("URL"), QStringLiteral("STOPURL")}, StoredAddress);
     if (!title.trimmed().isEmpty())
-        askAndAdd(title, QStringLiteral("静止タイトルを入力して下さい"), QStringLiteral("静止タイトル登録"), g_BlockedTitles,
-                  g_BlockedTitleCount, {QStringLiteral("TITLE"), QStringLiteral("STOPTITLE")}, StoredTitle);
+        askAndAdd(title, QStringLiteral("静止タイトルを入力して下さい"), QStringLiteral("静止タイトル登録"),
+                  basQuorvel.g_BlockedTitles, {QStringLiteral("TITLE"), QStringLiteral("STOPTITLE")}, StoredTitle);
 }

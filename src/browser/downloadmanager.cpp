@@ -1,19 +1,20 @@
 #include "browser/downloadmanager.h"
 
-#include "browser/downloadstatus.h"
-#include "browser/frmbrowser.h"
-#include "platform/prompts.h"
+#include "browser/enginewebview.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLabel>
 #include <QPointer>
-#include <QStandardPaths>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace {
+
+// Long after the engine has handed over every download a page had started.
+constexpr int kRetiredPageLifeMs = 30000;
 
 bool isReservedDeviceName(const QString &name)
 {
@@ -27,37 +28,6 @@ bool isReservedDeviceName(const QString &name)
         QStringLiteral("LPT8"), QStringLiteral("LPT9"),
     };
     return reserved.contains(name.section(u'.', 0, 0).trimmed(), Qt::CaseInsensitive);
-}
-
-QString downloadFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    return folder.isEmpty() ? QDir::homePath() : folder;
-}
-
-void report(QWebEngineDownloadRequest *request, frmBrowser *window)
-{
-    const QString name = request->downloadFileName();
-    switch (request->state()) {
-    case QWebEngineDownloadRequest::DownloadCompleted:
-        if (window) {
-            const QString path = QDir(request->downloadDirectory()).filePath(name);
-            window->Panel(1)->setText(QStringLiteral("ダウンロードが完了しました: %1").arg(QDir::toNativeSeparators(path)));
-        }
-        break;
-    case QWebEngineDownloadRequest::DownloadCancelled:
-        if (window)
-            window->Panel(1)->setText(QStringLiteral("ダウンロードを中止しました: %1").arg(name));
-        break;
-    case QWebEngineDownloadRequest::DownloadInterrupted:
-        if (window)
-            window->Panel(1)->setText(QStringLiteral("ダウンロードに失敗しました: %1").arg(name));
-        prompts().MsgBox(QStringLiteral("%1 をダウンロードできませんでした。\n%2").arg(name, request->interruptReasonString()),
-                         AppTitle());
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace
@@ -90,59 +60,38 @@ QString DownloadManager::SafeFileName(const QString &name)
     return isReservedDeviceName(safe) ? u'_' + safe : safe;
 }
 
-frmBrowser *DownloadManager::WindowOf(const QWebEngineDownloadRequest *request)
+DownloadManager *DownloadManager::Of(const QWebEngineProfile *profile)
 {
-    const QWebEnginePage *page = request->page();
-    for (QWidget *w = page ? QWebEngineView::forPage(page) : nullptr; w; w = w->parentWidget()) {
-        if (frmBrowser *browser = AsBrowser(w))
-            return browser;
-    }
-    return nullptr;
+    return profile->findChild<DownloadManager *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void DownloadManager::Retire(QWebEnginePage *page)
+{
+    // A download of a deleted page reaches the profile without a page, and asking such a
+    // request for its page crashes inside the engine's library. A page kept here is still
+    // named, has no view, and so its downloads are cancelled. An empty document ends the old
+    // one's scripts, camera and microphone at once.
+    page->disconnect();
+    page->setParent(this);
+    page->setUrl(QUrl(QStringLiteral("about:blank")));
+    QTimer::singleShot(kRetiredPageLifeMs, page, &QObject::deleteLater);
+}
+
+void DownloadManager::DropRetiredPages()
+{
+    qDeleteAll(findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
 {
-    Download download;
-    if (const auto known = m_downloads.constFind(request->id()); known != m_downloads.constEnd()) {
-        // The engine asks again, with a new request, for a download it already has a target
-        // for (after a network error); it keeps the place the user chose.
-        download = *known;
-        delete download.status;
-    } else {
-        // Taken before the dialog: its event loop may close the window and delete the page.
-        download.window = WindowOf(request);
-        const QString suggested = SafeFileName(request->suggestedFileName());
-        const QString chosen = prompts().SaveFileName(QStringLiteral("名前を付けて保存"),
-                                                      QDir(downloadFolder()).filePath(suggested));
-        if (chosen.isEmpty()) {
-            request->cancel();
-            return;
-        }
-        // The folder is the user's choice; the name is a bare name inside it.
-        const QFileInfo target(chosen);
-        download.directory = target.absolutePath();
-        download.fileName = SafeFileName(target.fileName());
+    // Asked at once, while the engine still knows the page: later the page may be gone, and
+    // its pointer with it.
+    const QWebEnginePage *page = request->page();
+    QWebEngineView *view = page ? QWebEngineView::forPage(page) : nullptr;
+    EngineWebView *webView = view ? qobject_cast<EngineWebView *>(view->parentWidget()) : nullptr;
+    if (!webView) {
+        request->cancel();
+        return;
     }
-    request->setDownloadDirectory(download.directory);
-    request->setDownloadFileName(download.fileName);
-    download.request = request;
-    if (download.window)
-        download.status = new DownloadStatus(request, download.window->stsBrwBar);
-    m_downloads.insert(request->id(), download);
-    // By state: a broken connection leaves the download interrupted, not finished.
-    connect(request, &QWebEngineDownloadRequest::stateChanged, this, [this, request] { onStateChanged(request); });
-    request->accept();
-}
-
-void DownloadManager::onStateChanged(QWebEngineDownloadRequest *request)
-{
-    const auto state = request->state();
-    if (state == QWebEngineDownloadRequest::DownloadRequested || state == QWebEngineDownloadRequest::DownloadInProgress)
-        return;
-    const auto it = m_downloads.constFind(request->id());
-    // A request the engine has replaced by a newer one reports nothing.
-    if (it == m_downloads.constEnd() || it->request != request)
-        return;
-    const Download download = m_downloads.take(request->id());
-    report(request, download.window);
+    webView->TakeDownload(request);
 }

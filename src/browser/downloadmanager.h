@@ -1,16 +1,13 @@
 #pragma once
-// The downloads of one engine profile: each asks where to save (in Japanese, starting in the
-// user's download folder), shows its progress in the status bar of the window that started
-// it, and reports how it ended.
+// The downloads of one engine profile, each handed to the web view of the page that started it;
+// one whose page has no view any more is cancelled. Keeps the pages of closed windows for a
+// while, as the engine may still name them in a download request after they have gone.
 
-#include <QHash>
 #include <QObject>
-#include <QPointer>
 
-class DownloadStatus;
 class QWebEngineDownloadRequest;
+class QWebEnginePage;
 class QWebEngineProfile;
-class frmBrowser;
 
 class DownloadManager : public QObject {
     Q_OBJECT
@@ -23,20 +20,14 @@ public:
     // reserved device names; "download" when nothing is left.
     static QString SafeFileName(const QString &name);
 
+    // The manager of a profile set up by the program.
+    static DownloadManager *Of(const QWebEngineProfile *profile);
+    // Takes over the page of a web view that goes: its document ends at once (no script, no
+    // prompt, no device), the page itself goes a little later, or with the manager.
+    void Retire(QWebEnginePage *page);
+    // The pages kept so far go at once (at the end of the run, when no download can come).
+    void DropRetiredPages();
+
 private:
-    // A download under way, by the engine's id.
-    struct Download {
-        QString directory;
-        QString fileName;
-        QPointer<QWebEngineDownloadRequest> request;
-        QPointer<frmBrowser> window;
-        QPointer<DownloadStatus> status;
-    };
-
     void onDownloadRequested(QWebEngineDownloadRequest *request);
-    void onStateChanged(QWebEngineDownloadRequest *request);
-    // Where the request's page is shown; nullptr when no browser window shows it.
-    static frmBrowser *WindowOf(const QWebEngineDownloadRequest *request);
-
-    QHash<quint32, Download> m_downloads;
 };

@@ -5,10 +5,9 @@
 #include <QLocale>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QWebEngineDownloadRequest>
 
-DownloadStatus::DownloadStatus(QWebEngineDownloadRequest *request, QStatusBar *bar)
-    : QWidget(bar), lblProgress(new QLabel(this)), cmdCancel(new QToolButton(this)), m_request(request)
+DownloadStatus::DownloadStatus(const QString &fileName, QStatusBar *bar)
+    : QWidget(bar), lblProgress(new QLabel(this)), cmdCancel(new QToolButton(this)), m_fileName(fileName)
 {
     setObjectName(QStringLiteral("DownloadStatus"));
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
@@ -22,29 +21,14 @@ DownloadStatus::DownloadStatus(QWebEngineDownloadRequest *request, QStatusBar *b
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lblProgress);
     layout->addWidget(cmdCancel);
-    connect(cmdCancel, &QToolButton::clicked, this, [this] {
-        if (m_request)
-            m_request->cancel();
-    });
-    connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, &DownloadStatus::Update);
-    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, &DownloadStatus::Update);
-    connect(request, &QWebEngineDownloadRequest::stateChanged, this, [this](QWebEngineDownloadRequest::DownloadState state) {
-        if (state != QWebEngineDownloadRequest::DownloadRequested && state != QWebEngineDownloadRequest::DownloadInProgress)
-            deleteLater();
-    });
-    connect(request, &QObject::destroyed, this, &QObject::deleteLater);
-    Update();
+    Update(0, -1);
     bar->addWidget(this);
 }
 
-void DownloadStatus::Update()
+void DownloadStatus::Update(qint64 received, qint64 total)
 {
-    if (!m_request)
-        return;
-    const qint64 received = m_request->receivedBytes();
-    const qint64 total = m_request->totalBytes();
     // The size is unknown (-1) when the server does not say it.
     const QString amount = total > 0 ? QStringLiteral("%1%").arg(received * 100 / total)
                                      : QLocale::system().formattedDataSize(received);
-    lblProgress->setText(QStringLiteral("ダウンロード中: %1 %2").arg(m_request->downloadFileName(), amount));
+    lblProgress->setText(QStringLiteral("ダウンロード中: %1 %2").arg(m_fileName, amount));
 }

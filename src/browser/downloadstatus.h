@@ -1,25 +1,24 @@
 #pragma once
 // One running download in a browser window's status bar: its name and progress, and a
-// 中止 button. Goes away when the download ends.
+// 中止 button.
 
-#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QStatusBar;
 class QToolButton;
-class QWebEngineDownloadRequest;
 
 class DownloadStatus : public QWidget {
     Q_OBJECT
 public:
-    DownloadStatus(QWebEngineDownloadRequest *request, QStatusBar *bar);
+    DownloadStatus(const QString &fileName, QStatusBar *bar);
+
+    // Bytes received so far of total (-1 when unknown).
+    void Update(qint64 received, qint64 total);
 
     QLabel *lblProgress = nullptr;
     QToolButton *cmdCancel = nullptr;
 
 private:
-    void Update();
-
-    QPointer<QWebEngineDownloadRequest> m_request;
+    QString m_fileName;
 };

@@ -5,6 +5,7 @@
 #include "browser/enginepage.h"
 #include "browser/startpage.h"
 #include "browser/startpagehandler.h"
+#include "platform/engineinit.h"
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>
@@ -18,6 +19,8 @@ int g_privateUsers = 0;
 
 void releaseProfile()
 {
+    // The retired pages go before the profile, which wants no page left when it goes.
+    delete DownloadManager::Of(g_profile);
     delete g_profile;
     g_profile = nullptr;
 }
@@ -66,6 +69,15 @@ void ReleasePrivateProfile()
 {
     if (--g_privateUsers > 0)
         return;
+    // With the manager go the pages of closed private windows that it kept.
+    delete DownloadManager::Of(g_privateProfile);
     delete g_privateProfile;
     g_privateProfile = nullptr;
+}
+
+void DropClosedPages()
+{
+    for (QWebEngineProfile *profile : {g_profile, g_privateProfile})
+        if (profile)
+            DownloadManager::Of(profile)->DropRetiredPages();
 }

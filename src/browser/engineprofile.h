@@ -11,5 +11,8 @@ QWebEngineProfile *SharedEngineProfile();
 // The private windows' profile, kept in memory only: made by the first Acquire, deleted by the
 // Release that balances the last one, so that its cookies go with the last private window.
 QWebEngineProfile *AcquirePrivateProfile();
-// Call after the page on the profile has been deleted.
+// Call after the page on the profile has been deleted or handed to its download manager.
 void ReleasePrivateProfile();
+// The pages of closed windows that the profiles keep for late download requests, deleted now:
+// after the last window, once no event can bring such a request any more.
+void DropClosedPages();

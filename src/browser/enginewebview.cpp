@@ -1,9 +1,11 @@
 #include "browser/enginewebview.h"
 
+#include "browser/downloadmanager.h"
 #include "browser/enginepage.h"
 #include "browser/engineprofile.h"
 #include "browser/fullscreenwindow.h"
 #include "browser/internetsettings.h"
+#include "browser/pagedownloads.h"
 #include "browser/pagesecurity.h"
 #include "browser/requestthrottle.h"
 #include "browser/shownaddress.h"
@@ -101,7 +103,7 @@ EngineFeature featureOf(PagePermission kind)
 EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     : WebView(parent), m_view(new QWebEngineView(this)),
       m_page(new EnginePage(offTheRecord ? AcquirePrivateProfile() : SharedEngineProfile(), m_view)),
-      m_requestTimeout(new QTimer(this)), m_offTheRecord(offTheRecord)
+      m_downloads(new PageDownloads(this, m_view)), m_requestTimeout(new QTimer(this)), m_offTheRecord(offTheRecord)
 {
     m_view->setPage(m_page);
     // No window without a user action: the renderer refuses it before anything is built for it.
@@ -125,6 +127,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     // Only the page's own navigations name its address: a hidden frame's would put any address
     // above the page.
     connect(m_page, &EnginePage::NavigationRequested, this, [this](const QUrl &url, bool isMainFrame) {
+        m_navigationPending = true;
         if (isMainFrame)
             emit BeforeNavigate2(ShownAddress(url));
     });
@@ -169,6 +172,10 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_page, &QWebEnginePage::fullScreenRequested, this, &EngineWebView::onFullScreenRequested);
     ConnectPermissions();
     new PageSecurity(m_page);
+    connect(m_downloads, &PageDownloads::Started, this, &WebView::DownloadStarted);
+    connect(m_downloads, &PageDownloads::Progress, this, &WebView::DownloadProgress);
+    connect(m_downloads, &PageDownloads::Finished, this, &WebView::DownloadFinished);
+    connect(m_downloads, &PageDownloads::Blocked, this, &WebView::DownloadBlocked);
     // The page's dialogs cover the whole browser window, toolbar and address box included.
     m_page->SetDialogHost(parent ? parent : this);
 }
@@ -183,6 +190,9 @@ EngineWebView::~EngineWebView()
     // The page goes back to its own view before either goes.
     delete m_fullScreen;
     EndDocumentAnswers();
+    // The downloads under way go first (cancelled): nothing is left that shows or stops them.
+    delete m_downloads;
+    m_downloads = nullptr;
     // A page inside one of its dialogs outlives the view until the dialog has returned; its
     // profile waits for it.
     if (m_page->ReleaseFromView()) {
@@ -190,8 +200,16 @@ EngineWebView::~EngineWebView()
             connect(m_page, &QObject::destroyed, [] { ReleasePrivateProfile(); });
         return;
     }
-    // The page goes before its profile may.
-    delete m_page;
+    if (m_navigationPending) {
+        // The engine may still name the page in a download request after the view has gone:
+        // the profile's download manager keeps the page until that cannot happen any more,
+        // and deletes it before the profile. The view lets go of it first.
+        DownloadManager::Of(m_page->profile())->Retire(m_page);
+        delete m_view;
+    } else {
+        // The page goes before its profile may, and with it everything it was using.
+        delete m_page;
+    }
     if (m_offTheRecord)
         ReleasePrivateProfile();
 }
@@ -299,6 +317,8 @@ void EngineWebView::onFullScreenRequested(QWebEngineFullScreenRequest request)
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        m_navigationPending = false;
     if (m_loading) {
         m_requested = false;
         EndDocumentAnswers();
@@ -334,6 +354,8 @@ void EngineWebView::Navigate(const QString &address)
         return;
     }
     expectLoad(true);
+    // Only the window navigates here (a typed address, a registered page, home, search).
+    m_downloads->NoteNavigation(url);
     m_page->load(url);
 }
 
@@ -425,4 +447,14 @@ void EngineWebView::Print(QPrinter *printer)
 void EngineWebView::PrintToPdf(const QString &path)
 {
     m_page->printToPdf(path);
+}
+
+void EngineWebView::CancelDownload(quint32 id)
+{
+    m_downloads->Cancel(id);
+}
+
+void EngineWebView::TakeDownload(QWebEngineDownloadRequest *request)
+{
+    m_downloads->Take(request);
 }

@@ -15,6 +15,8 @@
 
 class EnginePage;
 #include "browser/fullscreenwindow.h"
+class PageDownloads;
+class QWebEngineDownloadRequest;
 class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -46,6 +48,10 @@ public:
     void Print(QPrinter *printer) override;
     void PrintToPdf(const QString &path) override;
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
+    void CancelDownload(quint32 id) override;
+
+    // A download this view's page started (handed over by the profile's download manager).
+    void TakeDownload(QWebEngineDownloadRequest *request);
 
     QWebEngineView *engineView() const { return m_view; }
     // The page, also while another view shows it (full screen).
@@ -70,9 +76,13 @@ private:
 
     QWebEngineView *m_view;
     EnginePage *m_page;
+    PageDownloads *m_downloads;
     // Busy: a navigation was asked for and has not started yet, or a load is under way.
     bool m_requested = false;
     bool m_loading = false;
+    // A navigation of any frame was asked for since the last load that succeeded: it may
+    // still turn into a download.
+    bool m_navigationPending = false;
     QTimer *m_requestTimeout;
     const bool m_offTheRecord;
     QPointer<FullScreenWindow> m_fullScreen;

@@ -2,9 +2,9 @@
 
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
-#include "app/launcher.h"
 #include "app/storedtext.h"
 #include "browser/captureindicator.h"
+#include "browser/downloadstatus.h"
 #include "browser/findbar.h"
 #include "browser/keypreview.h"
 #include "browser/pageprinter.h"
@@ -16,13 +16,12 @@
 #include "browser/statusclock.h"
 #include "browser/webview.h"
 #include "browser/zoomsteps.h"
-#include "frame/frmmain.h"
-#include "pagelist/formini.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
@@ -286,6 +285,11 @@ void frmBrowser::ConnectWebView()
     connect(web, &WebView::WindowSetTop, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::moveTop); });
     connect(web, &WebView::WindowSetWidth, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setWidth); });
     connect(web, &WebView::WindowSetHeight, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setHeight); });
+    connect(web, &WebView::DownloadStarted, this, &frmBrowser::brwWebBrowser_DownloadStarted);
+    connect(web, &WebView::DownloadProgress, this, &frmBrowser::brwWebBrowser_DownloadProgress);
+    connect(web, &WebView::DownloadFinished, this, &frmBrowser::brwWebBrowser_DownloadFinished);
+    connect(web, &WebView::DownloadBlocked, this,
+            [this] { m_panels[0]->setText(QStringLiteral("ダウンロードをブロックしました")); });
 }
 
 QSize frmBrowser::sizeHint() const
@@ -547,7 +551,7 @@ void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requested
     }
     if (!IsAllowed(address, QString()))
         return;
-    OpenBrowserWindow(address, m_private);
+    emit NewWindowRequested(address);
 }
 
 void frmBrowser::cmdAllowPopups_Click()
@@ -592,6 +596,41 @@ void frmBrowser::brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int))
     sub->setGeometry(rect);
 }
 
+void frmBrowser::brwWebBrowser_DownloadStarted(quint32 id, const QString &fileName)
+{
+    auto *status = new DownloadStatus(fileName, stsBrwBar);
+    connect(status->cmdCancel, &QToolButton::clicked, this, [this, id] { brwWebBrowser->CancelDownload(id); });
+    if (DownloadStatus *old = m_downloads.value(id))
+        old->deleteLater();
+    m_downloads.insert(id, status);
+}
+
+void frmBrowser::brwWebBrowser_DownloadProgress(quint32 id, qint64 received, qint64 total)
+{
+    if (DownloadStatus *status = m_downloads.value(id))
+        status->Update(received, total);
+}
+
+void frmBrowser::brwWebBrowser_DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text,
+                                                const QString &reason)
+{
+    // Later: the end may be reported from inside a click on the status's own 中止.
+    if (DownloadStatus *status = m_downloads.take(id))
+        status->deleteLater();
+    switch (end) {
+    case WebView::DownloadEnd::Completed:
+        m_panels[0]->setText(QStringLiteral("ダウンロードが完了しました: %1").arg(QDir::toNativeSeparators(text)));
+        break;
+    case WebView::DownloadEnd::Cancelled:
+        m_panels[0]->setText(QStringLiteral("ダウンロードを中止しました: %1").arg(text));
+        break;
+    case WebView::DownloadEnd::Failed:
+        m_panels[0]->setText(QStringLiteral("ダウンロードに失敗しました: %1").arg(text));
+        prompts().MsgBox(QStringLiteral("%1 をダウンロードできませんでした。\n%2").arg(text, reason), AppTitle());
+        break;
+    }
+}
+
 // ---- Keyboard commands -----------------------------------------------------------------
 
 bool frmBrowser::IsKeyCommand(int keyCode, int shift)
@@ -629,7 +668,7 @@ bool frmBrowser::Form_KeyDown(int keyCode, int shift)
         CaptureAndShowPageList();
         break;
     case KeyCommand::RegisteredPage:
-        OpenRegisteredPage(registeredPageNumber(keyCode, shift), m_private);
+        emit RegisteredPageRequested(registeredPageNumber(keyCode, shift));
         break;
     case KeyCommand::Find:
         OpenFindBar();
@@ -675,9 +714,9 @@ void frmBrowser::Zoom(double (*step)(double))
 void frmBrowser::CaptureAndShowPageList()
 {
     // In the form the settings file stores, so that the editor shows what will be saved.
-    g_CapturedUrl = StoredAddress(cboAddress->currentText());
-    g_CapturedTitle = Caption();
-    ShowFormIni();
+    basQuorvel.g_CapturedUrl = StoredAddress(cboAddress->currentText());
+    basQuorvel.g_CapturedTitle = Caption();
+    emit PageListRequested();
 }
 
 // ---- Free functions --------------------------------------------------------------------
@@ -688,12 +727,3 @@ frmBrowser *AsBrowser(QWidget *w)
     return browser && browser->objectName() == QLatin1String("frmBrowser") ? browser : nullptr;
 }
 
-void OpenFirstBrowserWindow(const QString &startingAddress)
-{
-    auto *browser = new frmBrowser;
-    browser->StartingAddress = startingAddress;
-    g_MainForm->AddChild(browser);
-    browser->Load();
-    if (startingAddress.isEmpty())
-        browser->brwWebBrowser->GoHome();
-}

@@ -1,9 +1,13 @@
 #pragma once
 // A browser window: one web page with its toolbar, address box, status bar and caption timer.
 
+#include "browser/webview.h"
+
+#include <QHash>
 #include <QWidget>
 
 class CaptureIndicator;
+class DownloadStatus;
 class FindBar;
 class QAction;
 class PermissionBar;
@@ -15,7 +19,6 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class WebView;
 
 class frmBrowser : public QWidget {
     Q_OBJECT
@@ -74,6 +77,12 @@ public:
 signals:
     // The page's address or the address history changed.
     void HistoryChanged();
+    // A pop-up the block lists allow: open this address in a new browser window.
+    void NewWindowRequested(const QString &address);
+    // A page shortcut: open registered page number (0 to 19, as the shortcut gives it).
+    void RegisteredPageRequested(qint16 number);
+    // Ctrl+B, after the capture: show the page list editor.
+    void PageListRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -111,10 +120,16 @@ private:
     void brwWebBrowser_RendererTerminated();
     void brwWebBrowser_AddressTooLong();
     void brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int));
+    void brwWebBrowser_DownloadStarted(quint32 id, const QString &fileName);
+    void brwWebBrowser_DownloadProgress(quint32 id, qint64 received, qint64 total);
+    void brwWebBrowser_DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text,
+                                        const QString &reason);
 
     void CaptureAndShowPageList();
 
     QLabel *m_panels[3] = {};
+    // The status of each download under way, by its id.
+    QHash<quint32, DownloadStatus *> m_downloads;
     bool m_UpdatingHistory = false;
     bool m_closing = false;
     const bool m_private;
@@ -123,6 +138,3 @@ private:
 
 // The browser window inside a child window widget, or nullptr when it is none.
 frmBrowser *AsBrowser(QWidget *w);
-// The frame's first browser window: created directly, shown, sent to the home page; with a
-// starting address (from the command line) it opens that address instead.
-void OpenFirstBrowserWindow(const QString &startingAddress = QString());

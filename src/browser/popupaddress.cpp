@@ -1,6 +1,6 @@
 #include "browser/popupaddress.h"
 
-#include "browser/startpage.h"
+#include "platform/engineinit.h"
 
 #include <QUrl>
 

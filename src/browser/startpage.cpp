@@ -1,17 +1,13 @@
 #include "browser/startpage.h"
 
 #include "app/basquorvel.h"
+#include "platform/engineinit.h"
 
 #include <QUrl>
 
-QByteArray StartPageScheme()
-{
-    return QByteArrayLiteral("quorvel");
-}
-
 QString StartPageAddress()
 {
-    return QStringLiteral("quorvel:start");
+    return QString::fromLatin1(StartPageScheme()) + QStringLiteral(":start");
 }
 
 namespace {
@@ -26,7 +22,7 @@ QString shortcutText(qint16 number)
 // One table row: shortcut, title as a link to the address, the address itself.
 QString pageRow(qint16 number)
 {
-    const PageEntry &page = g_Pages[number];
+    const PageEntry &page = basQuorvel.g_Pages[number];
     QString cells = QStringLiteral("<td class=\"key\">%1</td>").arg(shortcutText(number));
     if (page.Url.trimmed().isEmpty())
         return QStringLiteral("<tr>%1<td class=\"empty\" colspan=\"2\">（未登録）</td></tr>").arg(cells);

@@ -1,16 +1,14 @@
 #include "frame/framecommands.h"
 
-#include "about/frmappinfo.h"
 #include "app/blocklists.h"
-#include "app/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/pageprinter.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
+#include "frame/launcher.h"
 #include "frame/sessionkeeper.h"
-#include "pagelist/formini.h"
 #include "platform/prompts.h"
 
 #include <QAction>

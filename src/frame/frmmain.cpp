@@ -1,10 +1,10 @@
 #include "frame/frmmain.h"
 
-#include "app/launcher.h"
 #include "browser/desktopnotifier.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
+#include "frame/launcher.h"
 #include "frame/notificationbox.h"
 #include "frame/placement.h"
 #include "frame/sessionkeeper.h"

@@ -1,11 +1,11 @@
 #include "frame/sessionkeeper.h"
 
 #include "app/blocklists.h"
-#include "app/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/requestthrottle.h"
 #include "browser/webview.h"
+#include "frame/launcher.h"
 #include "platform/prompts.h"
 
 #include <QEvent>

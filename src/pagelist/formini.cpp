@@ -2,9 +2,7 @@
 
 #include "app/inifile.h"
 #include "app/iniupdate.h"
-#include "app/launcher.h"
 #include "app/storedtext.h"
-#include "frame/frmmain.h"
 #include "pagelist/tabstopdelegate.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -290,9 +288,9 @@ void FormIni::ConnectHandlers()
 void FormIni::Form_Load()
 {
     for (qint16 n = 1; n <= kPageCount; ++n)
-        m_WorkPages[n] = g_Pages[n];
+        m_WorkPages[n] = basQuorvel.g_Pages[n];
     SetUrlList();
-    m_optMode[g_ShowTitles == 0 ? 0 : 1]->setChecked(true);
+    m_optMode[basQuorvel.g_ShowTitles == 0 ? 0 : 1]->setChecked(true);
     SelectRow(0);
 }
 
@@ -300,7 +298,7 @@ void FormIni::SetUrlList()
 {
     lstURLLst->clear();
     for (qint16 n = 1; n <= kPageCount; ++n)
-        lstURLLst->addItem(rowText(n, g_ShowTitles == 0 ? m_WorkPages[n].Url : m_WorkPages[n].Title));
+        lstURLLst->addItem(rowText(n, basQuorvel.g_ShowTitles == 0 ? m_WorkPages[n].Url : m_WorkPages[n].Title));
 }
 
 void FormIni::SelectRow(int row)
@@ -323,7 +321,7 @@ void FormIni::cmdChg_Click()
 {
     const int s = lstURLLst->currentRow();
     const qint16 n = static_cast<qint16>(s + 1);
-    lstURLLst->item(s)->setText(appliedRowText(n, g_ShowTitles != 0 ? txtTitle->text() : txtURL->text()));
+    lstURLLst->item(s)->setText(appliedRowText(n, basQuorvel.g_ShowTitles != 0 ? txtTitle->text() : txtURL->text()));
     m_WorkPages[n].Url = StoredAddress(trimSpaces(txtURL->text()));
     m_WorkPages[n].Title = StoredTitle(trimSpaces(txtTitle->text()));
 }
@@ -354,14 +352,14 @@ void FormIni::cmdDWN_Click()
 
 void FormIni::cmdNOW_Click()
 {
-    txtURL->setText(g_CapturedUrl);
-    txtTitle->setText(g_CapturedTitle);
+    txtURL->setText(basQuorvel.g_CapturedUrl);
+    txtTitle->setText(basQuorvel.g_CapturedTitle);
 }
 
 void FormIni::optMode_Click(int)
 {
     // The state of the first button decides, not which button was clicked.
-    g_ShowTitles = m_optMode[0]->isChecked() ? 0 : 1;
+    basQuorvel.g_ShowTitles = m_optMode[0]->isChecked() ? 0 : 1;
     const int s = lstURLLst->currentRow();
     SetUrlList();
     SelectRow(s);
@@ -369,13 +367,13 @@ void FormIni::optMode_Click(int)
 
 void FormIni::lstURLLst_DblClick()
 {
-    OpenBrowserWindow(m_WorkPages[lstURLLst->currentRow() + 1].Url);
+    emit NewWindowRequested(m_WorkPages[lstURLLst->currentRow() + 1].Url);
     Unload();
 }
 
 void FormIni::cmdOK_Click()
 {
-    PageMerge merge(m_WorkPages, g_Pages);
+    PageMerge merge(m_WorkPages, basQuorvel.g_Pages);
     if (merge.hasChanges()) {
         ReportUnstorableTitles();
         // Another running copy may have stored entries since this one read them: those are
@@ -384,7 +382,7 @@ void FormIni::cmdOK_Click()
         if (written && !merge.clashes().isEmpty() && askToOverwrite(merge.clashes()))
             written = merge.save(merge.clashes());
         for (qint16 n = 1; n <= kPageCount; ++n)
-            g_Pages[n] = written ? merge.fileEntry(n) : m_WorkPages[n];
+            basQuorvel.g_Pages[n] = written ? merge.fileEntry(n) : m_WorkPages[n];
         // The changes stay in force for this run; the user learns that they will not survive it.
         if (!written)
             ReportSettingsWriteFailure(IniFilePath());
@@ -396,7 +394,7 @@ void FormIni::ReportUnstorableTitles()
 {
     QStringList labels;
     for (qint16 n = 1; n <= kPageCount; ++n)
-        if (m_WorkPages[n].Title != g_Pages[n].Title && !TitleFitsSettingsFile(m_WorkPages[n].Title))
+        if (m_WorkPages[n].Title != basQuorvel.g_Pages[n].Title && !TitleFitsSettingsFile(m_WorkPages[n].Title))
             labels << shortcutLabel(n);
     if (labels.isEmpty())
         return;
@@ -443,13 +441,14 @@ void FormIni::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void ShowFormIni()
+FormIni *FormIni::Show(const QScreen *screen)
 {
-    FormIni *dialog = FormIni::Loaded();
+    FormIni *dialog = Loaded();
     if (!dialog) {
         dialog = new FormIni;
         g_loaded = dialog;
-        const QScreen *screen = g_MainForm ? g_MainForm->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
         QRect placed(QPoint(), dialog->size());
         placed.moveCenter(screen->availableGeometry().center());
         dialog->move(placed.topLeft());
@@ -457,4 +456,5 @@ void ShowFormIni()
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+    return dialog;
 }

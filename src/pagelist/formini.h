@@ -10,6 +10,7 @@ class QListWidget;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScreen;
 
 class FormIni : public QDialog {
     Q_OBJECT
@@ -19,9 +20,16 @@ public:
 
     // The loaded editor (shown or hidden), nullptr when not loaded.
     static FormIni *Loaded();
+    // Loads the editor when not loaded (centred on the screen), shows it again when hidden,
+    // activates it when shown; returns it.
+    static FormIni *Show(const QScreen *screen);
 
     // Rebuilds the 20 rows from the working copy in the current display mode.
     void SetUrlList();
+
+signals:
+    // A double-click on a row: open this address in a new browser window.
+    void NewWindowRequested(const QString &address);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,8 +68,4 @@ private:
     QPushButton *cmdOK;
     QPushButton *cmdEXIT;
 };
-
-// Loads the editor when not loaded, shows it again when hidden, activates it when shown.
-// Both the browser window's Ctrl+B (after its capture) and the frame's menu item use it.
-void ShowFormIni();
 

@@ -1,7 +1,5 @@
 #include "platform/engineinit.h"
 
-#include "browser/startpage.h"
-
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,6 +11,11 @@
 bool NeedsNoSandbox()
 {
     return geteuid() == 0;
+}
+
+QByteArray StartPageScheme()
+{
+    return QByteArrayLiteral("quorvel");
 }
 
 void PrepareWebEngine()

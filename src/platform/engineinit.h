@@ -1,7 +1,13 @@
 #pragma once
 // Process set-up that must happen before the QApplication exists, and right after.
 
+#include <QByteArray>
+
 class QApplication;
+
+// The URL scheme that carries the program's own pages (the start page); registered here,
+// before the engine starts, and served by the browser.
+QByteArray StartPageScheme();
 
 // Engine flags (the sandbox is switched off only for root) and the URL schemes of the program.
 void PrepareWebEngine();

@@ -1,6 +1,6 @@
 #include "platform/prompts.h"
 
-#include "browser/authdialog.h"
+#include "platform/authdialog.h"
 
 #include <QApplication>
 #include <QDir>

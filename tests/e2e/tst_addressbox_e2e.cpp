@@ -3,7 +3,7 @@
 // page that never finishes loading and an address longer than the engine loads.
 
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/webview.h"
@@ -60,8 +60,7 @@ QStringList history(const frmBrowser *window)
 
 void block(const QString &address)
 {
-    g_BlockedUrls = {QString(), address};
-    g_BlockedUrlCount = 1;
+    basQuorvel.g_BlockedUrls = {QString(), address};
 }
 
 } // namespace
@@ -151,7 +150,7 @@ void tst_AddressBox_e2e::hiddenFrameLeavesTheAddress()
     QCOMPARE(window->cboAddress->currentText(), own);
     QCOMPARE(history(window), QStringList{own});
     QVERIFY(window->Form_KeyDown('B', 2)); // Ctrl+B: the list editor takes the page over
-    QCOMPARE(g_CapturedUrl, own);
+    QCOMPARE(basQuorvel.g_CapturedUrl, own);
 }
 
 void tst_AddressBox_e2e::addressIsShownSafely_data()

@@ -2,8 +2,9 @@
 // with its frame and first window, keeps working, and writes nothing until the user changes
 // something.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"
@@ -186,7 +187,7 @@ void tst_BrokenSettings::startsAndWritesNothing()
 
     m_appDir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_appDir->isValid());
-    g_AppDir = AppDirFromPath(m_appDir->path());
+    basQuorvel.g_AppDir = AppDirFromPath(m_appDir->path());
     {
         QFile file(IniFilePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -204,11 +205,11 @@ void tst_BrokenSettings::startsAndWritesNothing()
     g_MainForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(g_MainForm));
 
-    QVERIFY(g_BlockedUrlCount >= 0 && g_BlockedTitleCount >= 0);
-    QCOMPARE(g_BlockedUrls.size(), g_BlockedUrlCount + 1);
-    QCOMPARE(g_BlockedTitles.size(), g_BlockedTitleCount + 1);
+    QVERIFY(basQuorvel.g_BlockedUrlCount() >= 0 && basQuorvel.g_BlockedTitleCount() >= 0);
+    QCOMPARE(basQuorvel.g_BlockedUrls.size(), basQuorvel.g_BlockedUrlCount() + 1);
+    QCOMPARE(basQuorvel.g_BlockedTitles.size(), basQuorvel.g_BlockedTitleCount() + 1);
     if (blockedCount >= 0)
-        QCOMPARE(int(g_BlockedUrlCount), blockedCount);
+        QCOMPARE(int(basQuorvel.g_BlockedUrlCount()), blockedCount);
 
     // Frame: no larger than the desktop, wherever the store put it.
     const QRect frame = g_MainForm->frameGeometry();

@@ -2,7 +2,7 @@
 // blocked-address list, a page moving its window, a lost renderer.
 
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
@@ -28,8 +28,7 @@ const char kLinks[] = R"html(<html><head><title>Links</title></head><body style=
 
 void block(const QString &address)
 {
-    g_BlockedUrls = {QString(), address};
-    g_BlockedUrlCount = 1;
+    basQuorvel.g_BlockedUrls = {QString(), address};
 }
 
 } // namespace

@@ -44,8 +44,8 @@ void tst_browserkeys_e2e::initTestCase()
 void tst_browserkeys_e2e::init()
 {
     m_frame = new EngineFrame;
-    g_Pages[3] = PageEntry{m_server.url("/three"), QStringLiteral("three")};
-    g_Pages[20] = PageEntry{m_server.url("/twenty"), QStringLiteral("twenty")};
+    basQuorvel.g_Pages[3] = PageEntry{m_server.url("/three"), QStringLiteral("three")};
+    basQuorvel.g_Pages[20] = PageEntry{m_server.url("/twenty"), QStringLiteral("twenty")};
 }
 
 void tst_browserkeys_e2e::cleanup()

@@ -1,7 +1,7 @@
 // The browser window with the real engine: first window, captions, address box, toolbar and
 // address history, against pages served by the test.
 
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"

@@ -1,12 +1,16 @@
 // Downloads with the real engine: the Japanese save dialog, the saved bytes, server file names
 // that must not leave the chosen folder, progress and 中止 in the window's status bar, and
-// the Japanese reports of the end.
+// the Japanese reports of the end; pages that download on their own (one without a user
+// action, no more) or while their blocked window closes; a missing download folder.
 
+#include "app/basquorvel.h"
 #include "browser/downloadmanager.h"
 #include "browser/downloadstatus.h"
+#include "browser/engineprofile.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
+#include "frame/launcher.h"
 #include "engineframe.h"
 #include "scriptedprompts.h"
 #include "testhttpserver.h"
@@ -17,9 +21,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 
 #include <memory>
 
@@ -70,6 +77,11 @@ private slots:
     void cancelledDialogSavesNothing();
     void stopButtonCancelsTheDownload();
     void brokenConnectionIsReported();
+    void downloadOfAWindowThatGoes_data();
+    void downloadOfAWindowThatGoes();
+    void downloadsWithoutUserActionStopAfterTheFirst();
+    void missingDownloadFolder_data();
+    void missingDownloadFolder();
 
 private:
     // A window on the start page, then the download address typed into it.
@@ -248,6 +260,111 @@ void tst_downloads_e2e::brokenConnectionIsReported()
     QVERIFY2(message.prompt.startsWith(QStringLiteral("broken.bin をダウンロードできませんでした。\n")),
              qPrintable(message.prompt));
     QVERIFY(WaitFor([&] { return !window->findChild<DownloadStatus *>(); }));
+}
+
+void tst_downloads_e2e::downloadOfAWindowThatGoes_data()
+{
+    QTest::addColumn<bool>("blocked");
+    // The window closes as soon as the page's address commits, around its download.
+    QTest::newRow("page on the block list") << true;
+    // A user slow to choose: the window is closed while the save dialog is open.
+    QTest::newRow("window closed during the save dialog") << false;
+}
+
+void tst_downloads_e2e::downloadOfAWindowThatGoes()
+{
+    QFETCH(bool, blocked);
+    m_server.setRoute("/file", attachment("attachment; filename=\"data.bin\"", binaryBody()));
+    m_server.setHtml("/loader", QStringLiteral("<html><head><script>location.href = '/file';</script></head>"
+                                               "<body>loader</body></html>"));
+    const QString loader = m_server.url("/loader");
+    if (blocked)
+        basQuorvel.g_BlockedUrls = {QString(), loader};
+    QList<QPointer<QWebEngineDownloadRequest>> requests;
+    // Disconnected with this test's end, before the list goes.
+    QObject watch;
+    connect(SharedEngineProfile(), &QWebEngineProfile::downloadRequested, &watch,
+            [&](QWebEngineDownloadRequest *request) { requests.append(request); });
+    QPointer<frmBrowser> window;
+    m_prompts->onSaveFileName = [&](const QString &suggested) {
+        if (window)
+            window->CloseWindow();
+        WaitFor([&] { return !window; });
+        return saveAnswer(suggested);
+    };
+    const int rounds = blocked ? 5 : 1;
+    for (int round = 0; round < rounds; ++round) {
+        window = OpenBrowserWindow(loader);
+        QVERIFY(WaitFor([&] { return !window || !requests.isEmpty(); }));
+        QVERIFY(WaitFor([&] { return !window; }));
+    }
+    QVERIFY(WaitFor([&] { return m_server.requestCount("/file") >= rounds; }));
+    // Without the block the save dialog has been asked, so the download reached the program.
+    QVERIFY(blocked || !requests.isEmpty());
+    // Every download of a window that is gone was cancelled, and nothing was saved.
+    for (const QPointer<QWebEngineDownloadRequest> &request : std::as_const(requests)) {
+        QVERIFY(WaitFor([&] { return !request || request->state() == QWebEngineDownloadRequest::DownloadCancelled; }));
+    }
+    QVERIFY(filesUnder(m_saveDir->path()).isEmpty());
+    // The program still answers: a new window loads.
+    m_frame->OpenLoaded(m_server.url("/start"));
+}
+
+void tst_downloads_e2e::downloadsWithoutUserActionStopAfterTheFirst()
+{
+    m_server.setRoute("/flood.bin", attachment("attachment; filename=\"data.bin\"", binaryBody()));
+    m_server.setHtml("/flood", QStringLiteral(
+        "<html><body><a id=\"link\" href=\"/flood.bin\" style=\"display:block;height:60px\">file</a>"
+        "<script>setInterval(() => document.getElementById('link').click(), 300);</script></body></html>"));
+    const auto saveDialogs = [this] {
+        int count = 0;
+        for (const ScriptedPrompts::Call &call : std::as_const(m_prompts->log))
+            count += call.kind == QLatin1String("SaveFileName");
+        return count;
+    };
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/flood"));
+    QVERIFY(WaitFor([&] { return window->Panel(1)->text() == QStringLiteral("ダウンロードをブロックしました"); }));
+    QVERIFY(WaitFor([&] { return m_server.requestCount("/flood.bin") >= 5; }));
+    QCOMPARE(saveDialogs(), 1);
+
+    // A click of the user allows one more.
+    window->Panel(1)->clear();
+    Click(window->brwWebBrowser, ElementCenter(window->brwWebBrowser, QStringLiteral("#link")));
+    QVERIFY(WaitFor([&] { return saveDialogs() == 2; }));
+    const int seen = m_server.requestCount("/flood.bin");
+    QVERIFY(WaitFor([&] { return m_server.requestCount("/flood.bin") >= seen + 4; }));
+    QCOMPARE(saveDialogs(), 2);
+    QCOMPARE(window->Panel(1)->text(), QStringLiteral("ダウンロードをブロックしました"));
+}
+
+void tst_downloads_e2e::missingDownloadFolder_data()
+{
+    QTest::addColumn<bool>("fileInItsPlace");
+    QTest::addColumn<bool>("inStandardFolder");
+    QTest::newRow("no folder: it is made") << false << true;
+    QTest::newRow("a file in its place: home") << true << false;
+}
+
+void tst_downloads_e2e::missingDownloadFolder()
+{
+    QFETCH(bool, fileInItsPlace);
+    QFETCH(bool, inStandardFolder);
+    const QString standard = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QDir(standard).removeRecursively();
+    QFile::remove(standard);
+    if (fileInItsPlace) {
+        QFile file(standard);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    m_server.setRoute("/folder", attachment("attachment; filename=\"data.bin\"", binaryBody()));
+    frmBrowser *window = startDownload(m_server, "/folder");
+    QVERIFY2(WaitFor([&] { return !m_prompts->log.isEmpty(); }), qPrintable(window->Panel(1)->text()));
+
+    const QFileInfo suggested(m_prompts->log.first().prompt);
+    const QString expected = inStandardFolder ? standard : QDir::homePath();
+    QCOMPARE(suggested.absolutePath(), QDir(expected).absolutePath());
+    QVERIFY(QFileInfo(suggested.absolutePath()).isDir());
+    QFile::remove(standard);
 }
 
 QUORVEL_TEST_MAIN(tst_downloads_e2e)

@@ -1,8 +1,9 @@
 // The list editor with the real engine: a page captured by Ctrl+B, registered through the
 // editor, then opened again by its page shortcut.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
 #include "pagelist/formini.h"
@@ -38,9 +39,8 @@ const QString kTitle = QStringLiteral("登録するページ");
 void tst_FormIniE2E::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    g_AppDir = AppDirFromPath(m_dir.path());
-    for (PageEntry &page : g_Pages)
-        page = PageEntry();
+    ResetSharedState();
+    basQuorvel.g_AppDir = AppDirFromPath(m_dir.path());
     m_server.setHtml("/page", QStringLiteral("<html><head><title>%1</title></head><body>本文</body></html>").arg(kTitle));
     g_MainForm = new frmMain;
     g_MainForm->resize(1000, 800);
@@ -80,7 +80,7 @@ void tst_FormIniE2E::capturedPageOpensByItsShortcut()
     QTest::mouseClick(control<QPushButton>("cmdChg"), Qt::LeftButton);
     QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
     QVERIFY(!FormIni::Loaded());
-    QCOMPARE(g_Pages[1].Url, address);
+    QCOMPARE(basQuorvel.g_Pages[1].Url, address);
 
     QFile ini(IniFilePath());
     QVERIFY(ini.open(QIODevice::ReadOnly));

@@ -1,7 +1,8 @@
 // The frame's commands with the real engine against pages served on 127.0.0.1.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/engineprofile.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
@@ -157,8 +158,8 @@ void tst_FrameCommandsE2E::blockedAddressClosesWindowOnReload()
     choose("mnuYok", 0);
     QCOMPARE(m_prompts->log.size(), 1);
     QCOMPARE(m_prompts->log.first().defaultText, address);
-    QCOMPARE(g_BlockedUrlCount, qint16(1));
-    QCOMPARE(g_BlockedUrls[1], address);
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(1));
+    QCOMPARE(basQuorvel.g_BlockedUrls[1], address);
 
     QPointer<frmBrowser> watch(blocked);
     blocked->brwWebBrowser->Refresh2();

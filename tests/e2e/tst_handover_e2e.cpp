@@ -9,6 +9,7 @@
 #include "e2ehelpers.h"
 #include "engineframe.h"
 #include "frame/frmmain.h"
+#include "frame/startup.h"
 #include "platform/handoverserver.h"
 #include "testhttpserver.h"
 #include "testmain.h"
@@ -53,7 +54,7 @@ void tst_handover_e2e::startupOpensEachAddressInItsWindow()
     EngineFrame fixture;
     InternetSettings::SetHomePage(m_server.url("/home"));
     frmMain *const fixtureFrame = g_MainForm;
-    const QString fixtureFolder = g_AppDir;
+    const QString fixtureFolder = basQuorvel.g_AppDir;
 
     Main({m_server.url("/one"), m_server.url("/two")});
     frmMain *started = g_MainForm;
@@ -68,7 +69,7 @@ void tst_handover_e2e::startupOpensEachAddressInItsWindow()
 
     delete started;
     g_MainForm = fixtureFrame;
-    g_AppDir = fixtureFolder;
+    basQuorvel.g_AppDir = fixtureFolder;
 }
 
 void tst_handover_e2e::laterStartHandsItsAddressesToThisFrame()

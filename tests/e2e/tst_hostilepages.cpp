@@ -2,8 +2,9 @@
 // pop-up storms, a renderer that dies, pages that flood their events, and a blocked page that
 // keeps firing events while its window closes.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/enginewebview.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
@@ -261,8 +262,7 @@ void tst_HostilePages::floodingPageLeavesProgramResponsive()
 void tst_HostilePages::blockedPageClosesWhileFiringEvents()
 {
     const QString blocked = m_server.url("/blocked");
-    g_BlockedUrls = {QString(), blocked};
-    g_BlockedUrlCount = 1;
+    basQuorvel.g_BlockedUrls = {QString(), blocked};
     for (int round = 0; round < 20; ++round) {
         QPointer<frmBrowser> browser = OpenBrowserWindow(blocked);
         QPointer<WebView> view = browser->brwWebBrowser;

@@ -6,12 +6,13 @@
 // inside that loop (DialogWatcher); the test body waits for what the answers lead to.
 
 #include "app/basquorvel.h"
-#include "app/launcher.h"
 #include "browser/enginewebview.h"
 #include "browser/frmbrowser.h"
 #include "browser/javascriptdialog.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
+#include "frame/launcher.h"
+#include "frame/startup.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"
 #include "testhttpserver.h"

@@ -2,10 +2,11 @@
 // with line breaks on their way from a page or a prompt into quorvel.ini, and the internet
 // options command, which starts no process.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
 #include "app/inidocument.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
@@ -179,7 +180,7 @@ void tst_Security::lineBreaksPlantNoKey()
 
     QTemporaryDir appDir;
     QVERIFY(appDir.isValid());
-    g_AppDir = AppDirFromPath(appDir.path());
+    basQuorvel.g_AppDir = AppDirFromPath(appDir.path());
     ReadSharedState();
     ScriptedPrompts prompts;
     openFrame();
@@ -197,7 +198,7 @@ void tst_Security::lineBreaksPlantNoKey()
         QVERIFY(FormIni::Loaded());
         for (const char *button : {"cmdNOW", "cmdChg", "cmdOK"})
             QTest::mouseClick(FormIni::Loaded()->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
-        QCOMPARE(g_Pages[1].Url, QStringLiteral("http://b/ URL5=evil"));
+        QCOMPARE(basQuorvel.g_Pages[1].Url, QStringLiteral("http://b/ URL5=evil"));
     } else {
         prompts.answers << typed;
         g_MainForm->Commands().Block(path == QLatin1String("block address") ? 0 : 1);
@@ -205,16 +206,16 @@ void tst_Security::lineBreaksPlantNoKey()
     QCOMPARE(readableKeys(IniFilePath()), keys);
 
     // This run holds what the file holds, and the next start reads the same.
-    const PageEntry page = g_Pages[1];
-    const QVector<QString> urls = g_BlockedUrls;
-    const QVector<QString> titles = g_BlockedTitles;
+    const PageEntry page = basQuorvel.g_Pages[1];
+    const QVector<QString> urls = basQuorvel.g_BlockedUrls;
+    const QVector<QString> titles = basQuorvel.g_BlockedTitles;
     for (const QString &value : QStringList{page.Url, page.Title} + urls + titles)
         QVERIFY2(!value.contains(u'\r') && !value.contains(u'\n'), qPrintable(value));
     ReadSharedState();
-    QCOMPARE(g_Pages[1].Url, page.Url);
-    QCOMPARE(g_Pages[1].Title, page.Title);
-    QCOMPARE(g_BlockedUrls, urls);
-    QCOMPARE(g_BlockedTitles, titles);
+    QCOMPARE(basQuorvel.g_Pages[1].Url, page.Url);
+    QCOMPARE(basQuorvel.g_Pages[1].Title, page.Title);
+    QCOMPARE(basQuorvel.g_BlockedUrls, urls);
+    QCOMPARE(basQuorvel.g_BlockedTitles, titles);
 }
 
 void tst_Security::internetOptionsStartsNoProcess()

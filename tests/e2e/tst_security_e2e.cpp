@@ -1,7 +1,7 @@
 // Signing in to a site and certificate errors with the real engine: Basic sign-in against the
 // test server, and a self-signed certificate on 127.0.0.1 refused by default.
 
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"

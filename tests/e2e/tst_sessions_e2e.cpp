@@ -2,7 +2,6 @@
 // pages served on 127.0.0.1: what a restart brings back, what a private window leaves behind.
 
 #include "app/basquorvel.h"
-#include "app/launcher.h"
 #include "app/sessionfile.h"
 #include "browser/frmbrowser.h"
 #include "browser/internetsettings.h"
@@ -12,7 +11,9 @@
 #include "browser/webview.h"
 #include "frame/framecommands.h"
 #include "frame/frmmain.h"
+#include "frame/launcher.h"
 #include "frame/sessionkeeper.h"
+#include "frame/startup.h"
 #include "e2ehelpers.h"
 #include "fakewebview.h"
 #include "scriptedprompts.h"
@@ -131,9 +132,8 @@ void tst_SessionsE2E::initTestCase()
 void tst_SessionsE2E::init()
 {
     m_appDir = std::make_unique<QTemporaryDir>();
-    g_AppDir = AppDirFromPath(m_appDir->path());
-    g_BlockedUrls = QVector<QString>(1);
-    g_BlockedUrlCount = 0;
+    ResetSharedState();
+    basQuorvel.g_AppDir = AppDirFromPath(m_appDir->path());
     // The per-user store of this test process (its own HOME): a frame large enough for the
     // windows below.
     QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
@@ -228,12 +228,12 @@ void tst_SessionsE2E::privateWindowsLeaveNoTrace()
     frmBrowser *second = openLoaded("/check", true);
     QCOMPARE(lastCookie("/check"), QByteArray("pv=1"));
     // Registered pages opened from a private window stay private.
-    g_Pages[3].Url = m_server->url("/plain");
+    basQuorvel.g_Pages[3].Url = m_server->url("/plain");
     QVERIFY(second->Form_KeyDown(51, 2));
     QCOMPARE(windows().size(), 3);
     QVERIFY(windows().last()->IsPrivate());
     QVERIFY(E2e::WaitForPage(windows().last()->brwWebBrowser, m_server->url("/plain")));
-    g_Pages[3].Url.clear();
+    basQuorvel.g_Pages[3].Url.clear();
 
     // Closing a private window records nothing either.
     second->CloseWindow();
@@ -477,8 +477,7 @@ void tst_SessionsE2E::reopenClosedWindows()
 
 void tst_SessionsE2E::allowedSitePopsUp()
 {
-    g_BlockedUrls = {QString(), m_server->url("/banned")};
-    g_BlockedUrlCount = 1;
+    basQuorvel.g_BlockedUrls = {QString(), m_server->url("/banned")};
     m_frame = new frmMain;
     g_MainForm = m_frame;
     m_frame->resize(1000, 800);

@@ -9,11 +9,12 @@
 #include "testmain.h"
 
 #include "app/basquorvel.h"
-#include "app/launcher.h"
 #include "app/storedtext.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
+#include "frame/launcher.h"
+#include "frame/startup.h"
 #include "pagelist/formini.h"
 
 #include <QAction>
@@ -76,10 +77,10 @@ void tst_SettingsE2E::cleanup()
 
 void tst_SettingsE2E::restart()
 {
-    for (PageEntry &entry : g_Pages)
-        entry = PageEntry();
-    g_BlockedUrls = {QString()};
-    g_BlockedUrlCount = 0;
+    // A new run of the program: only the program folder stays.
+    const QString appDir = basQuorvel.g_AppDir;
+    ResetSharedState();
+    basQuorvel.g_AppDir = appDir;
     ReadSharedState();
 }
 
@@ -119,8 +120,8 @@ void tst_SettingsE2E::blockedAddressHoldsAfterRestart()
     QCOMPARE(m_prompts->log.first().defaultText, shown);
 
     restart();
-    QCOMPARE(g_BlockedUrlCount, qint16(1));
-    QCOMPARE(g_BlockedUrls[1], StoredAddress(shown));
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(1));
+    QCOMPARE(basQuorvel.g_BlockedUrls[1], StoredAddress(shown));
     const int requests = m_server.requestCount(served);
     QPointer<frmBrowser> again(OpenBrowserWindow(address));
     QTRY_VERIFY_WITH_TIMEOUT(!again, kTimeout);
@@ -169,8 +170,8 @@ void tst_SettingsE2E::registeredPageHoldsAfterRestart()
     QVERIFY(m_prompts->log.isEmpty());
 
     restart();
-    QCOMPARE(g_Pages[1].Url, StoredAddress(window->brwWebBrowser->LocationURL()));
-    QCOMPARE(g_Pages[1].Title, storedTitle);
+    QCOMPARE(basQuorvel.g_Pages[1].Url, StoredAddress(window->brwWebBrowser->LocationURL()));
+    QCOMPARE(basQuorvel.g_Pages[1].Title, storedTitle);
     const int requests = m_server.requestCount(served);
     QTest::keyClick(window->cboAddress, Qt::Key_1, Qt::ControlModifier);
     frmBrowser *opened = g_MainForm->BrowserWindows().last();
@@ -209,8 +210,8 @@ void tst_SettingsE2E::heldLockIsReportedAndLosesNothing()
     QVERIFY(second);
     chooseBlockAddress();
     restart();
-    QCOMPARE(g_BlockedUrlCount, qint16(1));
-    QCOMPARE(g_BlockedUrls[1], other);
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(1));
+    QCOMPARE(basQuorvel.g_BlockedUrls[1], other);
 }
 
 QUORVEL_TEST_MAIN(tst_SettingsE2E)

@@ -48,8 +48,7 @@ void tst_startpage::initTestCase()
 
 void tst_startpage::init()
 {
-    for (PageEntry &page : g_Pages)
-        page = PageEntry();
+    ResetSharedState();
     m_view = new EngineWebView;
     m_view->resize(800, 600);
     m_view->show();
@@ -98,7 +97,7 @@ void tst_startpage::listsTheRegisteredPages()
     QFETCH(qint16, number);
     QFETCH(QString, url);
     QFETCH(QString, title);
-    g_Pages[number] = PageEntry{url, title};
+    basQuorvel.g_Pages[number] = PageEntry{url, title};
     m_view->Navigate(StartPageAddress());
     QVERIFY(WaitForPage(m_view, StartPageAddress()));
     const QVariantList cells = row(number);
@@ -114,8 +113,8 @@ void tst_startpage::textsAreEscaped()
 {
     const QString title = QStringLiteral("<script>document.title = 'hacked'</script><b>bold</b> & \"quoted\"");
     const QString url = QStringLiteral("http://127.0.0.1:9/x?a=1&b=\"2\"><script>document.title='hacked'</script>");
-    g_Pages[3] = PageEntry{url, title};
-    g_Pages[4] = PageEntry{QStringLiteral("javascript:document.title='hacked'"), QStringLiteral("script link")};
+    basQuorvel.g_Pages[3] = PageEntry{url, title};
+    basQuorvel.g_Pages[4] = PageEntry{QStringLiteral("javascript:document.title='hacked'"), QStringLiteral("script link")};
     m_view->Navigate(StartPageAddress());
     QVERIFY(WaitForPage(m_view, StartPageAddress()));
 
@@ -133,7 +132,7 @@ void tst_startpage::textsAreEscaped()
 
 void tst_startpage::linkOpensTheRegisteredPage()
 {
-    g_Pages[1] = PageEntry{m_server.url("/one"), QStringLiteral("One")};
+    basQuorvel.g_Pages[1] = PageEntry{m_server.url("/one"), QStringLiteral("One")};
     m_view->GoHome();
     QVERIFY(WaitForPage(m_view, StartPageAddress()));
     const QPoint link = ElementCenter(m_view, "a");

@@ -5,21 +5,14 @@
 #include "app/basquorvel.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
+#include "frame/startup.h"
 
 #include <QtTest>
 
 BrowserFixture::BrowserFixture()
 {
-    g_AppDir = AppDirFromPath(dir.path());
-    for (PageEntry &page : g_Pages)
-        page = PageEntry();
-    g_ShowTitles = 0;
-    g_BlockedUrls = QVector<QString>(1);
-    g_BlockedTitles = QVector<QString>(1);
-    g_BlockedUrlCount = 0;
-    g_BlockedTitleCount = 0;
-    g_CapturedUrl.clear();
-    g_CapturedTitle.clear();
+    ResetSharedState();
+    basQuorvel.g_AppDir = AppDirFromPath(dir.path());
     FakeWebView::Install();
     frame = new frmMain;
     g_MainForm = frame;

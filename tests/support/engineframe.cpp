@@ -3,8 +3,9 @@
 #include "e2ehelpers.h"
 #include "fakewebview.h"
 
-#include "app/launcher.h"
+#include "browser/engineprofile.h"
 #include "browser/frmbrowser.h"
+#include "frame/launcher.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,6 +22,8 @@ EngineFrame::~EngineFrame()
 {
     // Closed windows go on the next turn of the event loop; take them before the frame.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // As at the end of the run, the pages kept for late download requests go with them.
+    DropClosedPages();
 }
 
 frmBrowser *EngineFrame::OpenLoaded(const QString &address)

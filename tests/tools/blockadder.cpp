@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     }
     ProposalPrompts answers;
     setPrompts(&answers);
-    g_AppDir = AppDirFromPath(QString::fromLocal8Bit(argv[1]));
+    basQuorvel.g_AppDir = AppDirFromPath(QString::fromLocal8Bit(argv[1]));
     ReadSharedState();
     std::puts("ready");
     std::fflush(stdout);

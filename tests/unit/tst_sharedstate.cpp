@@ -29,7 +29,8 @@ void tst_SharedState::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    g_AppDir = AppDirFromPath(m_dir->path());
+    ResetSharedState();
+    basQuorvel.g_AppDir = AppDirFromPath(m_dir->path());
 }
 
 void tst_SharedState::writeIni(const QByteArray &bytes)
@@ -41,17 +42,17 @@ void tst_SharedState::writeIni(const QByteArray &bytes)
 
 void tst_SharedState::missingFileGivesEmptyState()
 {
-    g_ShowTitles = 5;
+    basQuorvel.g_ShowTitles = 5;
     ReadSharedState();
     for (qint16 n = 1; n <= kPageCount; ++n) {
-        QVERIFY(g_Pages[n].Url.isEmpty());
-        QVERIFY(g_Pages[n].Title.isEmpty());
+        QVERIFY(basQuorvel.g_Pages[n].Url.isEmpty());
+        QVERIFY(basQuorvel.g_Pages[n].Title.isEmpty());
     }
-    QCOMPARE(g_ShowTitles, qint16(0));
-    QCOMPARE(g_BlockedUrlCount, qint16(0));
-    QCOMPARE(g_BlockedTitleCount, qint16(0));
-    QCOMPARE(g_BlockedUrls, QVector<QString>{QString()});
-    QCOMPARE(g_BlockedTitles, QVector<QString>{QString()});
+    QCOMPARE(basQuorvel.g_ShowTitles, qint16(0));
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(0));
+    QCOMPARE(basQuorvel.g_BlockedTitleCount(), qint16(0));
+    QCOMPARE(basQuorvel.g_BlockedUrls, QVector<QString>{QString()});
+    QCOMPARE(basQuorvel.g_BlockedTitles, QVector<QString>{QString()});
 }
 
 void tst_SharedState::pagesFillTheirOwnEntries()
@@ -66,10 +67,10 @@ void tst_SharedState::pagesFillTheirOwnEntries()
     writeIni(bytes);
     ReadSharedState();
     for (qint16 n = 1; n <= kPageCount; ++n) {
-        QCOMPARE(g_Pages[n].Url, QStringLiteral("http://p%1/").arg(n));
-        QCOMPARE(g_Pages[n].Title, QStringLiteral("ページ%1").arg(n));
+        QCOMPARE(basQuorvel.g_Pages[n].Url, QStringLiteral("http://p%1/").arg(n));
+        QCOMPARE(basQuorvel.g_Pages[n].Title, QStringLiteral("ページ%1").arg(n));
     }
-    QCOMPARE(g_BlockedUrlCount, qint16(0));
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(0));
 }
 
 void tst_SharedState::displayMode_data()
@@ -91,7 +92,7 @@ void tst_SharedState::displayMode()
     QFETCH(qint16, expected);
     writeIni(value.isNull() ? QByteArray("[QUORVEL]\r\n") : "[QUORVEL]\r\nMODE=" + value + "\r\n");
     ReadSharedState();
-    QCOMPARE(g_ShowTitles, expected);
+    QCOMPARE(basQuorvel.g_ShowTitles, expected);
 }
 
 void tst_SharedState::blockLists_data()
@@ -124,10 +125,10 @@ void tst_SharedState::blockLists()
     QFETCH(QVector<QString>, titles);
     writeIni("[STOP]\r\n" + stop);
     ReadSharedState();
-    QCOMPARE(g_BlockedUrlCount, qint16(urls.size() - 1));
-    QCOMPARE(g_BlockedTitleCount, qint16(titles.size() - 1));
-    QCOMPARE(g_BlockedUrls, urls);
-    QCOMPARE(g_BlockedTitles, titles);
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(urls.size() - 1));
+    QCOMPARE(basQuorvel.g_BlockedTitleCount(), qint16(titles.size() - 1));
+    QCOMPARE(basQuorvel.g_BlockedUrls, urls);
+    QCOMPARE(basQuorvel.g_BlockedTitles, titles);
 }
 
 void tst_SharedState::longValuesReadWhole()
@@ -139,10 +140,10 @@ void tst_SharedState::longValuesReadWhole()
     writeIni("[URL]\r\nURL1=" + url + "\r\n[TITLE]\r\nTITLE1=" + title + "\r\n[STOP]\r\nSTOPURL= 1\r\nURL1="
              + blocked + "\r\nSTOPTITLE= 1\r\nTITLE1=" + title + "\r\n");
     ReadSharedState();
-    QCOMPARE(g_Pages[1].Url, QString::fromLatin1(url));
-    QCOMPARE(g_Pages[1].Title, QString(u"日本"_qs).repeated(30));
-    QCOMPARE(g_BlockedUrls.value(1), QString::fromLatin1(blocked));
-    QCOMPARE(g_BlockedTitles.value(1), QString(u"日本"_qs).repeated(30));
+    QCOMPARE(basQuorvel.g_Pages[1].Url, QString::fromLatin1(url));
+    QCOMPARE(basQuorvel.g_Pages[1].Title, QString(u"日本"_qs).repeated(30));
+    QCOMPARE(basQuorvel.g_BlockedUrls.value(1), QString::fromLatin1(blocked));
+    QCOMPARE(basQuorvel.g_BlockedTitles.value(1), QString(u"日本"_qs).repeated(30));
 }
 
 QUORVEL_TEST_MAIN(tst_SharedState)

@@ -2,7 +2,7 @@
 // an accessible name and a role, and can be reached with Tab.
 
 #include "about/frmappinfo.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/findbar.h"
 #include "browser/frmbrowser.h"
 #include "browserfixture.h"

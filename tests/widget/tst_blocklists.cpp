@@ -82,10 +82,8 @@ void tst_BlockLists::isAllowed()
     QFETCH(QString, address);
     QFETCH(QString, title);
     QFETCH(bool, allowed);
-    g_BlockedUrls = QVector<QString>{QString()} + QVector<QString>(urls.begin(), urls.end());
-    g_BlockedUrlCount = static_cast<qint16>(urls.size());
-    g_BlockedTitles = QVector<QString>{QString()} + QVector<QString>(titles.begin(), titles.end());
-    g_BlockedTitleCount = static_cast<qint16>(titles.size());
+    basQuorvel.g_BlockedUrls = QVector<QString>{QString()} + QVector<QString>(urls.begin(), urls.end());
+    basQuorvel.g_BlockedTitles = QVector<QString>{QString()} + QVector<QString>(titles.begin(), titles.end());
 
     QCOMPARE(IsAllowed(address, title), allowed);
 }
@@ -111,10 +109,10 @@ void tst_BlockLists::answerIsTrimmedAndStored()
     prompts.answers = QStringList{"  http://edited.example/ ", " Title "};
     AddToBlockLists(QStringLiteral("http://ads.example/"), QStringLiteral("Ads"));
 
-    QCOMPARE(g_BlockedUrlCount, qint16(1));
-    QCOMPARE(g_BlockedUrls, (QVector<QString>{"", "http://edited.example/"}));
-    QCOMPARE(g_BlockedTitleCount, qint16(1));
-    QCOMPARE(g_BlockedTitles, (QVector<QString>{"", "Title"}));
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(1));
+    QCOMPARE(basQuorvel.g_BlockedUrls, (QVector<QString>{"", "http://edited.example/"}));
+    QCOMPARE(basQuorvel.g_BlockedTitleCount(), qint16(1));
+    QCOMPARE(basQuorvel.g_BlockedTitles, (QVector<QString>{"", "Title"}));
     QVERIFY(!IsAllowed(QStringLiteral("http://edited.example/"), QString()));
     QVERIFY(IsAllowed(QStringLiteral("http://ads.example/"), QString()));
 }
@@ -135,10 +133,10 @@ void tst_BlockLists::nothingAddedWithoutAnAnswer()
 
     // Both prompts were shown; neither added nor wrote anything, and nothing else was said.
     QCOMPARE(prompts.log.size(), 2);
-    QCOMPARE(g_BlockedUrlCount, qint16(0));
-    QCOMPARE(g_BlockedUrls.size(), 1);
-    QCOMPARE(g_BlockedTitleCount, qint16(0));
-    QCOMPARE(g_BlockedTitles.size(), 1);
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(0));
+    QCOMPARE(basQuorvel.g_BlockedUrls.size(), 1);
+    QCOMPARE(basQuorvel.g_BlockedTitleCount(), qint16(0));
+    QCOMPARE(basQuorvel.g_BlockedTitles.size(), 1);
     QVERIFY(!QFile::exists(IniFilePath()));
 }
 
@@ -151,8 +149,8 @@ void tst_BlockLists::blankArgumentsSkipTheirHalf()
     AddToBlockLists(QString(), QStringLiteral("Ads"));
     QCOMPARE(prompts.log.size(), 1);
     QCOMPARE(prompts.log[0].title, QStringLiteral("静止タイトル登録"));
-    QCOMPARE(g_BlockedUrlCount, qint16(0));
-    QCOMPARE(g_BlockedTitleCount, qint16(1));
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(0));
+    QCOMPARE(basQuorvel.g_BlockedTitleCount(), qint16(1));
 }
 
 void tst_BlockLists::entryIsWrittenBeforeTheCount()
@@ -182,16 +180,16 @@ void tst_BlockLists::addsAfterEntriesFromTheFile()
     ScriptedPrompts prompts;
     prompts.answers = QStringList{"http://twelve/"};
     AddToBlockLists(QStringLiteral("http://twelve/"), QString());
-    QCOMPARE(g_BlockedUrlCount, qint16(12));
-    QCOMPARE(g_BlockedUrls.size(), 13);
-    QCOMPARE(g_BlockedUrls.at(5), QString());
-    QCOMPARE(g_BlockedUrls.last(), QStringLiteral("http://twelve/"));
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(12));
+    QCOMPARE(basQuorvel.g_BlockedUrls.size(), 13);
+    QCOMPARE(basQuorvel.g_BlockedUrls.at(5), QString());
+    QCOMPARE(basQuorvel.g_BlockedUrls.last(), QStringLiteral("http://twelve/"));
     QCOMPARE(iniBytes(), stop.replace("STOPURL= 11", "STOPURL= 12") + "URL12=http://twelve/\r\n");
 }
 
 void tst_BlockLists::writeFailureIsReportedOnce()
 {
-    g_AppDir = AppDirFromPath(m_world->dir.filePath(QStringLiteral("missing-folder")));
+    basQuorvel.g_AppDir = AppDirFromPath(m_world->dir.filePath(QStringLiteral("missing-folder")));
     ScriptedPrompts prompts;
     prompts.answers = QStringList{"http://ads.example/", "Ads", "http://more.example/"};
     AddToBlockLists(QStringLiteral("http://ads.example/"), QStringLiteral("Ads"));
@@ -205,7 +203,7 @@ void tst_BlockLists::writeFailureIsReportedOnce()
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().contains(QStringLiteral("quorvel.ini")));
     // The entries still hold for this run.
-    QCOMPARE(g_BlockedUrlCount, qint16(2));
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(2));
     QVERIFY(!IsAllowed(QStringLiteral("http://more.example/"), QString()));
     QVERIFY(!IsAllowed(QString(), QStringLiteral("Ads")));
 
@@ -214,7 +212,7 @@ void tst_BlockLists::writeFailureIsReportedOnce()
     prompts.answers = QStringList{"http://stored.example/"};
     AddToBlockLists(QStringLiteral("http://stored.example/"), QString());
     QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nURL1=http://stored.example/\r\nSTOPURL= 1\r\n"));
-    QCOMPARE(g_BlockedUrlCount, qint16(3));
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(3));
     for (const char *address : {"http://ads.example/", "http://more.example/", "http://stored.example/"})
         QVERIFY(!IsAllowed(QString::fromLatin1(address), QString()));
 }
@@ -222,21 +220,20 @@ void tst_BlockLists::writeFailureIsReportedOnce()
 void tst_BlockLists::fullListTakesNoMore()
 {
     // 999 entries are what a restart can read back; a 1000th would shrink the list to 100.
-    g_BlockedUrls = QVector<QString>(1000);
-    g_BlockedUrlCount = 999;
+    basQuorvel.g_BlockedUrls = QVector<QString>(1000);
     ScriptedPrompts prompts;
     prompts.answers = QStringList{"Title"};
     AddToBlockLists(QStringLiteral("http://one-too-many/"), QStringLiteral("Title"));
 
-    QCOMPARE(g_BlockedUrlCount, qint16(999));
-    QCOMPARE(g_BlockedUrls.size(), 1000);
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(999));
+    QCOMPARE(basQuorvel.g_BlockedUrls.size(), 1000);
     QVERIFY(IsAllowed(QStringLiteral("http://one-too-many/"), QString()));
     QCOMPARE(prompts.log.size(), 2);
     QCOMPARE(prompts.log.at(0).kind, QStringLiteral("MsgBox"));
     QVERIFY(prompts.log.at(0).prompt.contains(QStringLiteral("999")));
     // The title list is not full: its half still asks and adds.
     QCOMPARE(prompts.log.at(1).kind, QStringLiteral("InputBox"));
-    QCOMPARE(g_BlockedTitleCount, qint16(1));
+    QCOMPARE(basQuorvel.g_BlockedTitleCount(), qint16(1));
     QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nTITLE1=Title\r\nSTOPTITLE= 1\r\n"));
 }
 
@@ -265,21 +262,21 @@ void tst_BlockLists::copiesSharingTheFileLoseNoEntry()
         QCOMPARE(process->exitCode(), 0);
     }
     // This copy still holds the one entry it read at start, and adds one more.
-    QCOMPARE(g_BlockedUrlCount, qint16(1));
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(1));
     ScriptedPrompts prompts;
     prompts.answers = QStringList{"http://last/"};
     AddToBlockLists(QStringLiteral("http://last/"), QString());
     expected << QStringLiteral("http://last/");
 
     const qint16 total = qint16(1 + copies * entries + 1);
-    QCOMPARE(g_BlockedUrlCount, total);
-    QCOMPARE(QSet<QString>(g_BlockedUrls.cbegin() + 1, g_BlockedUrls.cend()), expected);
-    QCOMPARE(g_BlockedUrls.last(), QStringLiteral("http://last/"));
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), total);
+    QCOMPARE(QSet<QString>(basQuorvel.g_BlockedUrls.cbegin() + 1, basQuorvel.g_BlockedUrls.cend()), expected);
+    QCOMPARE(basQuorvel.g_BlockedUrls.last(), QStringLiteral("http://last/"));
     QVERIFY(!IsAllowed(QStringLiteral("http://copy3.test/7"), QString()));
     // A restart reads the same list.
     ReadSharedState();
-    QCOMPARE(g_BlockedUrlCount, total);
-    QCOMPARE(QSet<QString>(g_BlockedUrls.cbegin() + 1, g_BlockedUrls.cend()), expected);
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), total);
+    QCOMPARE(QSet<QString>(basQuorvel.g_BlockedUrls.cbegin() + 1, basQuorvel.g_BlockedUrls.cend()), expected);
 }
 
 void tst_BlockLists::storedAddressForms_data()

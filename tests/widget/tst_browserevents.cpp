@@ -6,7 +6,7 @@
 #include "testmain.h"
 
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
 #include "platform/twips.h"
@@ -31,14 +31,12 @@ QStringList history(const frmBrowser *b)
 
 void setBlockedUrls(const QStringList &urls)
 {
-    g_BlockedUrls = QVector<QString>{QString()} + QVector<QString>(urls.begin(), urls.end());
-    g_BlockedUrlCount = static_cast<qint16>(urls.size());
+    basQuorvel.g_BlockedUrls = QVector<QString>{QString()} + QVector<QString>(urls.begin(), urls.end());
 }
 
 void setBlockedTitles(const QStringList &titles)
 {
-    g_BlockedTitles = QVector<QString>{QString()} + QVector<QString>(titles.begin(), titles.end());
-    g_BlockedTitleCount = static_cast<qint16>(titles.size());
+    basQuorvel.g_BlockedTitles = QVector<QString>{QString()} + QVector<QString>(titles.begin(), titles.end());
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "testmain.h"
 
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
 
@@ -63,7 +63,7 @@ void tst_BrowserKeys::init()
 {
     m_world = std::make_unique<BrowserFixture>();
     for (int n = 1; n <= kPageCount; ++n)
-        g_Pages[n].Url = n == 5 ? QString() : kPageAddress.arg(n);
+        basQuorvel.g_Pages[n].Url = n == 5 ? QString() : kPageAddress.arg(n);
     m_window = OpenBrowserWindow(QStringLiteral("http://127.0.0.1/start"));
     m_window->SetCaption(QStringLiteral("Start - Quorvel - "));
     FakeWebView::Of(m_window)->calls.clear();
@@ -173,10 +173,10 @@ void tst_BrowserKeys::keyTable()
     if (effect == QLatin1String("focus"))
         QCOMPARE(QApplication::focusWidget(), m_window->cboAddress);
     if (effect == QLatin1String("capture")) {
-        QCOMPARE(g_CapturedUrl, QStringLiteral("http://127.0.0.1/typed"));
-        QCOMPARE(g_CapturedTitle, QStringLiteral("Start - Quorvel - "));
+        QCOMPARE(basQuorvel.g_CapturedUrl, QStringLiteral("http://127.0.0.1/typed"));
+        QCOMPARE(basQuorvel.g_CapturedTitle, QStringLiteral("Start - Quorvel - "));
     } else {
-        QVERIFY(g_CapturedUrl.isEmpty());
+        QVERIFY(basQuorvel.g_CapturedUrl.isEmpty());
     }
     const QList<frmBrowser *> windows = m_world->Windows();
     if (effect.startsWith(QLatin1String("page "))) {

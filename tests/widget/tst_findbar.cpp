@@ -6,7 +6,7 @@
 #include "scriptedprompts.h"
 #include "testmain.h"
 
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/findbar.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"

@@ -5,6 +5,7 @@
 #include "browserfixture.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
+#include "frame/launcher.h"
 #include "pagelist/formini.h"
 #include "pagelist/tabstopdelegate.h"
 #include "platform/twips.h"
@@ -97,7 +98,7 @@ void tst_FormIni::init()
     m_fixture = std::make_unique<BrowserFixture>();
     m_prompts = std::make_unique<ScriptedPrompts>();
     for (qint16 n = 1; n <= kPageCount; ++n)
-        g_Pages[n] = savedEntry(n);
+        basQuorvel.g_Pages[n] = savedEntry(n);
 }
 
 void tst_FormIni::cleanup()
@@ -209,7 +210,7 @@ void tst_FormIni::rowTexts()
     QFETCH(qint16, mode);
     QFETCH(int, row);
     QFETCH(QString, text);
-    g_ShowTitles = mode;
+    basQuorvel.g_ShowTitles = mode;
     show();
     QCOMPARE(rows().at(row), text);
     QCOMPARE(control<QRadioButton>("optMode1")->isChecked(), mode != 0);
@@ -264,12 +265,12 @@ void tst_FormIni::applyTrimsButShowsAsTyped()
     QFETCH(QString, appliedRow);
     QFETCH(QString, storedUrl);
     QFETCH(QString, storedTitle);
-    g_ShowTitles = mode;
+    basQuorvel.g_ShowTitles = mode;
     show();
     applyToRow(row, url, title);
     QCOMPARE(rows().at(row), appliedRow);
     QCOMPARE(control<QListWidget>("lstURLLst")->currentRow(), row);
-    QCOMPARE(g_Pages[row + 1].Url, savedEntry(row + 1).Url);
+    QCOMPARE(basQuorvel.g_Pages[row + 1].Url, savedEntry(row + 1).Url);
 
     // Rebuilt rows show the stored, trimmed value.
     click(mode == 0 ? "optMode0" : "optMode1");
@@ -286,8 +287,8 @@ void tst_FormIni::applyEmptyBoxesThenOk()
     QCOMPARE(rows().at(4), QStringLiteral("Ctrl + 5\t"));
     click("cmdOK");
     QCOMPARE(iniBytes(), QByteArray("[URL]\r\nURL5=\r\n[TITLE]\r\nTITLE5=\r\n"));
-    QCOMPARE(g_Pages[5].Url, QString());
-    QCOMPARE(g_Pages[5].Title, QString());
+    QCOMPARE(basQuorvel.g_Pages[5].Url, QString());
+    QCOMPARE(basQuorvel.g_Pages[5].Title, QString());
     QVERIFY(!FormIni::Loaded());
 }
 
@@ -347,14 +348,14 @@ void tst_FormIni::moves()
     QCOMPARE(control<QListWidget>("lstURLLst")->currentRow(), newRow);
     QCOMPARE(control<QLineEdit>("txtURL")->text(), QStringLiteral("http://moved.test/"));
     QCOMPARE(control<QLineEdit>("txtTitle")->text(), QStringLiteral("動く"));
-    QCOMPARE(g_Pages[row + 1].Url, savedEntry(row + 1).Url);
+    QCOMPARE(basQuorvel.g_Pages[row + 1].Url, savedEntry(row + 1).Url);
 }
 
 void tst_FormIni::okWithoutChangeWritesNothing()
 {
     show();
     // Applying the values that are already there is no change either.
-    applyToRow(2, g_Pages[3].Url, g_Pages[3].Title);
+    applyToRow(2, basQuorvel.g_Pages[3].Url, basQuorvel.g_Pages[3].Title);
     click("cmdOK");
     QVERIFY(!QFile::exists(IniFilePath()));
     QVERIFY(!FormIni::Loaded());
@@ -385,16 +386,16 @@ void tst_FormIni::okWritesChangedKeysInOrder()
     QFETCH(QByteArray, bytes);
     show();
     if (titleRow >= 0)
-        applyToRow(titleRow, g_Pages[titleRow + 1].Url, title);
+        applyToRow(titleRow, basQuorvel.g_Pages[titleRow + 1].Url, title);
     if (urlRow >= 0)
-        applyToRow(urlRow, url, g_Pages[urlRow + 1].Title);
+        applyToRow(urlRow, url, basQuorvel.g_Pages[urlRow + 1].Title);
     click("cmdOK");
     QCOMPARE(iniBytes(), bytes);
     if (titleRow >= 0)
-        QCOMPARE(g_Pages[titleRow + 1].Title, title);
+        QCOMPARE(basQuorvel.g_Pages[titleRow + 1].Title, title);
     if (urlRow >= 0)
-        QCOMPARE(g_Pages[urlRow + 1].Url, url);
-    QCOMPARE(g_Pages[7].Url, savedEntry(7).Url);
+        QCOMPARE(basQuorvel.g_Pages[urlRow + 1].Url, url);
+    QCOMPARE(basQuorvel.g_Pages[7].Url, savedEntry(7).Url);
 }
 
 void tst_FormIni::okTakesBackConvertedValues()
@@ -403,14 +404,14 @@ void tst_FormIni::okTakesBackConvertedValues()
     applyToRow(0, QStringLiteral("http://127.0.0.1/한"), QStringLiteral("題😀"));
     // Longer than a value reads back at the next start, but whole for this run.
     const QString longAddress = QStringLiteral("http://127.0.0.1/") + QString(150, u'a');
-    applyToRow(1, longAddress, g_Pages[2].Title);
+    applyToRow(1, longAddress, basQuorvel.g_Pages[2].Title);
     click("cmdOK");
-    QCOMPARE(g_Pages[2].Url, longAddress);
+    QCOMPARE(basQuorvel.g_Pages[2].Url, longAddress);
     QVERIFY(iniBytes().contains("URL2=" + longAddress.toLatin1() + "\r\n"));
     // g_Pages holds what the file holds: the address in its ASCII form, the title with the
     // character that code page 932 lacks replaced, which the user was told about once.
-    QCOMPARE(g_Pages[1].Url, QStringLiteral("http://127.0.0.1/%ED%95%9C"));
-    QCOMPARE(g_Pages[1].Title, QStringLiteral("題?"));
+    QCOMPARE(basQuorvel.g_Pages[1].Url, QStringLiteral("http://127.0.0.1/%ED%95%9C"));
+    QCOMPARE(basQuorvel.g_Pages[1].Title, QStringLiteral("題?"));
     QCOMPARE(m_prompts->log.size(), 1);
     QCOMPARE(m_prompts->log[0].kind, QStringLiteral("MsgBox"));
     QVERIFY(m_prompts->log[0].prompt.contains(QStringLiteral("Ctrl + 1")));
@@ -428,11 +429,11 @@ void tst_FormIni::okKeepsAnotherCopysNewerEntries()
     QFETCH(bool, overwrite);
     // The file as this copy read it at start.
     for (const qint16 n : {3, 5}) {
-        QString section = "URL", key = QStringLiteral("URL%1").arg(n), value = g_Pages[n].Url, file = IniFilePath();
+        QString section = "URL", key = QStringLiteral("URL%1").arg(n), value = basQuorvel.g_Pages[n].Url, file = IniFilePath();
         QVERIFY(WriteIniValue(section, key, value, file));
     }
     show();
-    applyToRow(2, QStringLiteral("http://mine.test/"), g_Pages[3].Title);
+    applyToRow(2, QStringLiteral("http://mine.test/"), basQuorvel.g_Pages[3].Title);
     // Meanwhile another running copy stores entries 3 and 5.
     QProcess other;
     other.start(QCoreApplication::applicationDirPath() + QStringLiteral("/iniwriter"),
@@ -452,26 +453,26 @@ void tst_FormIni::okKeepsAnotherCopysNewerEntries()
     QVERIFY(!m_prompts->log[0].prompt.contains(QStringLiteral("Ctrl + 5")));
     const QString kept = overwrite ? QStringLiteral("http://mine.test/") : theirs3;
     QCOMPARE(ReadIniValue("URL", "URL3", kWholeValue, IniFilePath()), kept);
-    QCOMPARE(g_Pages[3].Url, kept);
+    QCOMPARE(basQuorvel.g_Pages[3].Url, kept);
     // The entry this copy did not touch is taken in as the file holds it.
     QCOMPARE(ReadIniValue("URL", "URL5", kWholeValue, IniFilePath()), theirs5);
-    QCOMPARE(g_Pages[5].Url, theirs5);
+    QCOMPARE(basQuorvel.g_Pages[5].Url, theirs5);
 }
 
 void tst_FormIni::unstorableTitlesToldOnce()
 {
     show();
-    applyToRow(0, g_Pages[1].Url, QStringLiteral("서울"));
-    applyToRow(4, g_Pages[5].Url, QStringLiteral("a〜b"));
-    applyToRow(11, g_Pages[12].Url, QStringLiteral("😀"));
+    applyToRow(0, basQuorvel.g_Pages[1].Url, QStringLiteral("서울"));
+    applyToRow(4, basQuorvel.g_Pages[5].Url, QStringLiteral("a〜b"));
+    applyToRow(11, basQuorvel.g_Pages[12].Url, QStringLiteral("😀"));
     click("cmdOK");
     QCOMPARE(messages().size(), 1);
     QVERIFY(messages()[0].startsWith(QStringLiteral("MsgBox:")));
     QVERIFY(messages()[0].contains(QStringLiteral("Ctrl + 1\n")));
     QVERIFY(!messages()[0].contains(QStringLiteral("Ctrl + 5")));
     QVERIFY(messages()[0].endsWith(QStringLiteral("Ctrl + Shift + 2")));
-    QCOMPARE(g_Pages[1].Title, QStringLiteral("??"));
-    QCOMPARE(g_Pages[5].Title, QStringLiteral("a～b"));
+    QCOMPARE(basQuorvel.g_Pages[1].Title, QStringLiteral("??"));
+    QCOMPARE(basQuorvel.g_Pages[5].Title, QStringLiteral("a～b"));
 }
 
 void tst_FormIni::cancelKeepsEverything()
@@ -486,7 +487,7 @@ void tst_FormIni::cancelKeepsEverything()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(FormIni::Loaded(), dialog);
     QVERIFY(!QFile::exists(IniFilePath()));
-    QCOMPARE(g_Pages[4].Url, savedEntry(4).Url);
+    QCOMPARE(basQuorvel.g_Pages[4].Url, savedEntry(4).Url);
 
     QCOMPARE(show(), dialog);
     QVERIFY(dialog->isVisible());
@@ -500,7 +501,7 @@ void tst_FormIni::cancelKeepsEverything()
     QCOMPARE(rows(), before);
 
     click("cmdOK");
-    QCOMPARE(g_Pages[4].Url, QStringLiteral("http://four.test/"));
+    QCOMPARE(basQuorvel.g_Pages[4].Url, QStringLiteral("http://four.test/"));
     QCOMPARE(iniBytes(), QByteArray("[URL]\r\nURL4=http://four.test/\r\n[TITLE]\r\nTITLE4=\x8e\x6c\r\n"));
 }
 
@@ -531,7 +532,7 @@ void tst_FormIni::doubleClickOpensWorkingCopyAddress()
     QCOMPARE(windows.first()->StartingAddress, opened);
     QVERIFY(!FormIni::Loaded());
     QVERIFY(!QFile::exists(IniFilePath()));
-    QCOMPARE(g_Pages[row + 1].Url, savedEntry(row + 1).Url);
+    QCOMPARE(basQuorvel.g_Pages[row + 1].Url, savedEntry(row + 1).Url);
     unloadNow();
     QVERIFY(!dialog);
 
@@ -546,13 +547,13 @@ void tst_FormIni::modeChangeReplacesUnappliedText()
     control<QLineEdit>("txtURL")->setText(QStringLiteral("typed"));
     control<QLineEdit>("txtTitle")->setText(QStringLiteral("入力"));
     click("optMode1");
-    QCOMPARE(g_ShowTitles, qint16(1));
+    QCOMPARE(basQuorvel.g_ShowTitles, qint16(1));
     QCOMPARE(control<QListWidget>("lstURLLst")->currentRow(), 7);
     QCOMPARE(control<QLineEdit>("txtURL")->text(), savedEntry(8).Url);
     QCOMPARE(control<QLineEdit>("txtTitle")->text(), savedEntry(8).Title);
     QCOMPARE(rows().at(7), QStringLiteral("Ctrl + 8\t \tページ8"));
     click("optMode0");
-    QCOMPARE(g_ShowTitles, qint16(0));
+    QCOMPARE(basQuorvel.g_ShowTitles, qint16(0));
     QCOMPARE(rows().at(7), QStringLiteral("Ctrl + 8\t \thttp://127.0.0.1/p8"));
 }
 
@@ -561,7 +562,7 @@ void tst_FormIni::modeIsKeptAfterCancel()
     show();
     click("optMode1");
     click("cmdEXIT");
-    QCOMPARE(g_ShowTitles, qint16(1));
+    QCOMPARE(basQuorvel.g_ShowTitles, qint16(1));
     delete FormIni::Loaded();
     show();
     QVERIFY(control<QRadioButton>("optMode1")->isChecked());
@@ -584,8 +585,8 @@ void tst_FormIni::addCurrentPage()
     selectRow(2);
     const QStringList before = rows();
     // The values current at the click count, not those when the dialog opened.
-    g_CapturedUrl = capturedUrl;
-    g_CapturedTitle = capturedTitle;
+    basQuorvel.g_CapturedUrl = capturedUrl;
+    basQuorvel.g_CapturedTitle = capturedTitle;
     click("cmdNOW");
     QCOMPARE(control<QLineEdit>("txtURL")->text(), capturedUrl);
     QCOMPARE(control<QLineEdit>("txtTitle")->text(), capturedTitle);
@@ -608,7 +609,7 @@ void tst_FormIni::writeFailureToldOnce()
 {
     QFETCH(QString, folder);
     QFETCH(bool, folderInPlaceOfFile);
-    g_AppDir = AppDirFromPath(QDir(m_fixture->dir.path()).absoluteFilePath(folder));
+    basQuorvel.g_AppDir = AppDirFromPath(QDir(m_fixture->dir.path()).absoluteFilePath(folder));
     if (folderInPlaceOfFile)
         QVERIFY(QDir().mkpath(IniFilePath()));
     show();
@@ -619,8 +620,8 @@ void tst_FormIni::writeFailureToldOnce()
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().startsWith(QLatin1String("MsgBox:")) && told.first().contains(IniFilePath()),
              qPrintable(told.first()));
-    QCOMPARE(g_Pages[1].Url, QStringLiteral("http://one.test/"));
-    QCOMPARE(g_Pages[2].Title, QStringLiteral("二"));
+    QCOMPARE(basQuorvel.g_Pages[1].Url, QStringLiteral("http://one.test/"));
+    QCOMPARE(basQuorvel.g_Pages[2].Title, QStringLiteral("二"));
     QVERIFY(!FormIni::Loaded());
 }
 
@@ -653,7 +654,7 @@ void tst_FormIni::enterOnModeButtonFocusesList()
 void tst_FormIni::enterAndEscPressNothing()
 {
     FormIni *dialog = show();
-    applyToRow(0, QStringLiteral("http://changed.test/"), g_Pages[1].Title);
+    applyToRow(0, QStringLiteral("http://changed.test/"), basQuorvel.g_Pages[1].Title);
     for (const char *name : {"txtURL", "lstURLLst", "cmdOK", "cmdEXIT"}) {
         auto *w = control<QWidget>(name);
         w->setFocus();
@@ -708,7 +709,7 @@ void tst_FormIni::tabOrder()
 {
     QFETCH(qint16, mode);
     QFETCH(QString, checkedButton);
-    g_ShowTitles = mode;
+    basQuorvel.g_ShowTitles = mode;
     FormIni *dialog = show();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     control<QWidget>(qPrintable(checkedButton))->setFocus(Qt::TabFocusReason);

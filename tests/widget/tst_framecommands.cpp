@@ -7,7 +7,7 @@
 #include "frame/framecommands.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "pagelist/formini.h"
 #include "browserfixture.h"
 #include "fakewebview.h"

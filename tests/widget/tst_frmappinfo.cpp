@@ -5,6 +5,7 @@
 #include "browser/frmbrowser.h"
 #include "browserfixture.h"
 #include "frame/frmmain.h"
+#include "frame/launcher.h"
 #include "platform/twips.h"
 #include "testmain.h"
 
@@ -168,17 +169,25 @@ void tst_frmAppInfo::clicks()
 
 void tst_frmAppInfo::linkOpensOneWindow()
 {
-    g_Pages[1].Url = QStringLiteral("http://127.0.0.1/one");
-    frmAppInfo dialog(m_fixture->frame);
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    auto *link = dialog.findChild<QLabel *>(QStringLiteral("Label1"));
-    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, link->geometry().center());
-    QVERIFY(!dialog.isVisible());
+    basQuorvel.g_Pages[1].Url = QStringLiteral("http://127.0.0.1/one");
+    // Through the frame's way of showing it, which connects the link's request.
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<frmAppInfo *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *link = dialog->findChild<QLabel *>(QStringLiteral("Label1"));
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, link->geometry().center());
+        closed = !dialog->isVisible();
+        if (!closed)
+            dialog->reject();
+    });
+    ShowAppInfo(m_fixture->frame);
+    QVERIFY(closed);
     const QList<frmBrowser *> windows = m_fixture->Windows();
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows.first()->StartingAddress, QStringLiteral(QUORVEL_MAKER_URL));
-    QCOMPARE(g_Pages[1].Url, QStringLiteral("http://127.0.0.1/one"));
+    QCOMPARE(basQuorvel.g_Pages[1].Url, QStringLiteral("http://127.0.0.1/one"));
 }
 
 void tst_frmAppInfo::shownModalOverTheFrame()

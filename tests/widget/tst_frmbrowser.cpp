@@ -6,7 +6,7 @@
 #include "testmain.h"
 
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 #include "browser/statusclock.h"
 #include "frame/frmmain.h"

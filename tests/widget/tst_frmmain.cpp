@@ -1,5 +1,6 @@
 // The frame itself: caption, the menu bar in display order, the toolbar and the window list.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
 #include "frame/frmmain.h"
 #include "testmain.h"

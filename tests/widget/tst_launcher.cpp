@@ -5,7 +5,7 @@
 #include "testmain.h"
 
 #include "app/basquorvel.h"
-#include "app/launcher.h"
+#include "frame/launcher.h"
 #include "browser/frmbrowser.h"
 
 #include <QComboBox>
@@ -91,7 +91,7 @@ void tst_Launcher::registeredPage()
     QFETCH(int, entry);
     QFETCH(QString, url);
     QFETCH(bool, opens);
-    g_Pages[entry].Url = url;
+    basQuorvel.g_Pages[entry].Url = url;
 
     OpenRegisteredPage(static_cast<qint16>(number));
 

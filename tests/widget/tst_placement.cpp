@@ -1,6 +1,7 @@
 // The frame's position and size in the per-user settings store: defaults, the stored text, the
 // round trip through a close and a reopen, and what a close writes in each window state.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
 #include "frame/frmmain.h"
 #include "frame/placement.h"

@@ -3,7 +3,7 @@
 
 #include "testmain.h"
 
-#include "browser/authdialog.h"
+#include "platform/authdialog.h"
 #include "platform/prompts.h"
 
 #include <QDialogButtonBox>

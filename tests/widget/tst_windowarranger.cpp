@@ -1,6 +1,7 @@
 // Tiling and icon arrangement: the geometry functions, and the arrangements applied to the
 // frame's child windows.
 
+#include "frame/startup.h"
 #include "app/basquorvel.h"
 #include "frame/frmmain.h"
 #include "frame/windowarranger.h"

@@ -1,4 +1,4 @@
-#include "browser/authdialog.h"
+#include "platform/authdialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

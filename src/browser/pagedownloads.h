@@ -1,0 +1,59 @@
+#pragma once
+// The downloads of one page: whether it may start one, where each is saved, and how each goes.
+// Child of the page's web view: when the view goes, its downloads under way are cancelled, as
+// nothing is left that shows them or can stop them.
+
+#include "browser/webview.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class QWebEngineDownloadRequest;
+
+class PageDownloads : public QObject {
+    Q_OBJECT
+public:
+    // input: the widget that receives the user's clicks and keys for the page.
+    PageDownloads(QObject *parent, QWidget *input);
+    ~PageDownloads() override;
+
+    // A download the page started, or the engine's new request for one it already has (after
+    // a network error), which keeps the place the user chose.
+    void Take(QWebEngineDownloadRequest *request);
+    void Cancel(quint32 id);
+    // A click or key of the user in the page: allows one more download.
+    void NoteUserAction();
+    // The window navigates to the address (a typed address, a registered page): a download
+    // of just that address is the user's.
+    void NoteNavigation(const QUrl &address);
+
+signals:
+    void Started(quint32 id, const QString &fileName);
+    void Progress(quint32 id, qint64 received, qint64 total);
+    void Finished(quint32 id, WebView::DownloadEnd end, const QString &text, const QString &reason);
+    void Blocked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Download {
+        QString directory;
+        QString fileName;
+        QPointer<QWebEngineDownloadRequest> request;
+    };
+
+    // The first download without a user action is let through, later ones need one each.
+    bool MayStart(const QUrl &address);
+    void Follow(QWebEngineDownloadRequest *request);
+    void onStateChanged(QWebEngineDownloadRequest *request);
+
+    QHash<quint32, Download> m_downloads;
+    // Since the last user action not yet spent on a download; invalid when there is none.
+    QElapsedTimer m_userAction;
+    bool m_unaskedUsed = false;
+    QUrl m_navigation;
+};

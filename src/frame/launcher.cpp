@@ -1,0 +1,89 @@
+#include "frame/launcher.h"
+
+#include "about/frmappinfo.h"
+#include "app/basquorvel.h"
+#include "browser/frmbrowser.h"
+#include "browser/webview.h"
+#include "frame/frmmain.h"
+#include "frame/startup.h"
+#include "pagelist/formini.h"
+
+#include <QMdiSubWindow>
+
+namespace {
+
+void openInNewWindow(const QString &address)
+{
+    OpenBrowserWindow(address);
+}
+
+// A new browser window inside the frame, its requests connected. What a private window asks
+// for opens private too.
+frmBrowser *addBrowserWindow(bool privateWindow)
+{
+    auto *browser = new frmBrowser(nullptr, privateWindow);
+    QObject::connect(browser, &frmBrowser::NewWindowRequested, browser,
+                     [privateWindow](const QString &address) { OpenBrowserWindow(address, privateWindow); });
+    QObject::connect(browser, &frmBrowser::RegisteredPageRequested, browser,
+                     [privateWindow](qint16 number) { OpenRegisteredPage(number, privateWindow); });
+    QObject::connect(browser, &frmBrowser::PageListRequested, browser, &ShowFormIni);
+    g_MainForm->AddChild(browser);
+    return browser;
+}
+
+} // namespace
+
+frmBrowser *OpenBrowserWindow(const QString &address)
+{
+    return OpenBrowserWindow(address, false);
+}
+
+frmBrowser *OpenBrowserWindow(const QString &address, bool privateWindow)
+{
+    frmBrowser *browser = addBrowserWindow(privateWindow);
+    browser->StartingAddress = address;
+    browser->Load();
+    browser->SetCaption(QStringLiteral(" Loading... "));
+    browser->subWindow()->show();
+    return browser;
+}
+
+void OpenRegisteredPage(qint16 number)
+{
+    OpenRegisteredPage(number, false);
+}
+
+void OpenRegisteredPage(qint16 number, bool privateWindow)
+{
+    if (number < 0 || number > 19)
+        return;
+    const qint16 entry = number == 0 ? 10 : number == 10 ? 20 : number;
+    const QString &url = basQuorvel.g_Pages[entry].Url;
+    if (url.trimmed().isEmpty())
+        return;
+    OpenBrowserWindow(url, privateWindow);
+}
+
+void OpenFirstBrowserWindow(const QString &startingAddress)
+{
+    frmBrowser *browser = addBrowserWindow(false);
+    browser->StartingAddress = startingAddress;
+    browser->Load();
+    if (startingAddress.isEmpty())
+        browser->brwWebBrowser->GoHome();
+}
+
+void ShowFormIni()
+{
+    const bool loaded = FormIni::Loaded();
+    FormIni *dialog = FormIni::Show(g_MainForm ? g_MainForm->screen() : nullptr);
+    if (!loaded)
+        QObject::connect(dialog, &FormIni::NewWindowRequested, dialog, &openInNewWindow);
+}
+
+void ShowAppInfo(QWidget *owner)
+{
+    frmAppInfo dialog(owner);
+    QObject::connect(&dialog, &frmAppInfo::NewWindowRequested, &dialog, &openInNewWindow);
+    dialog.exec();
+}

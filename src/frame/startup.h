@@ -1,0 +1,13 @@
+#pragma once
+// The startup procedure and the frame it creates.
+
+#include <QStringList>
+
+class frmMain;
+
+// The frame created by Main, held for the rest of the run.
+extern frmMain *g_MainForm;
+
+// The whole startup: program folder, shared state, then the frame. Addresses from the command
+// line: the first browser window opens the first, each further one opens in a new window.
+void Main(const QStringList &addresses = QStringList());
