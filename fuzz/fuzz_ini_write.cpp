@@ -5,6 +5,7 @@
 
 #include "app/inidocument.h"
 #include "app/inifile.h"
+#include "app/iniupdate.h"
 #include "platform/codepage932.h"
 #include "scratchfile.h"
 
@@ -49,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString file = ScratchFile();
 
     const bool written = WriteIniValue(section, key, value, file);
+    // The names as the file holds them.
+    section = Cp932::toUnicode(IniUpdate::toFileBytes(section));
+    key = Cp932::toUnicode(IniUpdate::toFileBytes(key));
     const QByteArray after = ScratchFileBytes();
     check(file == ScratchFile());
     check(!value.contains(u'\r') && !value.contains(u'\n') && !value.contains(QChar(0)));

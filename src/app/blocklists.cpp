@@ -47,17 +47,16 @@ bool appendToFile(const QString &entry, const ListKeys &keys, QVector<QString> &
 {
     QVector<QString> fileList;
     const bool written = UpdateIniFile(IniFilePath(), [&](IniUpdate &file) {
-        QString section = QStringLiteral("STOP");
+        const QString section = QStringLiteral("STOP");
         const auto valueOf = [&](const QString &key, qint32 length) { return file.read(section, key, length); };
         qint16 n = BlockCountFrom(valueOf(keys.countKey, 4));
         *full = n >= kMaxBlockEntries;
         if (!*full) {
-            QString entryKey = keys.entryPrefix + QString::number(n + 1);
             QString value = entry;
-            QString countKey = keys.countKey;
-            QString countText = QStringLiteral(" %1").arg(++n);
-            file.write(section, entryKey, value);
-            file.write(section, countKey, countText);
+            QString countText = QStringLiteral(" %1").arg(n + 1);
+            file.write(section, keys.entryPrefix + QString::number(n + 1), value);
+            file.write(section, keys.countKey, countText);
+            ++n;
         }
         fileList = BlockListFrom([&](const QString &key) { return valueOf(key, kWholeValue); }, keys.entryPrefix, n);
     });

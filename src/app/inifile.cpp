@@ -29,14 +29,12 @@ QString CutAtNull(const QString &text)
     return p < 0 ? text : text.left(p);
 }
 
-bool WriteIniValue(QString &section, QString &key, QString &value, QString &file)
+bool WriteIniValue(const QString &section, const QString &key, QString &value, const QString &file)
 {
-    const QString path = CutAtNull(file);
-    file = Cp932::toUnicode(IniUpdate::toFileBytes(file));
     // Converted and checked before the file is touched: refused names leave it as it was.
     if (!IniUpdate(QByteArray()).write(section, key, value))
         return false;
-    return UpdateIniFile(path, [&](IniUpdate &update) { update.write(section, key, value); });
+    return UpdateIniFile(file, [&](IniUpdate &update) { update.write(section, key, value); });
 }
 
 bool UpdateIniFile(const QString &file, const std::function<void(IniUpdate &update)> &change)

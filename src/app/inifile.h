@@ -20,11 +20,11 @@ QString CutAtNull(const QString &text);
 
 // Writes one value atomically under a lock; line breaks in the value are written as spaces, and
 // a value in an outer pair of quotes gets one more, so that it reads back with them.
-// Every argument comes back in its code page 932 round-trip form, so the caller holds what the
-// file holds. Returns whether the write reached the disk; names that would not read back as
-// themselves (a line break, ']' in the section, '=' in the key, a key starting with ';' or '[')
-// are refused and leave the file as it was.
-bool WriteIniValue(QString &section, QString &key, QString &value, QString &file);
+// The value comes back in its code page 932 round-trip form, so the caller holds what the file
+// holds; section, key and file are stored in that form too. Returns whether the write reached
+// the disk; names that would not read back as themselves (a line break, ']' in the section,
+// '=' in the key, a key starting with ';' or '[') are refused and leave the file as it was.
+bool WriteIniValue(const QString &section, const QString &key, QString &value, const QString &file);
 
 // Reads and writes that belong together (a list entry and its count, an edit checked against
 // what another running copy wrote meanwhile): change sees the file as it is under the lock and

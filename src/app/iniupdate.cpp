@@ -58,13 +58,11 @@ bool IniUpdate::contains(const QString &section, const QString &key) const
     return m_document.value(toFileBytes(section), toFileBytes(key)).has_value();
 }
 
-bool IniUpdate::write(QString &section, QString &key, QString &value)
+bool IniUpdate::write(const QString &section, const QString &key, QString &value)
 {
     const QByteArray sectionBytes = toFileBytes(section);
     const QByteArray keyBytes = toFileBytes(key);
     const QByteArray valueBytes = toFileBytes(withoutLineBreaks(value));
-    section = Cp932::toUnicode(sectionBytes);
-    key = Cp932::toUnicode(keyBytes);
     value = Cp932::toUnicode(valueBytes);
     if (!IniDocument::canWrite(sectionBytes, keyBytes))
         return false;

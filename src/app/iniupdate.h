@@ -15,9 +15,9 @@ public:
     QString read(const QString &section, const QString &key, qint32 length) const;
     // Whether the file has the key, be its value empty or not.
     bool contains(const QString &section, const QString &key) const;
-    // WriteIniValue on the content: the arguments come back converted; false for names that
+    // WriteIniValue on the content: the value comes back converted; false for names that
     // would not read back, and the content stays as it was.
-    bool write(QString &section, QString &key, QString &value);
+    bool write(const QString &section, const QString &key, QString &value);
 
     // A value of a parsed file read by the rules of ReadIniValue.
     static QString valueOf(const IniDocument &document, const QString &section, const QString &key, qint32 length);

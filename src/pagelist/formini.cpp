@@ -131,8 +131,8 @@ private:
         const QString &saved = m_saved[n].*f.member;
         if (mine == saved)
             return;
-        QString section = QLatin1String(f.section);
-        QString name = key(f, n);
+        const QString section = QLatin1String(f.section);
+        const QString name = key(f, n);
         const QString theirs = file.read(section, name, kWholeValue);
         const bool changedElsewhere = file.contains(section, name) && theirs != saved && theirs != mine;
         if (changedElsewhere && !overwrite.contains(Clash{n, i, theirs})) {

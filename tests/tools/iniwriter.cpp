@@ -30,9 +30,8 @@ int main(int argc, char **argv)
     bool allWritten = true;
     for (long r = first; r < first + rounds; ++r) {
         for (const QString &key : keys) {
-            QString s = section, k = key, f = file;
             QString v = QStringLiteral("%1:%2:%3:end").arg(r).arg(key, QString(100, u'x'));
-            allWritten = WriteIniValue(s, k, v, f) && allWritten;
+            allWritten = WriteIniValue(section, key, v, file) && allWritten;
         }
     }
     return allWritten ? 0 : 1;

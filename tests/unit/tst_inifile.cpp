@@ -54,8 +54,8 @@ timespec hoursAgo(int hours)
 
 bool write(const QString &section, const QString &key, const QString &value, const QString &file)
 {
-    QString s = section, k = key, v = value, f = file;
-    return WriteIniValue(s, k, v, f);
+    QString v = value;
+    return WriteIniValue(section, key, v, file);
 }
 
 } // namespace
@@ -294,13 +294,11 @@ void tst_IniFile::valuesReadBackAsWritten()
 
 void tst_IniFile::writeHandsBackWhatTheFileHolds()
 {
-    QString section = u"ＵＲＬ"_qs, key = u"URL1\u2014"_qs, value = u"a\u301Cb한😀\u2015"_qs, file = m_file;
-    QVERIFY(WriteIniValue(section, key, value, file));
-    QCOMPARE(section, u"ＵＲＬ"_qs);
-    QCOMPARE(key, u"URL1?"_qs);
+    QString value = u"a\u301Cb한😀\u2015"_qs;
+    QVERIFY(WriteIniValue(u"ＵＲＬ"_qs, u"URL1\u2014"_qs, value, m_file));
     QCOMPARE(value, u"a?b??\u2015"_qs);
-    QCOMPARE(file, m_file);
-    QCOMPARE(ReadIniValue(section, key, 100, file), value);
+    // The key is stored in the code page's form too.
+    QCOMPARE(ReadIniValue(u"ＵＲＬ"_qs, u"URL1?"_qs, 100, m_file), value);
 }
 
 void tst_IniFile::lineBreaksInAValuePlantNoKey()

@@ -122,8 +122,8 @@ void tst_IniFileWriters::killedWriterLeavesOldOrNewValues()
 {
     const QStringList keys = {"K1", "K2", "K3", "K4", "K5", "K6"};
     for (const QString &key : keys) {
-        QString s = "crash", k = key, v = valueOf(key, 0), f = m_file;
-        QVERIFY(WriteIniValue(s, k, v, f));
+        QString v = valueOf(key, 0);
+        QVERIFY(WriteIniValue("crash", key, v, m_file));
     }
     QVector<int> last(keys.size(), 0);
     int writesSeen = 0;
@@ -161,14 +161,14 @@ void tst_IniFileWriters::heldLockFailsTheWriteWhileEventsGoOn()
     // A timer due at once fires while the write waits for the lock: the program is not frozen.
     bool timerFired = false;
     QTimer::singleShot(0, this, [&timerFired] { timerFired = true; });
-    QString s = "s", k = "k", v = "new", f = m_file;
-    QVERIFY(!WriteIniValue(s, k, v, f));
+    QString v = "new";
+    QVERIFY(!WriteIniValue("s", "k", v, m_file));
     QVERIFY(timerFired);
     QCOMPARE(readBytes(m_file), before);
 
     holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished(10000));
-    QVERIFY(WriteIniValue(s, k, v, f));
+    QVERIFY(WriteIniValue("s", "k", v, m_file));
     QCOMPARE(readBytes(m_file), QByteArray("[s]\r\nk=new\r\n"));
 }
 

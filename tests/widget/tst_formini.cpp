@@ -429,8 +429,8 @@ void tst_FormIni::okKeepsAnotherCopysNewerEntries()
     QFETCH(bool, overwrite);
     // The file as this copy read it at start.
     for (const qint16 n : {3, 5}) {
-        QString section = "URL", key = QStringLiteral("URL%1").arg(n), value = basQuorvel.g_Pages[n].Url, file = IniFilePath();
-        QVERIFY(WriteIniValue(section, key, value, file));
+        QString value = basQuorvel.g_Pages[n].Url;
+        QVERIFY(WriteIniValue("URL", QStringLiteral("URL%1").arg(n), value, IniFilePath()));
     }
     show();
     applyToRow(2, QStringLiteral("http://mine.test/"), basQuorvel.g_Pages[3].Title);
