@@ -1,7 +1,20 @@
 #include "browser/requestthrottle.h"
 
-RequestThrottle::RequestThrottle(int intervalMs, Sink sink, QObject *parent)
-    : QObject(parent), m_intervalMs(intervalMs), m_sink(std::move(sink))
+#include <QElapsedTimer>
+
+namespace {
+
+RequestThrottle::Clock steadyClock()
+{
+    QElapsedTimer started;
+    started.start();
+    return [started] { return started.elapsed(); };
+}
+
+} // namespace
+
+RequestThrottle::RequestThrottle(int intervalMs, Sink sink, QObject *parent, Clock clock)
+    : QObject(parent), m_intervalMs(intervalMs), m_sink(std::move(sink)), m_clock(clock ? std::move(clock) : steadyClock())
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { Pass(m_a, m_b); });
@@ -13,7 +26,7 @@ void RequestThrottle::Request(int a, int b)
     m_b = b;
     if (m_timer.isActive())
         return;
-    const qint64 since = m_lastPassed.isValid() ? m_lastPassed.elapsed() : m_intervalMs;
+    const qint64 since = m_passed ? m_clock() - m_lastPassedAt : m_intervalMs;
     if (since >= m_intervalMs)
         Pass(a, b);
     else
@@ -22,6 +35,7 @@ void RequestThrottle::Request(int a, int b)
 
 void RequestThrottle::Pass(int a, int b)
 {
-    m_lastPassed.start();
+    m_passed = true;
+    m_lastPassedAt = m_clock();
     m_sink(a, b);
 }

@@ -3,7 +3,6 @@
 // has passed, dropping those in between: a page that moves or sizes its window in a tight
 // loop would otherwise have its window laid out and painted again a thousand times a second.
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -12,7 +11,10 @@
 class RequestThrottle : public QObject {
 public:
     using Sink = std::function<void(int, int)>;
-    RequestThrottle(int intervalMs, Sink sink, QObject *parent);
+    // Milliseconds on a steady clock.
+    using Clock = std::function<qint64()>;
+    // Without a clock the throttle uses the process's steady clock.
+    RequestThrottle(int intervalMs, Sink sink, QObject *parent, Clock clock = Clock());
 
     void Request(int a, int b);
 
@@ -21,7 +23,9 @@ private:
 
     const int m_intervalMs;
     const Sink m_sink;
-    QElapsedTimer m_lastPassed;
+    const Clock m_clock;
+    bool m_passed = false;
+    qint64 m_lastPassedAt = 0;
     QTimer m_timer;
     int m_a = 0;
     int m_b = 0;
