@@ -4,7 +4,8 @@
 results.csv has one row per figure: bench, figure, unit, the Quorvel and bare-engine medians,
 their ratio, the highest acceptable ratio (bar, empty when there is none) and the number of
 samples. The settings rows compare the 999 + 999 entry file (quorvel column) with the 99 + 99
-one (baseline column): the read must stay under ten times as slow.
+one (baseline column): the read must stay under ten times as slow; and the read of a file
+modified just now (quorvel column) with that of an old one (baseline): at most twice as slow.
 """
 import csv
 import os
@@ -39,6 +40,11 @@ def settings_rows(out):
         if big and small:
             rows.append({"bench": "settings", "figure": "startup read, file " + when, "unit": "us",
                          "quorvel": big, "baseline": small, "ratio": big / small, "bar": 10, "samples": 21})
+    # A file written just before the start against an old one (999 + 999): at most twice the cost.
+    recent, old = reads.get(("999+999", "modified now")), reads.get(("999+999", "modified 1 h ago"))
+    if recent and old:
+        rows.append({"bench": "settings", "figure": "startup read 999+999, modified now vs 1 h ago", "unit": "us",
+                     "quorvel": recent, "baseline": old, "ratio": recent / old, "bar": 2, "samples": 21})
     return rows
 
 

@@ -60,6 +60,8 @@ QString readValue(const QString &section, const QString &key, qint32 length)
 
 void ReadSharedState()
 {
+    // One look at the file: a count and its entries always come from the same version of it.
+    const IniReadBatch batch;
     for (qint16 n = 1; n <= kPageCount; ++n) {
         g_Pages[n].Url = readValue(QStringLiteral("URL"), QStringLiteral("URL%1").arg(n), kWholeValue);
         g_Pages[n].Title = readValue(QStringLiteral("TITLE"), QStringLiteral("TITLE%1").arg(n), kWholeValue);
