@@ -108,10 +108,13 @@ void emitMemory(const QString &when, pid_t self)
 }
 
 // Twenty windows left alone: CPU time and wake-ups of the whole tree over 30 s, after the
-// memory figures, whose reading costs time of its own.
+// memory figures, whose reading costs time of its own, and 5 s more: a few seconds after their
+// load every renderer does a burst of work of its own (on both sides), which would otherwise
+// fall into the span or not by chance.
 void idleFigures(pid_t self)
 {
     constexpr int kIdleMs = 30000;
+    idle(5000);
     const QHash<pid_t, ProcTree::ThreadCounters> before = ProcTree::CountersByThread(self);
     idle(kIdleMs);
     const ProcTree::ThreadCounters growth = ProcTree::Growth(before, ProcTree::CountersByThread(self));
