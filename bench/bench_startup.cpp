@@ -129,10 +129,7 @@ public:
         sample.timeline = m_timeline;
         if (!sample.ok)
             std::fprintf(stderr, "%s: no load event\n", qPrintable(program.path));
-        if (child.state() != QProcess::NotRunning) {
-            BenchEnvironment::KillTree(child.processId());
-            child.waitForFinished();
-        }
+        BenchEnvironment::EndTree(child, 5000);
         return sample;
     }
 
