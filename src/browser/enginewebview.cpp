@@ -1,5 +1,6 @@
 #include "browser/enginewebview.h"
 
+#include "browser/addressinput.h"
 #include "browser/enginepage.h"
 #include "browser/engineprofile.h"
 #include "browser/fullscreenwindow.h"
@@ -326,8 +327,9 @@ void EngineWebView::Navigate(const QString &address)
 {
     if (answeringDialog())
         return;
-    // As a typed address: "example.com" is http://example.com, the empty text about:blank.
-    const QUrl url = QUrl::fromUserInput(address);
+    // As a typed address: "example.com" is http://example.com, the empty text about:blank,
+    // and words are looked up with the search address.
+    const QUrl url = QUrl::fromUserInput(AddressInput::Resolve(address, InternetSettings::SearchAddress()));
     // The engine drops a longer one without a word and leaves the page blank.
     if (url.toEncoded().size() > MaxAddressLength) {
         QTimer::singleShot(0, this, [this] { emit AddressTooLong(); });
@@ -376,6 +378,31 @@ void EngineWebView::Refresh2()
     Refresh();
 }
 
+void EngineWebView::RefreshBypassingCache()
+{
+    expectLoad(!m_page->url().isEmpty());
+    m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+void EngineWebView::ShowDevTools()
+{
+    if (!m_devTools) {
+        // Top level and closed with its page: the tools outlive neither the view nor the window.
+        m_devTools = new QWebEngineView;
+        m_devTools->setObjectName(QStringLiteral("DevTools"));
+        m_devTools->setAttribute(Qt::WA_DeleteOnClose);
+        m_devTools->setAccessibleName(QStringLiteral("開発者ツール"));
+        m_devTools->setPage(new QWebEnginePage(m_page->profile(), m_devTools));
+        m_devTools->resize(900, 600);
+        m_page->setDevToolsPage(m_devTools->page());
+        connect(this, &QObject::destroyed, m_devTools, &QObject::deleteLater);
+    }
+    m_devTools->setWindowTitle(QStringLiteral("開発者ツール - %1").arg(LocationURL()));
+    m_devTools->show();
+    m_devTools->raise();
+    m_devTools->activateWindow();
+}
+
 void EngineWebView::Stop()
 {
     if (answeringDialog())
@@ -415,6 +442,7 @@ double EngineWebView::ZoomFactor() const
 void EngineWebView::SetZoomFactor(double factor)
 {
     m_page->setZoomFactor(factor);
+    emit ZoomChange(m_page->zoomFactor());
 }
 
 void EngineWebView::Print(QPrinter *printer)

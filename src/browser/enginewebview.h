@@ -35,6 +35,8 @@ public:
     void Refresh() override;
     void Refresh2() override;
     void Stop() override;
+    void RefreshBypassingCache() override;
+    void ShowDevTools() override;
 
     QString LocationURL() const override;
     QString LocationName() const override;
@@ -84,4 +86,5 @@ private:
     // The answers the engine keeps for the whole profile until told otherwise.
     QList<QPair<QUrl, QWebEnginePage::Feature>> m_kept;
 #endif
+    QPointer<QWebEngineView> m_devTools; // a window of its own, while open
 };
