@@ -111,6 +111,9 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
     } else {
         // Taken before the dialog: its event loop may close the window and delete the page.
         download.window = WindowOf(request);
+        // The navigation became a download: the window stays on its page, and so does its box.
+        if (download.window)
+            download.window->ShowPageAddress();
         const QString suggested = SafeFileName(request->suggestedFileName());
         const QString chosen = prompts().SaveFileName(QStringLiteral("名前を付けて保存"),
                                                       QDir(downloadFolder()).filePath(suggested));

@@ -629,10 +629,11 @@ bool frmBrowser::IsKeyCommand(int keyCode, int shift) const
 
 bool frmBrowser::EscStopsPage() const
 {
-    // Esc closes the find bar and an open drop-down list; with nothing loading it is the page's.
+    // Esc closes the find bar, the permission question and an open drop-down list; with
+    // nothing loading it is the page's.
     const QWidget *focus = QApplication::focusWidget();
-    return brwWebBrowser->Busy() && !QApplication::activePopupWidget()
-        && !(focus && picFind->isAncestorOf(focus));
+    const auto inBar = [focus](const QWidget *bar) { return focus && bar && bar->isAncestorOf(focus); };
+    return brwWebBrowser->Busy() && !QApplication::activePopupWidget() && !inBar(picFind) && !inBar(picPermission);
 }
 
 bool frmBrowser::Form_KeyDown(int keyCode, int shift)
@@ -713,6 +714,13 @@ void frmBrowser::FocusAddress()
 {
     cboAddress->setFocus(Qt::ShortcutFocusReason);
     cboAddress->lineEdit()->selectAll();
+}
+
+void frmBrowser::ShowPageAddress()
+{
+    const QString address = brwWebBrowser->LocationURL();
+    if (!address.isEmpty())
+        cboAddress->setEditText(address);
 }
 
 void frmBrowser::ShowPageSource()

@@ -70,6 +70,9 @@ public:
     // Whether a key is one of the window's commands now, without running it.
     bool IsKeyCommand(int keyCode, int shift) const;
 
+    // The address box shows the address of the page shown (when there is one) instead of
+    // that of a navigation that did not replace it.
+    void ShowPageAddress();
     // The page's source in a new browser window.
     void ShowPageSource();
 

@@ -12,6 +12,7 @@
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -69,6 +70,7 @@ private slots:
     void savesIntoTheChosenFolder();
     void cancelledDialogSavesNothing();
     void stopButtonCancelsTheDownload();
+    void addressBoxShowsThePageAgain();
     void brokenConnectionIsReported();
 
 private:
@@ -192,6 +194,22 @@ void tst_downloads_e2e::savesIntoTheChosenFolder()
     QVERIFY(window->Panel(1)->text().contains(QDir::toNativeSeparators(saved.filePath())));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/quorvel-escape")));
     QVERIFY(WaitFor([&] { return !window->findChild<DownloadStatus *>(); }));
+}
+
+void tst_downloads_e2e::addressBoxShowsThePageAgain()
+{
+    m_server.setRoute("/file", attachment("attachment; filename=\"data.bin\"", binaryBody()));
+    QString boxDuringDialog;
+    frmBrowser *window = nullptr;
+    m_prompts->onSaveFileName = [&](const QString &suggested) {
+        boxDuringDialog = window->cboAddress->currentText();
+        return saveAnswer(suggested);
+    };
+    window = startDownload(m_server, "/file");
+    QVERIFY(WaitFor([&] { return window->Panel(1)->text().startsWith(QStringLiteral("ダウンロードが完了しました: ")); }));
+    QCOMPARE(boxDuringDialog, m_server.url("/start"));
+    QCOMPARE(window->cboAddress->currentText(), m_server.url("/start"));
+    QCOMPARE(window->brwWebBrowser->LocationURL(), m_server.url("/start"));
 }
 
 void tst_downloads_e2e::cancelledDialogSavesNothing()
