@@ -9,6 +9,7 @@
 #include "browser/requestthrottle.h"
 #include "browser/shownaddress.h"
 
+#include <QMenu>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -105,6 +106,8 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
       m_requestTimeout(new QTimer(this)), m_offTheRecord(offTheRecord)
 {
     m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &EngineWebView::showContextMenu);
     // No window without a user action: the renderer refuses it before anything is built for it.
     // Each request that reached the program would cost a whole page there, which a page
     // calling window.open in a loop turns into a renderer that stops answering.
@@ -314,6 +317,15 @@ void EngineWebView::onNewWindowRequested(QWebEngineNewWindowRequest &request)
     // Not opening the request in a page refuses it; the receiver opens a window of its own.
     bool cancel = true;
     emit NewWindow2(&cancel, ShownAddress(request.requestedUrl()), request.isUserInitiated());
+}
+
+void EngineWebView::showContextMenu(const QPoint &pos)
+{
+    QMenu *menu = m_view->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QWebEnginePage::WebAction tab : {QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::OpenLinkInNewBackgroundTab})
+        menu->removeAction(m_page->action(tab));
+    menu->popup(m_view->mapToGlobal(pos));
 }
 
 void EngineWebView::expectLoad(bool expected)

@@ -58,6 +58,8 @@ public:
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
+    // The engine's menu without its tab entries: every link opens in a browser window.
+    void showContextMenu(const QPoint &pos);
     // Marks the view busy from an operation until the engine takes the navigation up.
     void expectLoad(bool expected);
     void onFullScreenRequested(QWebEngineFullScreenRequest request);

@@ -16,7 +16,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QToolBar>
 #include <QWindow>
 
@@ -76,6 +78,7 @@ private slots:
     void altDThenTypingReplacesTheAddress();
     void newWindowsCascade();
     void titleWithModifiedMarkShowsAsWritten();
+    void linkMenuOpensAWindow();
 
 private:
     TestHttpServer m_server;
@@ -86,6 +89,8 @@ void tst_browserwindow_e2e::initTestCase()
 {
     for (const char *name : {"one", "two", "three"})
         m_server.setHtml(QByteArray("/") + name, titledPage(QString::fromLatin1(name)));
+    m_server.setHtml("/link", QStringLiteral("<html><body style=\"margin:0\"><a id=\"l\" href=\"/two\" "
+                                             "style=\"display:block;height:200px\">two</a></body></html>"));
     m_server.setHtml("/search", titledPage(QStringLiteral("search")));
     m_server.setHtml("/marked", titledPage(QStringLiteral("draft [*] notes")));
     TestHttpServer::Response held;
@@ -239,6 +244,43 @@ void tst_browserwindow_e2e::titleWithModifiedMarkShowsAsWritten()
     shown.setWindowTitle(window->subWindow()->windowTitle());
     shown.show();
     QCOMPARE(shown.windowHandle()->title(), QStringLiteral("draft [*] notes - Quorvel - "));
+}
+
+void tst_browserwindow_e2e::linkMenuOpensAWindow()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/link"));
+    const QPoint link = ElementCenter(window->brwWebBrowser, "#l");
+    QVERIFY(link.x() >= 0);
+    QMenu *menu = nullptr;
+    // Clicked again every half second until the menu shows: a page takes no input before it has
+    // been painted once.
+    QElapsedTimer sinceClick;
+    QVERIFY(WaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if ((menu = qobject_cast<QMenu *>(w)) && menu->isVisible())
+                return true;
+        }
+        if (!sinceClick.isValid() || sinceClick.elapsed() > 500) {
+            QTest::mouseClick(PageWidget(window->brwWebBrowser), Qt::RightButton, Qt::NoModifier, link);
+            sinceClick.start();
+        }
+        return false;
+    }));
+    QAction *open = nullptr;
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        texts << action->text();
+        if (action->text() == QStringLiteral("新しいウィンドウで開く"))
+            open = action;
+    }
+    // Windows, not tabs: the program has none.
+    QVERIFY2(open, qPrintable(texts.join(u'|')));
+    QVERIFY2(!texts.join(u'|').contains(QStringLiteral("タブ")), qPrintable(texts.join(u'|')));
+    open->trigger();
+    menu->close();
+    QVERIFY(WaitFor([&] { return m_frame->Windows().size() == 2; }));
+    QVERIFY(WaitForPage(m_frame->Windows().last()->brwWebBrowser, m_server.url("/two")));
+    QCOMPARE(window->brwWebBrowser->LocationURL(), m_server.url("/link"));
 }
 
 QUORVEL_TEST_MAIN(tst_browserwindow_e2e)
