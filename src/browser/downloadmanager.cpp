@@ -1,5 +1,6 @@
 #include "browser/downloadmanager.h"
 
+#include "browser/downloadhistory.h"
 #include "browser/downloadstatus.h"
 #include "browser/frmbrowser.h"
 #include "platform/prompts.h"
@@ -135,6 +136,7 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
     // By state: a broken connection leaves the download interrupted, not finished.
     connect(request, &QWebEngineDownloadRequest::stateChanged, this, [this, request] { onStateChanged(request); });
     request->accept();
+    DownloadHistory::instance()->Add(request);
 }
 
 void DownloadManager::onStateChanged(QWebEngineDownloadRequest *request)

@@ -15,11 +15,22 @@ class DownloadStatus : public QWidget {
 public:
     DownloadStatus(QWebEngineDownloadRequest *request, QStatusBar *bar);
 
-    QLabel *lblProgress = nullptr;
+    QLabel *lblProgress = nullptr; // the name elided to the room there is; the whole text as tool tip
     QToolButton *cmdCancel = nullptr;
+
+    // Wide enough for the whole text; the status bar may give less.
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Update();
+    // The text in the label's width: the amount always, the name as much as fits.
+    void Elide();
+
+    QString m_name;
+    QString m_amount;
 
     QPointer<QWebEngineDownloadRequest> m_request;
 };

@@ -3,6 +3,7 @@
 #include "about/frmappinfo.h"
 #include "app/blocklists.h"
 #include "app/launcher.h"
+#include "browser/downloadlist.h"
 #include "browser/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/pageprinter.h"
@@ -104,6 +105,11 @@ void FrameCommands::SaveAsPdf()
 void FrameCommands::NewHomeWindow()
 {
     OpenBrowserWindow(InternetSettings::HomePage());
+}
+
+void FrameCommands::Downloads()
+{
+    ShowDownloadList(&m_frame);
 }
 
 void FrameCommands::Cut()

@@ -18,6 +18,7 @@ public:
     void SaveAsPdf(); // the active page as a PDF file
     void NewPrivateWindow(); // a private window at the home page
     void NewHomeWindow(); // a new window at the home page
+    void Downloads();     // ダウンロード一覧
     // 編集: on the active window's address box only
     void Cut();
     void Copy();

@@ -184,6 +184,7 @@ void frmMain::CreateMenus()
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [c] { c->NewPrivateWindow(); });
     item(mnuFile, "mnuFileNewHome", QStringLiteral("ホーム ページを新しいウィンドウで開く(&H)"),
          QKeySequence(Qt::CTRL | Qt::Key_T), [c] { c->NewHomeWindow(); });
+    item(mnuFile, "mnuFileDownloads", QStringLiteral("ダウンロード一覧(&L)..."), QKeySequence(), [c] { c->Downloads(); });
 
     QMenu *mnuEdit = addMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
     item(mnuEdit, "mnuEditCut", QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),

@@ -114,7 +114,8 @@ void tst_FrmMain::menuItems_data()
                                         "mnuFileBar1|-||", "mnuFileExit|終了(&X)||", "mnuFileBar2|-||",
                                         "mnuFilePrint|印刷(&P)...|Ctrl+P|", "mnuFileSavePdf|PDFとして保存(&D)...||",
                                         "mnuFileBar3|-||", "mnuFileNewPrivate|新規プライベートウィンドウ(&W)|Ctrl+Shift+N|",
-                                        "mnuFileNewHome|ホーム ページを新しいウィンドウで開く(&H)|Ctrl+T|"};
+                                        "mnuFileNewHome|ホーム ページを新しいウィンドウで開く(&H)|Ctrl+T|",
+                                        "mnuFileDownloads|ダウンロード一覧(&L)...||"};
     QTest::newRow("編集") << "mnuEdit"
                         << QStringList{"mnuEditCut|切り取り(&T)|Ctrl+X|", "mnuEditCopy|ｺﾋﾟｰ(&C)|Ctrl+C|",
                                        "mnuEditPaste|貼り付け(&P)|Ctrl+V|", "mnuLine|-||",
