@@ -16,6 +16,7 @@ public:
     DownloadStatus(QWebEngineDownloadRequest *request, QStatusBar *bar);
 
     QLabel *lblProgress = nullptr; // the name elided to the room there is; the whole text as tool tip
+    QLabel *lblAmount = nullptr;   // the percentage (or the bytes so far), always whole
     QToolButton *cmdCancel = nullptr;
 
     // Wide enough for the whole text; the status bar may give less.
@@ -26,7 +27,7 @@ protected:
 
 private:
     void Update();
-    // The text in the label's width: the amount always, the name as much as fits.
+    // The name as much of it as fits the label.
     void Elide();
 
     QString m_name;

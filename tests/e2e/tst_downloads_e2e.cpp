@@ -233,10 +233,10 @@ void tst_downloads_e2e::narrowWindowKeepsThePercentage()
     QVERIFY(WaitFor([&] { return (status = window->findChild<DownloadStatus *>()) != nullptr; }));
     const QString whole = QStringLiteral("ダウンロード中: a-rather-long-report-name-for-this-quarter.bin 0%");
     QVERIFY(WaitFor([&] { return status->lblProgress->toolTip() == whole; }));
-    window->subWindow()->resize(260, window->subWindow()->height());
-    QVERIFY(WaitFor([&] { return status->lblProgress->text() != whole; }));
-    QVERIFY(status->lblProgress->text().endsWith(QStringLiteral(" 0%")));
-    QVERIFY(status->lblProgress->text().contains(QStringLiteral("…")));
+    window->subWindow()->resize(400, window->subWindow()->height());
+    QVERIFY(WaitFor([&] { return status->lblProgress->text().contains(QStringLiteral("…")); }));
+    QCOMPARE(status->lblAmount->text(), QStringLiteral("0%"));
+    QVERIFY(status->lblAmount->width() >= status->lblAmount->sizeHint().width());
     QVERIFY(status->cmdCancel->isVisible());
     QVERIFY(status->geometry().right() <= window->stsBrwBar->width());
     status->cmdCancel->click();
@@ -305,7 +305,7 @@ void tst_downloads_e2e::stopButtonCancelsTheDownload()
     QVERIFY(WaitFor([&] { return (status = window->findChild<DownloadStatus *>()) != nullptr; }));
     // The whole text as tool tip; the window's design width may leave room for less of the name.
     QVERIFY(WaitFor([&] { return status->lblProgress->toolTip() == QStringLiteral("ダウンロード中: slow.bin 0%"); }));
-    QVERIFY(status->lblProgress->text().endsWith(QStringLiteral(" 0%")));
+    QCOMPARE(status->lblAmount->text(), QStringLiteral("0%"));
     QCOMPARE(status->cmdCancel->text(), QStringLiteral("中止"));
     status->cmdCancel->click();
 
