@@ -392,6 +392,8 @@ void EngineWebView::Refresh2()
 
 void EngineWebView::RefreshBypassingCache()
 {
+    if (answeringDialog())
+        return;
     expectLoad(!m_page->url().isEmpty());
     m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
 }
