@@ -1,7 +1,7 @@
 // Startup read of quorvel.ini (ReadSharedState: 40 page keys, the mode, two counts and every
 // block-list entry) against one plain parse of the same file, for full block lists (999 + 999)
 // and small ones (99 + 99). Also for a file modified just now, whose parsed copy is confirmed
-// by comparing bytes until its modification time is old enough.
+// by comparing bytes until its modification time is old enough, against the old file.
 
 #include "app/basquorvel.h"
 #include "app/inidocument.h"
@@ -89,8 +89,10 @@ int main()
 {
     QTemporaryDir dir;
     std::printf("%-30s %12s %12s %8s\n", "file", "startup us", "1 parse us", "ratio");
+    double bigStartup[2] = {};
     for (bool recent : {false, true}) {
         const Figures big = measure(dir.path(), 999, recent);
+        bigStartup[recent] = big.startup;
         const Figures small = measure(dir.path(), 99, recent);
         const char *when = recent ? "modified now" : "modified 1 h ago";
         std::printf("999+999, %-21s %12.0f %12.0f %8.1f\n", when, big.startup, big.parse, big.startup / big.parse);
@@ -98,5 +100,6 @@ int main()
         std::printf("growth 999 vs 99 (%s): startup x%.1f, parse x%.1f (keys read: 2043 vs 243)\n", when,
                     big.startup / small.startup, big.parse / small.parse);
     }
+    std::printf("999+999, modified now vs 1 h ago: startup x%.2f\n", bigStartup[true] / bigStartup[false]);
     return 0;
 }

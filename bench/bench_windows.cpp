@@ -81,6 +81,8 @@ int drive(int argc, char *argv[])
     figures.Declare(QStringLiteral("20 windows: CPU while loading (+2 s)"), QStringLiteral("s"), 1.10);
     figures.Declare(QStringLiteral("20 windows: own memory"), QStringLiteral("MiB"), 1.05);
     figures.Declare(QStringLiteral("20 windows: PSS"), QStringLiteral("MiB"));
+    figures.Declare(QStringLiteral("20 idle windows: CPU over 30 s"), QStringLiteral("ms"), 1.10);
+    figures.Declare(QStringLiteral("20 idle windows: wake-ups per second"), QStringLiteral("1/s"));
 
     const int rounds = ChildRun::Rounds(5);
     for (int round = 0; round <= rounds; ++round) {

@@ -3,8 +3,19 @@
 # other so that they do not disturb each other) and writes the figures as one CSV and one chart
 # into $BUILD_DIR/bench-results/: results.csv, results.png, and each benchmark's own output.
 # BENCH_ROUNDS overrides the number of measured rounds of each benchmark (after its warm-up).
+# --install-peers first installs Falkon and qutebrowser (Debian packages), which bench_startup
+# then measures next to Quorvel; without them it skips them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [[ "${1:-}" == "--install-peers" ]]; then
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" apt-get install -y falkon qutebrowser
+elif [[ $# -gt 0 ]]; then
+  echo "usage: $0 [--install-peers]" >&2
+  exit 2
+fi
 
 BUILD_DIR=${BUILD_DIR:-${QUORVEL_BUILD_DIR:-build}}
 if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then

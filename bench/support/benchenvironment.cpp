@@ -46,4 +46,19 @@ void KillTree(qint64 pid)
         kill(member, SIGKILL);
 }
 
+void EndTree(QProcess &process, int graceMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    // Taken first: once the root is gone its children are no longer found under it.
+    const QList<pid_t> members = ProcTree::Members(pid_t(process.processId()));
+    process.terminate();
+    process.waitForFinished(graceMs);
+    for (pid_t member : members)
+        kill(member, SIGSTOP);
+    for (pid_t member : members)
+        kill(member, SIGKILL);
+    process.waitForFinished();
+}
+
 } // namespace BenchEnvironment

@@ -3,6 +3,7 @@
 // its own empty home (settings store, engine profile and caches all inside it), the offscreen
 // platform and the same Chromium flags.
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -15,5 +16,9 @@ QProcessEnvironment ForHome(const QString &home);
 void SetHomePage(const QString &home, const QString &address);
 // Ends a process started by the benchmark and every descendant of it.
 void KillTree(qint64 pid);
+// Asks the process to quit (SIGTERM, which some browsers answer with an orderly shutdown that
+// leaves no crash-recovery session behind), gives it graceMs, then kills whatever is left of
+// the tree as it was when asked.
+void EndTree(QProcess &process, int graceMs);
 
 } // namespace BenchEnvironment

@@ -31,6 +31,23 @@ QString csvText(const QString &text)
 
 BenchFigures::BenchFigures(const QString &bench) : m_bench(bench) {}
 
+QString BenchFigures::SideName(Side side)
+{
+    switch (side) {
+    case Quorvel:
+        return QStringLiteral("Quorvel");
+    case Baseline:
+        return QStringLiteral("baseline");
+    case Falkon:
+        return QStringLiteral("Falkon");
+    case Qutebrowser:
+        return QStringLiteral("qutebrowser");
+    case SideCount:
+        break;
+    }
+    return {};
+}
+
 void BenchFigures::Emit(const QString &name, const QString &unit, double value)
 {
     std::printf("%s%s\t%s\t%.6f\n", kPrefix.constData(), name.toUtf8().constData(), unit.toUtf8().constData(),
@@ -77,9 +94,24 @@ bool BenchFigures::Report() const
     QFile file(dir + u'/' + m_bench + QStringLiteral(".csv"));
     const bool csv = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
     QTextStream out(&file);
-    if (csv)
-        out << "bench,figure,unit,quorvel,baseline,ratio,bar,samples\n";
-    std::printf("\n%-48s %10s %10s %7s %6s  %s\n", "figure", "Quorvel", "baseline", "ratio", "bar", "unit");
+    // The peers that have any figure get columns of their own: the median and its ratio to the baseline.
+    QList<Side> peers;
+    for (Side peer : {Falkon, Qutebrowser}) {
+        for (const Figure &f : m_figures) {
+            if (!f.samples[peer].isEmpty() && !peers.contains(peer))
+                peers.append(peer);
+        }
+    }
+    if (csv) {
+        out << "bench,figure,unit,quorvel,baseline,ratio,bar,samples";
+        for (Side peer : {Falkon, Qutebrowser})
+            out << ',' << SideName(peer).toLower() << ',' << SideName(peer).toLower() << "_ratio";
+        out << '\n';
+    }
+    std::printf("\n%-48s %10s %10s %7s %6s", "figure", "Quorvel", "baseline", "ratio", "bar");
+    for (Side peer : peers)
+        std::printf(" %12s %7s", SideName(peer).toUtf8().constData(), "ratio");
+    std::printf("  unit\n");
     bool ok = true;
     for (const Figure &f : m_figures) {
         const double q = median(f.samples[Quorvel]);
@@ -88,13 +120,25 @@ bool BenchFigures::Report() const
         const double ratio = complete && b > 0 ? q / b : 0;
         const bool over = f.bar > 0 && (!complete || ratio > f.bar);
         ok = ok && complete && !over;
-        std::printf("%-48s %10.2f %10.2f %7.3f %6s  %s%s\n", f.name.toUtf8().constData(), q, b, ratio,
-                    f.bar > 0 ? QByteArray::number(f.bar, 'f', 2).constData() : "",
-                    f.unit.toUtf8().constData(), over ? "  OVER THE BAR" : complete ? "" : "  MISSING");
+        std::printf("%-48s %10.2f %10.2f %7.3f %6s", f.name.toUtf8().constData(), q, b, ratio,
+                    f.bar > 0 ? QByteArray::number(f.bar, 'f', 2).constData() : "");
+        for (Side peer : peers) {
+            const double p = median(f.samples[peer]);
+            std::printf(" %12.2f %7.3f", p, b > 0 && !f.samples[peer].isEmpty() ? p / b : 0.0);
+        }
+        std::printf("  %s%s\n", f.unit.toUtf8().constData(),
+                    over ? "  OVER THE BAR" : complete ? "" : "  MISSING");
         if (csv) {
             out << csvText(m_bench) << ',' << csvText(f.name) << ',' << csvText(f.unit) << ',' << q << ',' << b << ','
                 << ratio << ',' << (f.bar > 0 ? QString::number(f.bar) : QString()) << ','
-                << qMin(f.samples[Quorvel].size(), f.samples[Baseline].size()) << '\n';
+                << qMin(f.samples[Quorvel].size(), f.samples[Baseline].size());
+            for (Side peer : {Falkon, Qutebrowser}) {
+                if (f.samples[peer].isEmpty() || b <= 0)
+                    out << ",,";
+                else
+                    out << ',' << median(f.samples[peer]) << ',' << median(f.samples[peer]) / b;
+            }
+            out << '\n';
         }
     }
     std::printf("results: %s\n", QFile::encodeName(file.fileName()).constData());

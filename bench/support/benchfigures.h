@@ -1,7 +1,8 @@
 #pragma once
 // Figures of a benchmark, gathered per side (Quorvel and the bare-engine baseline) over several
 // rounds and reported as medians with the ratio Quorvel / baseline, on the console and as CSV.
-// Child processes hand their figures over as lines on standard output (Emit).
+// Other browsers measured in the same run (peers) get their own columns, with their ratio to the
+// same baseline. Child processes hand their figures over as lines on standard output (Emit).
 
 #include <QByteArray>
 #include <QList>
@@ -9,7 +10,8 @@
 
 class BenchFigures {
 public:
-    enum Side { Quorvel, Baseline };
+    enum Side { Quorvel, Baseline, Falkon, Qutebrowser, SideCount };
+    static QString SideName(Side side);
 
     explicit BenchFigures(const QString &bench);
 
@@ -31,7 +33,7 @@ private:
         QString name;
         QString unit;
         double bar = 0;
-        QList<double> samples[2];
+        QList<double> samples[SideCount];
     };
     Figure &figure(const QString &name, const QString &unit);
 

@@ -3,6 +3,33 @@
 #include "testhttpserver.h"
 
 namespace BenchPages {
+namespace {
+
+// At the load event a beacon to /loaded; once the first paint is known too, one to /timing with
+// the navigation start, the first paint and the load event as milliseconds since the epoch.
+QString script()
+{
+    return QStringLiteral(
+        "let paint = 0, load = 0;"
+        "function report() {"
+        "  if (!paint || !load) return;"
+        "  const q = new URLSearchParams(location.search);"
+        "  const at = t => (performance.timeOrigin + t).toFixed(3);"
+        "  q.set('navigation', at(0)); q.set('paint', at(paint)); q.set('load', at(load));"
+        "  navigator.sendBeacon('/timing?' + q);"
+        "}"
+        "new PerformanceObserver(list => {"
+        "  for (const e of list.getEntries())"
+        "    if (!paint || e.name == 'first-paint') paint = e.startTime;"
+        "  report();"
+        "}).observe({type: 'paint', buffered: true});"
+        "addEventListener('load', () => {"
+        "  navigator.sendBeacon('/loaded' + location.search);"
+        "  load = performance.now(); report();"
+        "});");
+}
+
+} // namespace
 
 QString Html()
 {
@@ -17,10 +44,9 @@ QString Html()
                           "<title>測定ページ</title>"
                           "<style>body{font-family:sans-serif;margin:1em}table{border-collapse:collapse}"
                           "td{border:1px solid #999;padding:2px 6px}</style>"
-                          "<script>addEventListener('load', () => "
-                          "navigator.sendBeacon('/loaded' + location.search));</script>"
+                          "<script>%3</script>"
                           "</head><body><h1>測定ページ</h1>%1<table>%2</table></body></html>")
-        .arg(text, rows);
+        .arg(text, rows, script());
 }
 
 void Serve(TestHttpServer &server)
@@ -30,6 +56,7 @@ void Serve(TestHttpServer &server)
     none.status = 204;
     none.contentType = "text/plain";
     server.setRoute("/loaded", none);
+    server.setRoute("/timing", none);
 }
 
 } // namespace BenchPages

@@ -1,7 +1,9 @@
 #pragma once
 // The page every benchmark loads: an ordinary small article (title, text, a table, inline
 // style), the same for Quorvel and the baseline. At its load event it sends a beacon to
-// /loaded with its own query, which is how a benchmark outside the browser sees that event.
+// /loaded with its own query, which is how a benchmark outside the browser sees that event;
+// and to /timing the same query with the page's own times of the navigation start, the first
+// paint and the load event (milliseconds since the epoch, parameters navigation, paint, load).
 
 #include <QString>
 
@@ -9,7 +11,7 @@ class TestHttpServer;
 
 namespace BenchPages {
 
-// Serves /page (any query) and answers /loaded.
+// Serves /page (any query) and answers /loaded and /timing.
 void Serve(TestHttpServer &server);
 QString Html();
 

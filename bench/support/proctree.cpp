@@ -135,4 +135,37 @@ double MainThreadCpuSeconds(pid_t pid)
     return cpuSeconds(statFields(QStringLiteral("/proc/%1/task/%1/stat").arg(pid)));
 }
 
+QHash<pid_t, ThreadCounters> CountersByThread(pid_t root)
+{
+    QHash<pid_t, ThreadCounters> counters;
+    for (pid_t pid : Members(root)) {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+        for (const QString &tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile schedstat(tasks + u'/' + tid + QStringLiteral("/schedstat"));
+            QFile status(tasks + u'/' + tid + QStringLiteral("/status"));
+            if (!schedstat.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+                continue;
+            ThreadCounters &thread = counters[tid.toInt()];
+            // First field: time on a CPU in nanoseconds.
+            thread.cpuNs = schedstat.readAll().split(' ').value(0).toLongLong();
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    thread.switches = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+            }
+        }
+    }
+    return counters;
+}
+
+ThreadCounters Growth(const QHash<pid_t, ThreadCounters> &before, const QHash<pid_t, ThreadCounters> &after)
+{
+    ThreadCounters growth;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const ThreadCounters start = before.value(it.key());
+        growth.cpuNs += it->cpuNs - start.cpuNs;
+        growth.switches += it->switches - start.switches;
+    }
+    return growth;
+}
+
 } // namespace ProcTree

@@ -2,6 +2,7 @@
 // Figures of a process and all its descendants, from /proc: the engine runs in several
 // processes (zygote, renderers, GPU and utility processes), so one process alone says little.
 
+#include <QHash>
 #include <QList>
 
 #include <sys/types.h>
@@ -21,5 +22,17 @@ double OwnMemoryMiB(pid_t root);
 double CpuSeconds(pid_t root);
 // CPU time of the main thread of a process alone (its user-interface thread), in seconds.
 double MainThreadCpuSeconds(pid_t pid);
+// What the threads of the tree have done so far: time on a CPU (from /proc/<pid>/task/<tid>/schedstat,
+// in nanoseconds, finer than the clock ticks of stat) and voluntary context switches
+// (voluntary_ctxt_switches in its status): each is the thread going to sleep, so their growth
+// over a span counts the wake-ups in it.
+struct ThreadCounters {
+    qint64 cpuNs = 0;
+    qint64 switches = 0;
+};
+QHash<pid_t, ThreadCounters> CountersByThread(pid_t root);
+// The growth from before to after, summed over the threads alive at the end: a thread that
+// ended in between is not counted, one that started is counted whole.
+ThreadCounters Growth(const QHash<pid_t, ThreadCounters> &before, const QHash<pid_t, ThreadCounters> &after);
 
 } // namespace ProcTree

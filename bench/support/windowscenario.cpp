@@ -107,6 +107,22 @@ void emitMemory(const QString &when, pid_t self)
     BenchFigures::Emit(when + QStringLiteral(": own memory"), QStringLiteral("MiB"), ProcTree::OwnMemoryMiB(self));
 }
 
+// Twenty windows left alone: CPU time and wake-ups of the whole tree over 30 s, after the
+// memory figures, whose reading costs time of its own, and 5 s more: a few seconds after their
+// load every renderer does a burst of work of its own (on both sides), which would otherwise
+// fall into the span or not by chance.
+void idleFigures(pid_t self)
+{
+    constexpr int kIdleMs = 30000;
+    idle(5000);
+    const QHash<pid_t, ProcTree::ThreadCounters> before = ProcTree::CountersByThread(self);
+    idle(kIdleMs);
+    const ProcTree::ThreadCounters growth = ProcTree::Growth(before, ProcTree::CountersByThread(self));
+    BenchFigures::Emit(QStringLiteral("20 idle windows: CPU over 30 s"), QStringLiteral("ms"), growth.cpuNs / 1e6);
+    BenchFigures::Emit(QStringLiteral("20 idle windows: wake-ups per second"), QStringLiteral("1/s"),
+                       double(growth.switches) * 1000.0 / kIdleMs);
+}
+
 bool fail(const char *what)
 {
     std::fprintf(stderr, "windows scenario: %s timed out\n", what);
@@ -169,11 +185,7 @@ int RunWindowScenario(WindowSide &side, const QString &address)
     BenchFigures::Emit(QStringLiteral("20 windows: of which the UI thread"), QStringLiteral("s"),
                        ProcTree::MainThreadCpuSeconds(self) - uiBefore);
     emitMemory(QStringLiteral("20 windows"), self);
-    // After the memory figures, whose reading costs time of its own.
-    const double cpuIdle = ProcTree::CpuSeconds(self);
-    idle(5000);
-    BenchFigures::Emit(QStringLiteral("20 windows: idle CPU over 5 s"), QStringLiteral("s"),
-                       ProcTree::CpuSeconds(self) - cpuIdle);
+    idleFigures(self);
 
     double closeStartMs = 0;
     asEvent([&] {

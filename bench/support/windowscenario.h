@@ -4,7 +4,8 @@
 //   1. the first window on the home page;
 //   2. twenty times: one more window on a served page until its load event, then closed again;
 //   3. nineteen more windows at once (twenty open), CPU time of the process tree from the
-//      first open to two seconds after the last load event, then memory, then idle CPU time;
+//      first open to two seconds after the last load event, then memory, then CPU time and
+//      wake-ups over 30 s left alone (after 5 s to settle);
 //   4. all twenty closed by one command: the time until it returns, until every window is
 //      gone, and the memory two seconds later.
 // The figures go to standard output (BenchFigures::Emit).

@@ -48,6 +48,8 @@ QString readValue(const QString &section, const QString &key, qint32 length)
 
 void ReadSharedState()
 {
+    // One look at the file: a count and its entries always come from the same version of it.
+    const IniReadBatch batch;
     SharedState &s = basQuorvel;
     for (qint16 n = 1; n <= kPageCount; ++n) {
         s.g_Pages[n].Url = readValue(QStringLiteral("URL"), QStringLiteral("URL%1").arg(n), kWholeValue);

@@ -39,10 +39,32 @@ bool WriteIniValue(const QString &section, const QString &key, QString &value, c
 
 bool UpdateIniFile(const QString &file, const std::function<void(IniUpdate &update)> &change)
 {
-    readCache().forget();
-    return UpdateFileLocked(CutAtNull(file), [&](const QByteArray &current) {
-        IniUpdate update(current);
-        change(update);
-        return update.bytes();
-    });
+    const QString path = CutAtNull(file);
+    QByteArray written;
+    FileStamp stamp;
+    const bool ok = UpdateFileLocked(
+        path,
+        [&](const QByteArray &current) {
+            IniUpdate update(current);
+            change(update);
+            written = update.bytes();
+            return written;
+        },
+        &stamp);
+    // The cache gets what is now in the file, so the next read need not parse it again.
+    if (ok)
+        readCache().remember(QFile::encodeName(path), stamp, written);
+    else
+        readCache().forget();
+    return ok;
+}
+
+IniReadBatch::IniReadBatch()
+{
+    readCache().beginBatch();
+}
+
+IniReadBatch::~IniReadBatch()
+{
+    readCache().endBatch();
 }

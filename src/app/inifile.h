@@ -31,3 +31,14 @@ bool WriteIniValue(const QString &section, const QString &key, QString &value, c
 // everything it writes reaches the disk in one replacement. False when the file could not be
 // locked, read or written; change may then not have run.
 bool UpdateIniFile(const QString &file, const std::function<void(IniUpdate &update)> &change);
+
+// While one lives, every ReadIniValue of a file reads the version of it that the first read found:
+// a run of reads looks at the file once and never mixes two versions of it.
+class IniReadBatch
+{
+public:
+    IniReadBatch();
+    ~IniReadBatch();
+    IniReadBatch(const IniReadBatch &) = delete;
+    IniReadBatch &operator=(const IniReadBatch &) = delete;
+};

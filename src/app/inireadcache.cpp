@@ -24,6 +24,8 @@ bool isSettled(const timespec &modified, const timespec &readStart)
 
 const IniDocument *IniReadCache::document(const QByteArray &path)
 {
+    if (m_confirmedInBatch && m_document && path == m_path)
+        return &*m_document;
     FileStamp now;
     if (!FileSnapshot::stampOf(path, &now)) {
         forget();
@@ -31,6 +33,7 @@ const IniDocument *IniReadCache::document(const QByteArray &path)
     }
     if (!stillValid(path, now))
         load(path);
+    m_confirmedInBatch = m_batchDepth > 0 && m_document;
     return m_document ? &*m_document : nullptr;
 }
 
@@ -39,6 +42,30 @@ void IniReadCache::forget()
     m_document.reset();
     m_path.clear();
     m_settled = false;
+    m_confirmedInBatch = false;
+}
+
+void IniReadCache::remember(const QByteArray &path, const FileStamp &stamp, const QByteArray &bytes)
+{
+    forget();
+    m_path = path;
+    m_stamp = stamp;
+    // Just written, so not settled: the next read outside a batch still compares the bytes.
+    m_settled = isSettled(stamp.modified, realtimeNow());
+    m_document.emplace(bytes);
+    m_confirmedInBatch = m_batchDepth > 0;
+}
+
+void IniReadCache::beginBatch()
+{
+    if (m_batchDepth++ == 0)
+        m_confirmedInBatch = false;
+}
+
+void IniReadCache::endBatch()
+{
+    if (--m_batchDepth == 0)
+        m_confirmedInBatch = false;
 }
 
 bool IniReadCache::stillValid(const QByteArray &path, const FileStamp &now)

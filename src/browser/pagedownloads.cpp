@@ -1,5 +1,6 @@
 #include "browser/pagedownloads.h"
 
+#include "browser/downloadhistory.h"
 #include "browser/downloadmanager.h"
 #include "platform/prompts.h"
 
@@ -106,6 +107,8 @@ void PageDownloads::Take(QWebEngineDownloadRequest *request)
     if (const auto known = m_downloads.constFind(request->id()); known != m_downloads.constEnd()) {
         download = *known;
     } else {
+        // The navigation became a download: the window stays on its page, and so does its box.
+        emit Requested();
         // Decided before the dialog, so that more requests while it is open are refused too.
         if (!MayStart(request->url())) {
             request->cancel();
@@ -136,6 +139,7 @@ void PageDownloads::Take(QWebEngineDownloadRequest *request)
     m_downloads.insert(request->id(), download);
     Follow(request);
     request->accept();
+    DownloadHistory::instance()->Add(request);
 }
 
 void PageDownloads::Follow(QWebEngineDownloadRequest *request)

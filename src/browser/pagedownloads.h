@@ -31,6 +31,8 @@ public:
     void NoteNavigation(const QUrl &address);
 
 signals:
+    // The page asks for a new download, before it is let through or refused.
+    void Requested();
     void Started(quint32 id, const QString &fileName);
     void Progress(quint32 id, qint64 received, qint64 total);
     void Finished(quint32 id, WebView::DownloadEnd end, const QString &text, const QString &reason);

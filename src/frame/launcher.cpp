@@ -3,6 +3,7 @@
 #include "about/frmappinfo.h"
 #include "app/basquorvel.h"
 #include "browser/frmbrowser.h"
+#include "browser/startpage.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
 #include "frame/startup.h"
@@ -77,8 +78,10 @@ void ShowFormIni()
 {
     const bool loaded = FormIni::Loaded();
     FormIni *dialog = FormIni::Show(g_MainForm ? g_MainForm->screen() : nullptr);
-    if (!loaded)
+    if (!loaded) {
         QObject::connect(dialog, &FormIni::NewWindowRequested, dialog, &openInNewWindow);
+        QObject::connect(dialog, &FormIni::PagesChanged, dialog, &ReloadStartPages);
+    }
 }
 
 void ShowAppInfo(QWidget *owner)

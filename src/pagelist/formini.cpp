@@ -386,6 +386,7 @@ void FormIni::cmdOK_Click()
         // The changes stay in force for this run; the user learns that they will not survive it.
         if (!written)
             ReportSettingsWriteFailure(IniFilePath());
+        emit PagesChanged();
     }
     Unload();
 }

@@ -30,6 +30,8 @@ public:
 signals:
     // A double-click on a row: open this address in a new browser window.
     void NewWindowRequested(const QString &address);
+    // OK changed the registered pages: what shows them should show them again.
+    void PagesChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

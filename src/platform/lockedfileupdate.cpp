@@ -121,7 +121,8 @@ bool writeAll(int fd, const QByteArray &bytes)
 }
 
 // The new content in a temporary file beside the target, on disk, with the old file's mode and owner.
-bool writeTemporary(const QByteArray &temporary, const QByteArray &content, const struct stat *old)
+// Its stamp stays the same through the rename.
+bool writeTemporary(const QByteArray &temporary, const QByteArray &content, const struct stat *old, FileStamp *stamp)
 {
     unlink(temporary.constData()); // a leftover of a writer that was killed; we hold the lock
     Descriptor fd(open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -134,7 +135,11 @@ bool writeTemporary(const QByteArray &temporary, const QByteArray &content, cons
         if (fchown(fd.get(), old->st_uid, old->st_gid) != 0 && errno != EPERM)
             return false;
     }
-    return writeAll(fd.get(), content) && fsync(fd.get()) == 0 && fd.closeChecked();
+    struct stat written {};
+    if (!writeAll(fd.get(), content) || fsync(fd.get()) != 0 || fstat(fd.get(), &written) != 0 || !fd.closeChecked())
+        return false;
+    *stamp = FileStamp::of(written);
+    return true;
 }
 
 // Makes the rename itself durable. The new content is already in place when this fails.
@@ -147,7 +152,8 @@ void syncFolder(const QByteArray &folder)
 
 } // namespace
 
-bool UpdateFileLocked(const QString &path, const std::function<QByteArray(const QByteArray &current)> &change)
+bool UpdateFileLocked(const QString &path, const std::function<QByteArray(const QByteArray &current)> &change,
+                      FileStamp *written)
 {
     const QByteArray target = resolveLinks(QFile::encodeName(path));
     // Read-only is enough for flock, and works on a lock file that another user created.
@@ -159,11 +165,14 @@ bool UpdateFileLocked(const QString &path, const std::function<QByteArray(const 
         return false;
     const bool exists = current.status == FileSnapshot::Status::Read;
     const QByteArray temporary = target + ".tmp";
-    if (!writeTemporary(temporary, change(current.bytes), exists ? &current.info : nullptr)
+    FileStamp stamp;
+    if (!writeTemporary(temporary, change(current.bytes), exists ? &current.info : nullptr, &stamp)
         || rename(temporary.constData(), target.constData()) != 0) {
         unlink(temporary.constData());
         return false;
     }
     syncFolder(folderOf(target));
+    if (written)
+        *written = stamp;
     return true;
 }

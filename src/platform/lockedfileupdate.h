@@ -2,6 +2,8 @@
 // Replacing a file's content so that no reader ever sees half of it and no concurrent writer's
 // change is lost.
 
+#include "platform/filesnapshot.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,4 +16,6 @@
 // folder, fsyncs it, gives it the old file's permissions and renames it over the file.
 // A symbolic link is followed first, so the link stays and its target changes.
 // False when any step failed; the file then holds its old content. A missing folder is not created.
-bool UpdateFileLocked(const QString &path, const std::function<QByteArray(const QByteArray &current)> &change);
+// written, when given, receives the stamp of the file put in place.
+bool UpdateFileLocked(const QString &path, const std::function<QByteArray(const QByteArray &current)> &change,
+                      FileStamp *written = nullptr);

@@ -92,6 +92,7 @@ private slots:
     void readSeesChangesByOtherPrograms_data();
     void readSeesChangesByOtherPrograms();
     void readSeesOwnWrites();
+    void batchReadsOneVersion();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -380,22 +381,33 @@ void tst_IniFile::writeRefusesALinkInPlaceOfTheLockFile()
 
 void tst_IniFile::readSeesChangesByOtherPrograms_data()
 {
-    QTest::addColumn<bool>("recent");  // the file was modified just now, or an hour ago
+    // Where the parsed copy came from: a file modified an hour ago, one modified just now, or
+    // our own writes (which hand the cache the bytes they wrote).
+    QTest::addColumn<QString>("origin");
     QTest::addColumn<QString>("how");
-    QTest::newRow("in place, same size, other time") << false << "in place";
-    QTest::newRow("new file renamed over, same size and time") << false << "rename";
-    QTest::newRow("in place, same size and time, just modified") << true << "in place";
-    QTest::newRow("other size") << false << "longer";
+    QTest::newRow("in place, same size, other time") << "old file" << "in place";
+    QTest::newRow("new file renamed over, same size and time") << "old file" << "rename";
+    QTest::newRow("in place, same size and time, just modified") << "new file" << "in place";
+    QTest::newRow("other size") << "old file" << "longer";
+    QTest::newRow("after own writes: in place, same size and time") << "own write" << "in place";
+    QTest::newRow("after own writes: renamed over, same size and time") << "own write" << "rename";
 }
 
 // The other program writes behind our back, as an editor or a second copy of the program would.
 void tst_IniFile::readSeesChangesByOtherPrograms()
 {
-    QFETCH(bool, recent);
+    QFETCH(QString, origin);
     QFETCH(QString, how);
-    writeBytes(m_file, "[s]\r\nk=old\r\nj=1\r\n");
-    if (!recent)
-        setModified(m_file, hoursAgo(1));
+    if (origin == "own write") {
+        QVERIFY(write("s", "k", "old", m_file));
+        QVERIFY(write("s", "j", "1", m_file));
+        QCOMPARE(readBytes(m_file), QByteArray("[s]\r\nk=old\r\nj=1\r\n"));
+    } else {
+        writeBytes(m_file, "[s]\r\nk=old\r\nj=1\r\n");
+        if (origin == "old file")
+            setModified(m_file, hoursAgo(1));
+    }
+    const bool recent = origin != "old file";
     const timespec before = modifiedOf(m_file);
     QCOMPARE(ReadIniValue("s", "k", 100, m_file), "old");
     QCOMPARE(ReadIniValue("s", "k", 100, m_file), "old"); // now from the parsed copy
@@ -423,6 +435,28 @@ void tst_IniFile::readSeesOwnWrites()
     QCOMPARE(ReadIniValue("s", "k", 100, m_file), "1");
     QVERIFY(write("s", "k", "2", m_file));
     QCOMPARE(ReadIniValue("s", "k", 100, m_file), "2");
+}
+
+// A batch reads one version of the file, with our own writes in it; the first read after the
+// batch sees what another program changed meanwhile.
+void tst_IniFile::batchReadsOneVersion()
+{
+    writeBytes(m_file, "[s]\r\nk=old\r\nj=1\r\n");
+    {
+        const IniReadBatch batch;
+        QCOMPARE(ReadIniValue("s", "k", 100, m_file), "old");
+        writeBytes(m_file, "[s]\r\nk=newer\r\nj=2\r\n");
+        QCOMPARE(ReadIniValue("s", "j", 100, m_file), "1");
+        QCOMPARE(ReadIniValue("s", "k", 100, m_file), "old");
+    }
+    QCOMPARE(ReadIniValue("s", "k", 100, m_file), "newer");
+    {
+        const IniReadBatch batch;
+        QCOMPARE(ReadIniValue("s", "j", 100, m_file), "2");
+        QVERIFY(write("s", "j", "3", m_file));
+        QCOMPARE(ReadIniValue("s", "j", 100, m_file), "3");
+        QCOMPARE(ReadIniValue("s", "k", 100, m_file), "newer");
+    }
 }
 
 QUORVEL_TEST_MAIN(tst_IniFile)
