@@ -2,6 +2,7 @@
 
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
+#include "app/pageshortcut.h"
 #include "app/storedtext.h"
 #include "browser/captureindicator.h"
 #include "browser/downloadstatus.h"
@@ -52,42 +53,46 @@ enum class KeyCommand {
 
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
 
-// Virtual key codes of the keys added to the table.
-constexpr int kVkEscape = 27, kVkF5 = 116, kVkF12 = 123, kVkL = 76, kVkT = 84, kVkU = 85;
+// Virtual key codes of the keys in the table.
+constexpr int kVkEscape = 27, kVkHome = 36, kVkLeft = 37, kVkRight = 39;
+constexpr int kVk0 = 48, kVk9 = 57, kVkNumpad0 = 96, kVkNumpad9 = 105, kVkAdd = 107, kVkSubtract = 109;
+constexpr int kVkB = 66, kVkD = 68, kVkE = 69, kVkF = 70, kVkL = 76, kVkP = 80, kVkR = 82, kVkT = 84, kVkU = 85,
+              kVkW = 87;
+constexpr int kVkF3 = 114, kVkF5 = 116, kVkF12 = 123, kVkOemPlus = 187, kVkOemMinus = 189;
 
-bool isMainDigit(int keyCode) { return keyCode >= 48 && keyCode <= 57; }
-bool isKeypadDigit(int keyCode) { return keyCode >= 96 && keyCode <= 105; }
+bool isMainDigit(int keyCode) { return keyCode >= kVk0 && keyCode <= kVk9; }
+bool isKeypadDigit(int keyCode) { return keyCode >= kVkNumpad0 && keyCode <= kVkNumpad9; }
 
 KeyCommand keyCommand(int keyCode, int shift)
 {
     if (shift == kAlt) {
         switch (keyCode) {
-        case 68: return KeyCommand::FocusAddress;
-        case 36: return KeyCommand::Home;
-        case 39: return KeyCommand::Forward;
-        case 37: return KeyCommand::Back;
+        case kVkD: return KeyCommand::FocusAddress;
+        case kVkHome: return KeyCommand::Home;
+        case kVkRight: return KeyCommand::Forward;
+        case kVkLeft: return KeyCommand::Back;
         default: return KeyCommand::None;
         }
     }
     if (shift == kCtrl) {
         switch (keyCode) {
-        case 87: return KeyCommand::Close;
-        case 82: return KeyCommand::Refresh;
-        case 69: return KeyCommand::Search;
-        case 66: return KeyCommand::CapturePage;
-        case 70: return KeyCommand::Find;
-        case 80: return KeyCommand::Print;
+        case kVkW: return KeyCommand::Close;
+        case kVkR: return KeyCommand::Refresh;
+        case kVkE: return KeyCommand::Search;
+        case kVkB: return KeyCommand::CapturePage;
+        case kVkF: return KeyCommand::Find;
+        case kVkP: return KeyCommand::Print;
         case kVkL: return KeyCommand::FocusAddress;
         case kVkT: return KeyCommand::NewHomeWindow;
         case kVkU: return KeyCommand::PageSource;
         case kVkF5: return KeyCommand::ReloadBypassingCache;
-        case 187: case 107: return KeyCommand::ZoomIn;
-        case 189: case 109: return KeyCommand::ZoomOut;
+        case kVkOemPlus: case kVkAdd: return KeyCommand::ZoomIn;
+        case kVkOemMinus: case kVkSubtract: return KeyCommand::ZoomOut;
         default: break;
         }
     }
     // Where "+" needs Shift, Ctrl++ arrives with it.
-    if (shift == (kCtrl | kShift) && keyCode == 187)
+    if (shift == (kCtrl | kShift) && keyCode == kVkOemPlus)
         return KeyCommand::ZoomIn;
     if (shift == 0) {
         switch (keyCode) {
@@ -97,7 +102,7 @@ KeyCommand keyCommand(int keyCode, int shift)
         default: break;
         }
     }
-    if (keyCode == 114 && (shift == 0 || shift == kShift))
+    if (keyCode == kVkF3 && (shift == 0 || shift == kShift))
         return shift == 0 ? KeyCommand::FindNext : KeyCommand::FindPrevious;
     if ((shift == kCtrl || shift == (kCtrl | kShift)) && (isMainDigit(keyCode) || isKeypadDigit(keyCode)))
         return KeyCommand::RegisteredPage;
@@ -107,8 +112,7 @@ KeyCommand keyCommand(int keyCode, int shift)
 // 0-9 with Ctrl, 10-19 with Ctrl+Shift; main keyboard and keypad alike.
 qint16 registeredPageNumber(int keyCode, int shift)
 {
-    const int digit = keyCode - (isMainDigit(keyCode) ? 48 : 96);
-    return static_cast<qint16>(shift == kCtrl ? digit : digit + 10);
+    return ShortcutNumber(keyCode - (isMainDigit(keyCode) ? kVk0 : kVkNumpad0), shift != kCtrl);
 }
 
 struct ToolButton {

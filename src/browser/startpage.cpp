@@ -1,6 +1,7 @@
 #include "browser/startpage.h"
 
 #include "app/basquorvel.h"
+#include "app/pageshortcut.h"
 #include "browser/webview.h"
 #include "platform/engineinit.h"
 
@@ -13,13 +14,6 @@ QString StartPageAddress()
 }
 
 namespace {
-
-// The shortcut that opens registered page number (1..20), e.g. "Ctrl + Shift + 0" for 20.
-QString shortcutText(qint16 number)
-{
-    const QString prefix = number > 10 ? QStringLiteral("Ctrl + Shift + ") : QStringLiteral("Ctrl + ");
-    return prefix + QString::number(number % 10);
-}
 
 // The address as HTML that may break after its separators, not inside a word.
 QString breakableAddress(const QString &address)
@@ -37,7 +31,7 @@ QString breakableAddress(const QString &address)
 QString pageRow(qint16 number)
 {
     const PageEntry &page = basQuorvel.g_Pages[number];
-    QString cells = QStringLiteral("<td class=\"key\">%1</td>").arg(shortcutText(number));
+    QString cells = QStringLiteral("<td class=\"key\">%1</td>").arg(ShortcutLabel(number));
     if (page.Url.trimmed().isEmpty())
         return QStringLiteral("<tr>%1<td class=\"empty\" colspan=\"2\">（未登録）</td></tr>").arg(cells);
     // The link goes where the shortcut goes: the address as a typed address.

@@ -2,6 +2,7 @@
 
 #include "about/frmappinfo.h"
 #include "app/basquorvel.h"
+#include "app/pageshortcut.h"
 #include "browser/frmbrowser.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"
@@ -56,9 +57,9 @@ void OpenRegisteredPage(qint16 number)
 
 void OpenRegisteredPage(qint16 number, bool privateWindow)
 {
-    if (number < 0 || number > 19)
+    const qint16 entry = PageOfShortcut(number);
+    if (entry == 0)
         return;
-    const qint16 entry = number == 0 ? 10 : number == 10 ? 20 : number;
     const QString &url = basQuorvel.g_Pages[entry].Url;
     if (url.trimmed().isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include "app/inifile.h"
 #include "app/iniupdate.h"
+#include "app/pageshortcut.h"
 #include "app/storedtext.h"
 #include "pagelist/tabstopdelegate.h"
 #include "platform/prompts.h"
@@ -26,23 +27,14 @@ namespace {
 
 FormIni *g_loaded = nullptr;
 
-// The last decimal digit of the slot: 1..9, 0 for 10, 1..9 again, 0 for 20.
-QString shortcutDigit(qint16 slot)
-{
-    return QString::number(slot % 10);
-}
-
 QString rowText(qint16 slot, const QString &value)
 {
-    if (slot <= 10)
-        return QStringLiteral("Ctrl + ") + shortcutDigit(slot) + QStringLiteral("\t \t") + value;
-    return QStringLiteral("Ctrl + Shift + ") + shortcutDigit(slot) + QStringLiteral(" \t") + value;
+    return ShortcutLabel(slot) + (slot <= 10 ? QStringLiteral("\t \t") : QStringLiteral(" \t")) + value;
 }
 
 QString appliedRowText(qint16 slot, const QString &text)
 {
-    return (slot <= 10 ? QStringLiteral("Ctrl") : QStringLiteral("Ctrl + Shift")) + QStringLiteral(" + ")
-           + shortcutDigit(slot) + QLatin1Char('\t') + text;
+    return ShortcutLabel(slot) + QLatin1Char('\t') + text;
 }
 
 // Leading and trailing spaces go, the ideographic space too: with the input method on in the
@@ -66,11 +58,6 @@ struct Field {
     const char *name;    // for the user
 };
 const Field kFields[] = {{&PageEntry::Url, "URL", "URL"}, {&PageEntry::Title, "TITLE", "タイトル"}};
-
-QString shortcutLabel(qint16 slot)
-{
-    return (slot <= 10 ? QStringLiteral("Ctrl + ") : QStringLiteral("Ctrl + Shift + ")) + shortcutDigit(slot);
-}
 
 // Changes of this copy and what another running copy wrote meanwhile.
 class PageMerge
@@ -155,7 +142,7 @@ bool askToOverwrite(const QList<PageMerge::Clash> &clashes)
     for (const PageMerge::Clash &c : clashes)
         // Shortened: another copy's value may be of any length, and the box must fit on the screen.
         lines << QStringLiteral("%1 の%2: %3")
-                     .arg(shortcutLabel(c.slot), QString::fromUtf8(kFields[c.field].name),
+                     .arg(ShortcutLabel(c.slot), QString::fromUtf8(kFields[c.field].name),
                           c.theirs.size() > 80 ? c.theirs.left(79) + u'…' : c.theirs);
     return prompts().Caution(QStringLiteral("ほかの Quorvel が、次の登録ページを変更しています。\n%1\n\n"
                                             "この画面の内容で上書きしますか?").arg(lines.join(u'\n')),
@@ -396,7 +383,7 @@ void FormIni::ReportUnstorableTitles()
     QStringList labels;
     for (qint16 n = 1; n <= kPageCount; ++n)
         if (m_WorkPages[n].Title != basQuorvel.g_Pages[n].Title && !TitleFitsSettingsFile(m_WorkPages[n].Title))
-            labels << shortcutLabel(n);
+            labels << ShortcutLabel(n);
     if (labels.isEmpty())
         return;
     prompts().MsgBox(QStringLiteral("次のタイトルには設定ファイルに保存できない文字があります。"
