@@ -1,5 +1,6 @@
 #include "browser/downloadmanager.h"
 
+#include "browser/downloadhistory.h"
 #include "browser/downloadstatus.h"
 #include "browser/frmbrowser.h"
 #include "platform/prompts.h"
@@ -111,6 +112,9 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
     } else {
         // Taken before the dialog: its event loop may close the window and delete the page.
         download.window = WindowOf(request);
+        // The navigation became a download: the window stays on its page, and so does its box.
+        if (download.window)
+            download.window->ShowPageAddress();
         const QString suggested = SafeFileName(request->suggestedFileName());
         const QString chosen = prompts().SaveFileName(QStringLiteral("名前を付けて保存"),
                                                       QDir(downloadFolder()).filePath(suggested));
@@ -132,6 +136,7 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
     // By state: a broken connection leaves the download interrupted, not finished.
     connect(request, &QWebEngineDownloadRequest::stateChanged, this, [this, request] { onStateChanged(request); });
     request->accept();
+    DownloadHistory::instance()->Add(request);
 }
 
 void DownloadManager::onStateChanged(QWebEngineDownloadRequest *request)

@@ -15,11 +15,23 @@ class DownloadStatus : public QWidget {
 public:
     DownloadStatus(QWebEngineDownloadRequest *request, QStatusBar *bar);
 
-    QLabel *lblProgress = nullptr;
+    QLabel *lblProgress = nullptr; // the name elided to the room there is; the whole text as tool tip
+    QLabel *lblAmount = nullptr;   // the percentage (or the bytes so far), always whole
     QToolButton *cmdCancel = nullptr;
+
+    // Wide enough for the whole text; the status bar may give less.
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Update();
+    // The name as much of it as fits the label.
+    void Elide();
+
+    QString m_name;
+    QString m_amount;
 
     QPointer<QWebEngineDownloadRequest> m_request;
 };

@@ -1,5 +1,6 @@
 #include "browser/enginewebview.h"
 
+#include "browser/addressinput.h"
 #include "browser/enginepage.h"
 #include "browser/engineprofile.h"
 #include "browser/fullscreenwindow.h"
@@ -8,6 +9,7 @@
 #include "browser/requestthrottle.h"
 #include "browser/shownaddress.h"
 
+#include <QMenu>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -104,6 +106,8 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
       m_requestTimeout(new QTimer(this)), m_offTheRecord(offTheRecord)
 {
     m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &EngineWebView::showContextMenu);
     // No window without a user action: the renderer refuses it before anything is built for it.
     // Each request that reached the program would cost a whole page there, which a page
     // calling window.open in a loop turns into a renderer that stops answering.
@@ -315,6 +319,15 @@ void EngineWebView::onNewWindowRequested(QWebEngineNewWindowRequest &request)
     emit NewWindow2(&cancel, ShownAddress(request.requestedUrl()), request.isUserInitiated());
 }
 
+void EngineWebView::showContextMenu(const QPoint &pos)
+{
+    QMenu *menu = m_view->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QWebEnginePage::WebAction tab : {QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::OpenLinkInNewBackgroundTab})
+        menu->removeAction(m_page->action(tab));
+    menu->popup(m_view->mapToGlobal(pos));
+}
+
 void EngineWebView::expectLoad(bool expected)
 {
     m_requested = expected;
@@ -326,8 +339,9 @@ void EngineWebView::Navigate(const QString &address)
 {
     if (answeringDialog())
         return;
-    // As a typed address: "example.com" is http://example.com, the empty text about:blank.
-    const QUrl url = QUrl::fromUserInput(address);
+    // As a typed address: "example.com" is http://example.com, the empty text about:blank,
+    // and words are looked up with the search address.
+    const QUrl url = QUrl::fromUserInput(AddressInput::Resolve(address, InternetSettings::SearchAddress()));
     // The engine drops a longer one without a word and leaves the page blank.
     if (url.toEncoded().size() > MaxAddressLength) {
         QTimer::singleShot(0, this, [this] { emit AddressTooLong(); });
@@ -376,6 +390,33 @@ void EngineWebView::Refresh2()
     Refresh();
 }
 
+void EngineWebView::RefreshBypassingCache()
+{
+    if (answeringDialog())
+        return;
+    expectLoad(!m_page->url().isEmpty());
+    m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+void EngineWebView::ShowDevTools()
+{
+    if (!m_devTools) {
+        // Top level and closed with its page: the tools outlive neither the view nor the window.
+        m_devTools = new QWebEngineView;
+        m_devTools->setObjectName(QStringLiteral("DevTools"));
+        m_devTools->setAttribute(Qt::WA_DeleteOnClose);
+        m_devTools->setAccessibleName(QStringLiteral("開発者ツール"));
+        m_devTools->setPage(new QWebEnginePage(m_page->profile(), m_devTools));
+        m_devTools->resize(900, 600);
+        m_page->setDevToolsPage(m_devTools->page());
+        connect(this, &QObject::destroyed, m_devTools, &QObject::deleteLater);
+    }
+    m_devTools->setWindowTitle(QStringLiteral("開発者ツール - %1").arg(LocationURL()));
+    m_devTools->show();
+    m_devTools->raise();
+    m_devTools->activateWindow();
+}
+
 void EngineWebView::Stop()
 {
     if (answeringDialog())
@@ -415,6 +456,7 @@ double EngineWebView::ZoomFactor() const
 void EngineWebView::SetZoomFactor(double factor)
 {
     m_page->setZoomFactor(factor);
+    emit ZoomChange(m_page->zoomFactor());
 }
 
 void EngineWebView::Print(QPrinter *printer)

@@ -35,6 +35,8 @@ public:
     void Refresh() override;
     void Refresh2() override;
     void Stop() override;
+    void RefreshBypassingCache() override;
+    void ShowDevTools() override;
 
     QString LocationURL() const override;
     QString LocationName() const override;
@@ -56,6 +58,8 @@ public:
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
+    // The engine's menu without its tab entries: every link opens in a browser window.
+    void showContextMenu(const QPoint &pos);
     // Marks the view busy from an operation until the engine takes the navigation up.
     void expectLoad(bool expected);
     void onFullScreenRequested(QWebEngineFullScreenRequest request);
@@ -84,4 +88,5 @@ private:
     // The answers the engine keeps for the whole profile until told otherwise.
     QList<QPair<QUrl, QWebEnginePage::Feature>> m_kept;
 #endif
+    QPointer<QWebEngineView> m_devTools; // a window of its own, while open
 };

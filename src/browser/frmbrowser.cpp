@@ -6,6 +6,7 @@
 #include "app/storedtext.h"
 #include "browser/captureindicator.h"
 #include "browser/findbar.h"
+#include "browser/internetsettings.h"
 #include "browser/keypreview.h"
 #include "browser/pageprinter.h"
 #include "browser/popupsites.h"
@@ -19,9 +20,11 @@
 #include "frame/frmmain.h"
 #include "pagelist/formini.h"
 #include "platform/prompts.h"
+#include "platform/toolbarextension.h"
 #include "platform/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHash>
 #include <QIcon>
@@ -45,9 +48,13 @@ const QString kAddressTooLong = QStringLiteral("アドレスが長すぎるた�
 enum class KeyCommand {
     None, FocusAddress, Close, Refresh, Home, Search, Forward, Back, CapturePage, RegisteredPage,
     Find, FindNext, FindPrevious, ZoomIn, ZoomOut, Print,
+    ReloadKey, ReloadBypassingCache, StopKey, NewHomeWindow, DevTools, PageSource,
 };
 
 constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+
+// Virtual key codes of the keys added to the table.
+constexpr int kVkEscape = 27, kVkF5 = 116, kVkF12 = 123, kVkL = 76, kVkT = 84, kVkU = 85;
 
 bool isMainDigit(int keyCode) { return keyCode >= 48 && keyCode <= 57; }
 bool isKeypadDigit(int keyCode) { return keyCode >= 96 && keyCode <= 105; }
@@ -71,6 +78,10 @@ KeyCommand keyCommand(int keyCode, int shift)
         case 66: return KeyCommand::CapturePage;
         case 70: return KeyCommand::Find;
         case 80: return KeyCommand::Print;
+        case kVkL: return KeyCommand::FocusAddress;
+        case kVkT: return KeyCommand::NewHomeWindow;
+        case kVkU: return KeyCommand::PageSource;
+        case kVkF5: return KeyCommand::ReloadBypassingCache;
         case 187: case 107: return KeyCommand::ZoomIn;
         case 189: case 109: return KeyCommand::ZoomOut;
         default: break;
@@ -79,6 +90,14 @@ KeyCommand keyCommand(int keyCode, int shift)
     // Where "+" needs Shift, Ctrl++ arrives with it.
     if (shift == (kCtrl | kShift) && keyCode == 187)
         return KeyCommand::ZoomIn;
+    if (shift == 0) {
+        switch (keyCode) {
+        case kVkF5: return KeyCommand::ReloadKey;
+        case kVkF12: return KeyCommand::DevTools;
+        case kVkEscape: return KeyCommand::StopKey;
+        default: break;
+        }
+    }
     if (keyCode == 114 && (shift == 0 || shift == kShift))
         return shift == 0 ? KeyCommand::FindNext : KeyCommand::FindPrevious;
     if ((shift == kCtrl || shift == (kCtrl | kShift)) && (isMainDigit(keyCode) || isKeypadDigit(keyCode)))
@@ -142,7 +161,7 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     KeyPreview::Install();
     resize(sizeHint());
     // A screen reader names the window by its caption.
-    connect(this, &QWidget::windowTitleChanged, this, &QWidget::setAccessibleName);
+    connect(this, &QWidget::windowTitleChanged, this, [this] { setAccessibleName(Caption()); });
     if (m_private)
         MarkPrivate();
 }
@@ -172,6 +191,7 @@ void frmBrowser::CreateToolBar()
     tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
     tbToolBar->setIconSize(QSize(24, 24));
     tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    NameToolBarExtension(tbToolBar);
     for (const ToolButton &button : kToolButtons) {
         const QString toolTip = QString::fromUtf8(button.toolTip);
         QAction *action = tbToolBar->addAction(
@@ -249,6 +269,12 @@ void frmBrowser::CreateStatusBar()
     cmdAllowPopups->setMenu(menu);
     cmdAllowPopups->hide();
     stsBrwBar->addPermanentWidget(cmdAllowPopups);
+    lblZoom = new QLabel(stsBrwBar);
+    lblZoom->setObjectName(QStringLiteral("lblZoom"));
+    lblZoom->setAccessibleDescription(QStringLiteral("拡大率"));
+    lblZoom->setToolTip(QStringLiteral("拡大率 (表示 ▸ 拡大率のリセットで 100% に戻ります)"));
+    lblZoom->hide();
+    stsBrwBar->addPermanentWidget(lblZoom);
     stsBrwBar->addPermanentWidget(m_panels[1]);
     stsBrwBar->addPermanentWidget(m_panels[2]);
     StatusClock *clock = StatusClock::instance();
@@ -280,6 +306,7 @@ void frmBrowser::ConnectWebView()
     connect(web, &WebView::NavigateComplete2, this, &frmBrowser::brwWebBrowser_NavigateComplete2);
     connect(web, &WebView::DownloadComplete, this, &frmBrowser::brwWebBrowser_DownloadComplete);
     connect(web, &WebView::NewWindow2, this, &frmBrowser::brwWebBrowser_NewWindow2);
+    connect(web, &WebView::ZoomChange, this, &frmBrowser::ShowZoom);
     connect(web, &WebView::RendererTerminated, this, &frmBrowser::brwWebBrowser_RendererTerminated);
     connect(web, &WebView::AddressTooLong, this, &frmBrowser::brwWebBrowser_AddressTooLong);
     connect(web, &WebView::WindowSetLeft, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::moveLeft); });
@@ -356,15 +383,17 @@ void frmBrowser::Form_Resize()
         brwWebBrowser->resize(brwWebBrowser->width(), Twips::toPixels(webHeight));
 }
 
+// Qt reads "[*]" in a window title as the place of its modified mark and hides it; doubled, it
+// shows as written. A page title may well contain it.
 QString frmBrowser::Caption() const
 {
-    return windowTitle();
+    return windowTitle().replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
 }
 
 bool frmBrowser::SetCaption(const QString &caption)
 {
-    setWindowTitle(caption);
-    return windowTitle() == caption;
+    setWindowTitle(QString(caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+    return Caption() == caption;
 }
 
 void frmBrowser::CaptionFromPage()
@@ -594,18 +623,48 @@ void frmBrowser::brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int))
 
 // ---- Keyboard commands -----------------------------------------------------------------
 
-bool frmBrowser::IsKeyCommand(int keyCode, int shift)
+bool frmBrowser::IsKeyCommand(int keyCode, int shift) const
 {
-    return keyCommand(keyCode, shift) != KeyCommand::None;
+    const KeyCommand command = keyCommand(keyCode, shift);
+    return command != KeyCommand::None && (command != KeyCommand::StopKey || EscStopsPage());
+}
+
+bool frmBrowser::EscStopsPage() const
+{
+    // Esc closes the find bar, the permission question and an open drop-down list; with
+    // nothing loading it is the page's.
+    const QWidget *focus = QApplication::focusWidget();
+    const auto inBar = [focus](const QWidget *bar) { return focus && bar && bar->isAncestorOf(focus); };
+    return brwWebBrowser->Busy() && !QApplication::activePopupWidget() && !inBar(picFind) && !inBar(picPermission);
 }
 
 bool frmBrowser::Form_KeyDown(int keyCode, int shift)
 {
+    if (!IsKeyCommand(keyCode, shift))
+        return false;
     switch (keyCommand(keyCode, shift)) {
     case KeyCommand::None:
         return false;
     case KeyCommand::FocusAddress:
-        cboAddress->setFocus(Qt::ShortcutFocusReason);
+        FocusAddress();
+        break;
+    case KeyCommand::ReloadKey:
+        brwWebBrowser->Refresh2();
+        break;
+    case KeyCommand::ReloadBypassingCache:
+        brwWebBrowser->RefreshBypassingCache();
+        break;
+    case KeyCommand::StopKey:
+        brwWebBrowser->Stop();
+        break;
+    case KeyCommand::NewHomeWindow:
+        OpenBrowserWindow(InternetSettings::HomePage());
+        break;
+    case KeyCommand::DevTools:
+        brwWebBrowser->ShowDevTools();
+        break;
+    case KeyCommand::PageSource:
+        ShowPageSource();
         break;
     case KeyCommand::Close:
         CloseWindow();
@@ -653,6 +712,27 @@ bool frmBrowser::Form_KeyDown(int keyCode, int shift)
     return true;
 }
 
+void frmBrowser::FocusAddress()
+{
+    cboAddress->setFocus(Qt::ShortcutFocusReason);
+    cboAddress->lineEdit()->selectAll();
+}
+
+void frmBrowser::ShowPageAddress()
+{
+    const QString address = brwWebBrowser->LocationURL();
+    if (!address.isEmpty())
+        cboAddress->setEditText(address);
+}
+
+void frmBrowser::ShowPageSource()
+{
+    const QString address = brwWebBrowser->LocationURL();
+    if (address.isEmpty() || address.startsWith(QLatin1String("view-source:")))
+        return;
+    OpenBrowserWindow(QStringLiteral("view-source:") + address);
+}
+
 void frmBrowser::OpenFindBar()
 {
     picFind->Open();
@@ -670,6 +750,13 @@ void frmBrowser::FindInPage(bool backward)
 void frmBrowser::Zoom(double (*step)(double))
 {
     brwWebBrowser->SetZoomFactor(step(brwWebBrowser->ZoomFactor()));
+}
+
+void frmBrowser::ShowZoom(double factor)
+{
+    const int percent = qRound(factor * 100);
+    lblZoom->setText(QStringLiteral("拡大率 %1%").arg(percent));
+    lblZoom->setVisible(percent != 100);
 }
 
 void frmBrowser::CaptureAndShowPageList()

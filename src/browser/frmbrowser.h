@@ -48,6 +48,7 @@ public:
     void SetHistory(const QStringList &history);
     PermissionBar *picPermission = nullptr; // over the top of the page while a page asks
     CaptureIndicator *picCapture = nullptr; // last status bar panel, while the page captures
+    QLabel *lblZoom = nullptr;   // in the status bar while the zoom is not 100 %
 
     // The load steps: layout, show, address and history, caption timer, first navigation.
     void Load();
@@ -66,8 +67,14 @@ public:
     // A key press seen by the window before its controls (shift: 1 Shift, 2 Ctrl, 4 Alt).
     // True when it is one of the window's commands and so is consumed.
     bool Form_KeyDown(int keyCode, int shift);
-    // Whether a key is one of the window's commands, without running it.
-    static bool IsKeyCommand(int keyCode, int shift);
+    // Whether a key is one of the window's commands now, without running it.
+    bool IsKeyCommand(int keyCode, int shift) const;
+
+    // The address box shows the address of the page shown (when there is one) instead of
+    // that of a navigation that did not replace it.
+    void ShowPageAddress();
+    // The page's source in a new browser window.
+    void ShowPageSource();
 
     QSize sizeHint() const override;
 
@@ -91,6 +98,12 @@ private:
     // Finds the next or previous match (F3); opens the find bar while it has no text.
     void FindInPage(bool backward);
     void Zoom(double (*step)(double));
+    void ShowZoom(double factor);
+    // Alt+D, Ctrl+L: the focus in the address box with its whole text selected, so that
+    // typing replaces it.
+    void FocusAddress();
+    // Esc stops a loading page unless something in the window needs Esc itself.
+    bool EscStopsPage() const;
     void ConnectWebView();
     void DockControls();
     void Form_Resize();

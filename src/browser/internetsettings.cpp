@@ -42,6 +42,11 @@ QString DefaultSearchPage()
     return QStringLiteral("https://www.google.co.jp/");
 }
 
+QString DefaultSearchAddress()
+{
+    return QStringLiteral("https://www.google.co.jp/search?q=%s");
+}
+
 QString HomePage()
 {
     return readAddress(QStringLiteral("HomePage"), DefaultHomePage());
@@ -50,6 +55,11 @@ QString HomePage()
 QString SearchPage()
 {
     return readAddress(QStringLiteral("SearchPage"), DefaultSearchPage());
+}
+
+QString SearchAddress()
+{
+    return readAddress(QStringLiteral("SearchAddress"), DefaultSearchAddress());
 }
 
 void SetHomePage(const QString &address)
@@ -72,6 +82,11 @@ void SetRestoreWindows(bool restore)
 {
     QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
     settings.setValue(QStringLiteral("InternetOptions/RestoreWindows"), restore);
+}
+
+void SetSearchAddress(const QString &address)
+{
+    writeAddress(QStringLiteral("SearchAddress"), address);
 }
 
 void ClearBrowsingData()

@@ -6,13 +6,17 @@
 namespace InternetSettings {
 QString DefaultHomePage();   // the built-in start page
 QString DefaultSearchPage(); // a well-known search engine's start page
+// The same engine's results for "%s", the words typed into the address box.
+QString DefaultSearchAddress();
 QString HomePage();
 QString SearchPage();
+QString SearchAddress();
 void SetHomePage(const QString &address);
 void SetSearchPage(const QString &address);
 // 起動時に前回のウィンドウを開く; off unless the user turned it on.
 bool RestoreWindows();
 void SetRestoreWindows(bool restore);
+void SetSearchAddress(const QString &address);
 // Clears the engine's cookies, cache and visited-link history.
 void ClearBrowsingData();
 }

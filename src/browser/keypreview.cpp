@@ -75,8 +75,14 @@ int KeyPreview::VirtualKeyCode(const QKeyEvent &event)
         return 37;
     case Qt::Key_Right:
         return 39;
+    case Qt::Key_Escape:
+        return 27;
     case Qt::Key_F3:
         return 114;
+    case Qt::Key_F5:
+        return 116;
+    case Qt::Key_F12:
+        return 123;
     case Qt::Key_Plus:
         return keypad ? 107 : 187;
     case Qt::Key_Equal:
@@ -117,7 +123,7 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     const int shift = ShiftState(*key);
     // A window command wins over the frame's menu shortcuts: accepting the override makes
     // the key arrive as a key press, which the window then consumes.
-    const bool consumed = press ? browser->Form_KeyDown(keyCode, shift) : frmBrowser::IsKeyCommand(keyCode, shift);
+    const bool consumed = press ? browser->Form_KeyDown(keyCode, shift) : browser->IsKeyCommand(keyCode, shift);
     if (consumed)
         event->accept();
     return consumed;

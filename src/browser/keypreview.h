@@ -14,7 +14,8 @@ public:
     static void Install();
 
     // The key in the numbering of the window's key table: 65-90 letters, 48-57 digits of the
-    // main keyboard, 96-105 digits of the keypad, 36 Home, 37 Left, 39 Right, 114 F3, 187 "+"
+    // main keyboard, 96-105 digits of the keypad, 27 Esc, 36 Home, 37 Left, 39 Right, 114 F3,
+    // 116 F5, 123 F12, 187 "+"
     // (or "=") and 189 "-" of the main keyboard, 107 "+" and 109 "-" of the keypad; 0 for any
     // other key.
     static int VirtualKeyCode(const QKeyEvent &event);

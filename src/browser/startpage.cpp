@@ -1,7 +1,9 @@
 #include "browser/startpage.h"
 
 #include "app/basquorvel.h"
+#include "browser/webview.h"
 
+#include <QApplication>
 #include <QUrl>
 
 QByteArray StartPageScheme()
@@ -23,6 +25,18 @@ QString shortcutText(qint16 number)
     return prefix + QString::number(number % 10);
 }
 
+// The address as HTML that may break after its separators, not inside a word.
+QString breakableAddress(const QString &address)
+{
+    QString html;
+    for (const QChar c : address) {
+        html += QString(c).toHtmlEscaped();
+        if (QStringView(u"/?&=.-_#").contains(c))
+            html += QLatin1String("<wbr>");
+    }
+    return html;
+}
+
 // One table row: shortcut, title as a link to the address, the address itself.
 QString pageRow(qint16 number)
 {
@@ -34,7 +48,7 @@ QString pageRow(qint16 number)
     const QString href = QUrl::fromUserInput(page.Url).toString(QUrl::FullyEncoded);
     const QString text = page.Title.trimmed().isEmpty() ? page.Url : page.Title;
     cells += QStringLiteral("<td><a href=\"%1\">%2</a></td><td class=\"url\">%3</td>")
-                 .arg(href.toHtmlEscaped(), text.toHtmlEscaped(), page.Url.toHtmlEscaped());
+                 .arg(href.toHtmlEscaped(), text.toHtmlEscaped(), breakableAddress(page.Url));
     return QStringLiteral("<tr>%1</tr>").arg(cells);
 }
 
@@ -53,10 +67,20 @@ QString StartPageHtml()
                "<title>Quorvel スタートページ</title>\n"
                "<style>body{font-family:sans-serif;margin:1em 2em}th{text-align:left;white-space:nowrap}"
                "td{padding:.2em 1em .2em 0;vertical-align:top}a{word-break:keep-all}"
-               ".key{white-space:nowrap;color:#555}.url{color:#777;font-size:smaller;word-break:break-all}"
+               ".key{white-space:nowrap;color:#555}.url{color:#777;font-size:smaller;overflow-wrap:anywhere}"
                ".empty{color:#aaa}</style>\n"
                "</head><body>\n<h1>Quorvel</h1>\n<h2>登録ページ</h2>\n"
                "<table>\n<tr><th>キー</th><th>タイトル</th><th>アドレス</th></tr>\n%1</table>\n"
                "</body></html>\n")
         .arg(rows);
+}
+
+void ReloadStartPages()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (WebView *view : window->findChildren<WebView *>()) {
+            if (view->LocationURL() == StartPageAddress())
+                view->Refresh();
+        }
+    }
 }

@@ -11,3 +11,5 @@ QByteArray StartPageScheme();
 QString StartPageAddress();
 // The page's HTML for the registered pages as they stand now; every text is escaped.
 QString StartPageHtml();
+// Every web view showing the start page loads it again, after the registered pages changed.
+void ReloadStartPages();

@@ -26,6 +26,10 @@ public:
     virtual void Refresh() = 0;
     virtual void Refresh2() = 0;
     virtual void Stop() = 0;
+    // Loads the page again from the server, not from the cache.
+    virtual void RefreshBypassingCache() {}
+    // The engine's developer tools for this page, in a window of their own.
+    virtual void ShowDevTools() {}
 
     virtual QString LocationURL() const = 0;
     virtual QString LocationName() const = 0;
@@ -35,6 +39,7 @@ public:
     // The empty text clears the highlight.
     virtual void FindText(const QString &text, bool backward) { Q_UNUSED(text) Q_UNUSED(backward) }
     virtual double ZoomFactor() const { return 1.0; }
+    // ZoomChange follows.
     virtual void SetZoomFactor(double factor) { Q_UNUSED(factor) }
     // The page through a printer set up by the caller, who keeps it until PrintFinished.
     virtual void Print(QPrinter *printer) { Q_UNUSED(printer) }
@@ -69,6 +74,7 @@ signals:
     // Match active (1-based, 0 for none) of total, for the last FindText.
     void FindResult(int active, int total);
     void PrintFinished(bool success);
+    void ZoomChange(double factor);
     void PdfPrintingFinished(const QString &path, bool success);
     // The page asks the user to allow something; AnswerPermission answers it. The same
     // request may come again while it is unanswered.

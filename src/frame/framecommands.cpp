@@ -3,6 +3,7 @@
 #include "about/frmappinfo.h"
 #include "app/blocklists.h"
 #include "app/launcher.h"
+#include "browser/downloadlist.h"
 #include "browser/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/pageprinter.h"
@@ -101,6 +102,16 @@ void FrameCommands::SaveAsPdf()
         PagePrinter::SaveAsPdf(b);
 }
 
+void FrameCommands::NewHomeWindow()
+{
+    OpenBrowserWindow(InternetSettings::HomePage());
+}
+
+void FrameCommands::Downloads()
+{
+    ShowDownloadList(&m_frame);
+}
+
 void FrameCommands::Cut()
 {
     QLineEdit *edit = addressEdit(m_frame.ActiveBrowser());
@@ -145,6 +156,25 @@ void FrameCommands::ResetZoom()
 {
     if (WebView *view = viewOf(m_frame.ActiveBrowser()))
         view->SetZoomFactor(1.0);
+}
+
+void FrameCommands::PageSource()
+{
+    if (frmBrowser *b = m_frame.ActiveBrowser())
+        b->ShowPageSource();
+}
+
+void FrameCommands::DevTools()
+{
+    if (WebView *view = viewOf(m_frame.ActiveBrowser()))
+        view->ShowDevTools();
+}
+
+void FrameCommands::FullScreen()
+{
+    // Only the full-screen flag flips: a maximized frame comes back maximized.
+    m_frame.setWindowState(m_frame.windowState() ^ Qt::WindowFullScreen);
+    m_frame.mnuViewFullScreen->setChecked(m_frame.isFullScreen());
 }
 
 void FrameCommands::AllRefresh(int)

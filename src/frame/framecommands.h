@@ -17,6 +17,8 @@ public:
     void Print();     // the active page through the print dialog
     void SaveAsPdf(); // the active page as a PDF file
     void NewPrivateWindow(); // a private window at the home page
+    void NewHomeWindow(); // a new window at the home page
+    void Downloads();     // ダウンロード一覧
     // 編集: on the active window's address box only
     void Cut();
     void Copy();
@@ -26,6 +28,9 @@ public:
     void ToolbarOnOff();
     void PageList();
     void ResetZoom(); // the active window back to 100 %
+    void PageSource(); // the active page's source in a new window
+    void DevTools();   // the active page's developer tools
+    void FullScreen(); // the frame full screen and back
     // 一括操作; the index of the menu item is passed along and not used
     void AllRefresh(int index);
     void AllStop(int index);

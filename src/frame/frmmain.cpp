@@ -9,6 +9,7 @@
 #include "frame/placement.h"
 #include "frame/sessionkeeper.h"
 #include "frame/windowarranger.h"
+#include "platform/toolbarextension.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStyle>
 #include <QToolBar>
 #include <functional>
 
@@ -187,6 +189,9 @@ void frmMain::CreateMenus()
     addSeparator(mnuFile, "mnuFileBar3");
     item(mnuFile, "mnuFileNewPrivate", QStringLiteral("新規プライベートウィンドウ(&W)"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [c] { c->NewPrivateWindow(); });
+    item(mnuFile, "mnuFileNewHome", QStringLiteral("ホーム ページを新しいウィンドウで開く(&H)"),
+         QKeySequence(Qt::CTRL | Qt::Key_T), [c] { c->NewHomeWindow(); });
+    item(mnuFile, "mnuFileDownloads", QStringLiteral("ダウンロード一覧(&L)..."), QKeySequence(), [c] { c->Downloads(); });
 
     QMenu *mnuEdit = addMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
     item(mnuEdit, "mnuEditCut", QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
@@ -216,6 +221,14 @@ void frmMain::CreateMenus()
     addSeparator(mnuView, "mnuViewBar1");
     item(mnuView, "mnuViewZoomReset", QStringLiteral("拡大率のリセット(&Z)"), QKeySequence(),
          [c] { c->ResetZoom(); });
+    addSeparator(mnuView, "mnuViewBar2");
+    item(mnuView, "mnuViewSource", QStringLiteral("ページのソース(&S)"), QKeySequence(Qt::CTRL | Qt::Key_U),
+         [c] { c->PageSource(); });
+    item(mnuView, "mnuViewDevTools", QStringLiteral("開発者ツール(&D)"), QKeySequence(Qt::Key_F12),
+         [c] { c->DevTools(); });
+    mnuViewFullScreen = item(mnuView, "mnuViewFullScreen", QStringLiteral("全画面表示(&F)"),
+                             QKeySequence(Qt::Key_F11), [c] { c->FullScreen(); });
+    mnuViewFullScreen->setCheckable(true);
 
     m_mnuWindow = addMenu(bar, "mnuWindow", QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
     const struct {
@@ -261,6 +274,7 @@ void frmMain::CreateToolbar()
     tbToolBar->setFloatable(false);
     tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tbToolBar->setIconSize(QSize(16, 16));
+    NameToolBarExtension(tbToolBar);
     const struct {
         const char16_t *key; // nullptr: a separator
         const char16_t *tip;
@@ -304,7 +318,8 @@ void frmMain::mnuWindow_AboutToShow()
     QMdiSubWindow *current = m_mdiArea->currentSubWindow();
     for (int i = 0; i < subs.size(); ++i) {
         QMdiSubWindow *sub = subs[i];
-        const QString caption = menuText(sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle());
+        const frmBrowser *browser = AsBrowser(sub->widget());
+        const QString caption = menuText(browser ? browser->Caption() : sub->windowTitle());
         // Numbered, so that many windows with the same caption stay apart and the first nine
         // can be chosen by their digit.
         const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption)
@@ -430,7 +445,19 @@ QMdiSubWindow *frmMain::AddChild(QWidget *child)
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     m_sessions->Watch(sub);
+    PlaceNewChild(sub);
     return sub;
+}
+
+void frmMain::PlaceNewChild(QMdiSubWindow *sub)
+{
+    // A cascade step, as the cascade arrangement takes it: the height of a title bar, so that
+    // each earlier window keeps its title bar in sight.
+    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QRect area(QPoint(0, 0), m_mdiArea->viewport()->size());
+    const QPoint place = WindowArranger::NextPlace(area, m_lastPlaced, sub->size(), step);
+    sub->move(place);
+    m_lastPlaced = place;
 }
 
 frmBrowser *frmMain::ActiveBrowser() const
@@ -454,7 +481,8 @@ void frmMain::closeEvent(QCloseEvent *event)
 {
     // The frame never refuses: it disappears at once, the children close without a question,
     // the placement is kept unless minimized, and the whole program ends.
-    const bool minimized = isMinimized();
+    // Full screen is no place to come back to: the stored placement stays as it was.
+    const bool keepStored = isMinimized() || isFullScreen();
     // Taken before hiding: a hidden window may no longer know the frame around it.
     const QRect outer = frameGeometry();
     hide();
@@ -462,7 +490,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     // The windows as they were, before they close with the frame.
     m_sessions->Finish();
     m_mdiArea->closeAllSubWindows();
-    if (!minimized)
+    if (!keepStored)
         SavePlacement(outer);
     // exit, not quit: quit would ask every other window first, and one of them could refuse.
     QCoreApplication::exit(0);

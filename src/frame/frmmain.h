@@ -3,8 +3,10 @@
 // menu bar and the toolbar of the frame's commands.
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QSize>
 #include <memory>
+#include <optional>
 
 class FrameCommands;
 class QMdiArea;
@@ -40,6 +42,7 @@ public:
     QToolBar *tbToolBar = nullptr;
     QAction *mnuViewToolbar = nullptr;
     QAction *mnuViewStatusBar = nullptr;
+    QAction *mnuViewFullScreen = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -60,6 +63,7 @@ private:
     void RestorePlacement();
     void SavePlacement(const QRect &outer);
     void ApplyOuterSize();
+    void PlaceNewChild(QMdiSubWindow *sub);
 
     QMdiArea *m_mdiArea;
     SessionKeeper *m_sessions;
@@ -69,4 +73,6 @@ private:
     QList<QAction *> m_windowList;
     // The stored outer size, until the window manager's frame around the window is known.
     QSize m_pendingOuterSize;
+    // Where the last new child window was placed; the next goes one cascade step further.
+    std::optional<QPoint> m_lastPlaced;
 };

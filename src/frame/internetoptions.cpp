@@ -35,17 +35,24 @@ InternetOptions::InternetOptions(QWidget *parent)
     : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField()),
       chkRestoreWindows(new QCheckBox(QStringLiteral("起動時に前回のウィンドウを開く"))),
       lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&E)"))),
-      picPermissions(new SitePermissionsBox)
+      picPermissions(new SitePermissionsBox),
+      txtSearchAddress(addressField())
 {
     setObjectName(QStringLiteral("InternetOptions"));
     setWindowTitle(QStringLiteral("インターネットオプション"));
     txtHomePage->setObjectName(QStringLiteral("txtHomePage"));
     txtSearchPage->setObjectName(QStringLiteral("txtSearchPage"));
+    txtSearchAddress->setObjectName(QStringLiteral("txtSearchAddress"));
+    txtSearchAddress->setToolTip(QStringLiteral("アドレス ボックスに入力した語句が %s の位置に入ります"));
 
     auto *pages = new QGroupBox(QStringLiteral("ページ"));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("ホーム ページ(&H):"), txtHomePage);
     form->addRow(QStringLiteral("検索ページ(&S):"), txtSearchPage);
+    form->addRow(QStringLiteral("検索アドレス(&A):"), txtSearchAddress);
+    auto *searchHint = new QLabel(QStringLiteral("アドレスでない語句は検索アドレスで検索します (%s が語句になります)。"));
+    searchHint->setWordWrap(true);
+    form->addRow(searchHint);
     auto *cmdDefault = new QPushButton(QStringLiteral("既定値に戻す(&D)"));
     cmdDefault->setObjectName(QStringLiteral("cmdDefault"));
     cmdDefault->setAutoDefault(false);
@@ -116,6 +123,7 @@ void InternetOptions::Reload()
     m_listedSites = PopupSites::Allowed();
     lstPopupSites->addItems(m_listedSites);
     cmdRemoveSite->setEnabled(false);
+    txtSearchAddress->setText(InternetSettings::SearchAddress());
 }
 
 void InternetOptions::cmdRemoveSite_Click()
@@ -137,6 +145,7 @@ void InternetOptions::accept()
     QStringList sites = PopupSites::Allowed();
     sites.removeIf([&](const QString &site) { return m_listedSites.contains(site) && !kept.contains(site); });
     PopupSites::SetAllowed(sites);
+    InternetSettings::SetSearchAddress(txtSearchAddress->text().trimmed());
     QDialog::accept();
 }
 
@@ -145,6 +154,7 @@ void InternetOptions::cmdDefault_Click()
     // Only the fields: nothing is stored before OK.
     txtHomePage->setText(InternetSettings::DefaultHomePage());
     txtSearchPage->setText(InternetSettings::DefaultSearchPage());
+    txtSearchAddress->setText(InternetSettings::DefaultSearchAddress());
 }
 
 void InternetOptions::cmdClear_Click()

@@ -24,6 +24,7 @@ public:
     QListWidget *lstPopupSites;
     QPushButton *cmdRemoveSite;
     SitePermissionsBox *picPermissions;
+    QLineEdit *txtSearchAddress; // "%s" stands for the words typed into the address box
 
     // Fills the fields from the stored pages and the list of site permissions.
     void Reload();

@@ -101,6 +101,16 @@ QList<QPoint> LineUpIcons(const QRect &area, const QList<QSize> &sizes)
     return places;
 }
 
+QPoint NextPlace(const QRect &area, const std::optional<QPoint> &last, const QSize &size, int step)
+{
+    if (!last)
+        return area.topLeft();
+    const QPoint next = *last + QPoint(step, step);
+    const bool fits = next.x() + size.width() <= area.x() + area.width()
+                      && next.y() + size.height() <= area.y() + area.height();
+    return fits ? next : area.topLeft();
+}
+
 void Arrange(QMdiArea *area, Arrangement arrangement)
 {
     QList<QMdiSubWindow *> open, minimized;

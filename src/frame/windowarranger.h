@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QMdiArea;
 
@@ -19,6 +20,10 @@ QList<QRect> TileVertically(const QRect &area, int count);
 // Top-left corners for icons of the given sizes, left to right along the bottom of area,
 // starting a new row above when a row is full.
 QList<QPoint> LineUpIcons(const QRect &area, const QList<QSize> &sizes);
+
+// Where a new window of the given size goes: one step below and right of the last one placed,
+// or the top left of area for the first one and when the window would leave area there.
+QPoint NextPlace(const QRect &area, const std::optional<QPoint> &last, const QSize &size, int step);
 
 // Applies one arrangement to the child windows of the area.
 void Arrange(QMdiArea *area, Arrangement arrangement);

@@ -4,6 +4,7 @@
 #include "app/iniupdate.h"
 #include "app/launcher.h"
 #include "app/storedtext.h"
+#include "browser/startpage.h"
 #include "frame/frmmain.h"
 #include "pagelist/tabstopdelegate.h"
 #include "platform/prompts.h"
@@ -388,6 +389,7 @@ void FormIni::cmdOK_Click()
         // The changes stay in force for this run; the user learns that they will not survive it.
         if (!written)
             ReportSettingsWriteFailure(IniFilePath());
+        ReloadStartPages();
     }
     Unload();
 }

@@ -11,7 +11,7 @@ struct Text {
 };
 
 // The engine's own wording, context by context. Reload and Stop read like the browser
-// window's toolbar.
+// window's toolbar; links open in windows, as the program has no tabs.
 constexpr Text kTexts[] = {
     {"RenderViewContextMenuQt", "Back", u"戻る"},
     {"RenderViewContextMenuQt", "Forward", u"進む"},
@@ -23,7 +23,7 @@ constexpr Text kTexts[] = {
     {"RenderViewContextMenuQt", "Redo", u"やり直し"},
     {"RenderViewContextMenuQt", "Select all", u"すべて選択"},
     {"RenderViewContextMenuQt", "Paste and match style", u"書式を合わせて貼り付け"},
-    {"RenderViewContextMenuQt", "Open link in new window", u"リンクを新しいウィンドウで開く"},
+    {"RenderViewContextMenuQt", "Open link in new window", u"新しいウィンドウで開く"},
     {"RenderViewContextMenuQt", "Open link in new tab", u"リンクを新しいタブで開く"},
     {"RenderViewContextMenuQt", "Copy link address", u"リンクのアドレスをコピー"},
     {"RenderViewContextMenuQt", "Save link", u"リンク先を保存"},

@@ -2,14 +2,21 @@
 // page, and the keys that are no command reaching the page.
 
 #include "app/basquorvel.h"
+#include "browser/enginewebview.h"
 #include "browser/frmbrowser.h"
+#include "browser/internetsettings.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"
+#include "frame/frmmain.h"
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 using namespace E2e;
 
@@ -25,6 +32,13 @@ private slots:
     void altLeftGoesBack();
     void ctrlWClosesTheWindow();
     void otherKeysReachThePage();
+    void reloadKeysReloadOnce_data();
+    void reloadKeysReloadOnce();
+    void escStopsASlowPage();
+    void ctrlTOpensTheHomePage();
+    void ctrlUShowsThePageSource();
+    void f12OpensTheDeveloperTools();
+    void f11TogglesFullScreen();
 
 private:
     TestHttpServer m_server;
@@ -37,6 +51,9 @@ void tst_browserkeys_e2e::initTestCase()
         m_server.setHtml(path, QStringLiteral("<html><head><title>%1</title></head>"
                                               "<body style=\"margin:0\"><input id=\"box\"></body></html>")
                                    .arg(path + 1));
+    TestHttpServer::Response held;
+    held.delayMs = -1;
+    m_server.setRoute("/held", held);
     for (const char *path : {"/three", "/twenty"})
         m_server.setHtml(path, QStringLiteral("<html><head><title>%1</title></head></html>").arg(path + 1));
 }
@@ -105,6 +122,94 @@ void tst_browserkeys_e2e::otherKeysReachThePage()
     QTRY_COMPARE_WITH_TIMEOUT(RunScript(window->brwWebBrowser, "document.getElementById('box').value").toString(),
                               QStringLiteral("ab!"), kTimeout);
     QCOMPARE(m_frame->Windows().size(), 1);
+}
+
+void tst_browserkeys_e2e::reloadKeysReloadOnce_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QByteArray>("cacheControl"); // what the reload asks of caches on the way
+    QTest::newRow("F5") << Qt::KeyboardModifiers() << QByteArray("max-age=0");
+    QTest::newRow("Ctrl+F5") << Qt::KeyboardModifiers(Qt::ControlModifier) << QByteArray("no-cache");
+}
+
+void tst_browserkeys_e2e::reloadKeysReloadOnce()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QByteArray, cacheControl);
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/page"));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
+    const int before = m_server.requestCount("/page");
+    QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_F5, modifiers);
+    QVERIFY(WaitFor([&] { return m_server.requestCount("/page") > before; }));
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/page")));
+    QCOMPARE(m_server.requestCount("/page"), before + 1);
+    QCOMPARE(m_server.requests().last().header("Cache-Control"), cacheControl);
+}
+
+void tst_browserkeys_e2e::escStopsASlowPage()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/page"));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
+    window->brwWebBrowser->Navigate(m_server.url("/held"));
+    QVERIFY(WaitFor([&] { return m_server.requestCount("/held") == 1; }));
+    QVERIFY(window->brwWebBrowser->Busy());
+    QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_Escape);
+    QVERIFY(!window->brwWebBrowser->Busy());
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/page")));
+}
+
+void tst_browserkeys_e2e::ctrlTOpensTheHomePage()
+{
+    InternetSettings::SetHomePage(m_server.url("/three"));
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/page"));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
+    QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(m_frame->Windows().size(), 2);
+    QVERIFY(WaitForPage(m_frame->Windows().last()->brwWebBrowser, m_server.url("/three")));
+    QCOMPARE(RunScript(window->brwWebBrowser, "document.getElementById('box').value").toString(), QString());
+}
+
+void tst_browserkeys_e2e::ctrlUShowsThePageSource()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/page"));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
+    QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(m_frame->Windows().size(), 2);
+    WebView *source = m_frame->Windows().last()->brwWebBrowser;
+    QVERIFY(WaitForPage(source, QStringLiteral("view-source:") + m_server.url("/page")));
+    // The markup as text, not the page itself.
+    QVERIFY(WaitFor([&] {
+        return RunScript(source, "document.body.innerText").toString().contains(QStringLiteral("<input id=\"box\">"));
+    }));
+}
+
+void tst_browserkeys_e2e::f12OpensTheDeveloperTools()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/page"));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
+    QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_F12);
+    QWebEnginePage *tools = Engine(window->brwWebBrowser)->engineView()->page()->devToolsPage();
+    QVERIFY(tools);
+    QWidget *toolsWindow = QWebEngineView::forPage(tools);
+    QVERIFY(toolsWindow && toolsWindow->isWindow() && toolsWindow->isVisible());
+    QCOMPARE(QAccessible::queryAccessibleInterface(toolsWindow)->text(QAccessible::Name), QStringLiteral("開発者ツール"));
+    QVERIFY(WaitFor([&] { return tools->url().scheme() == QLatin1String("devtools"); }));
+    // Once per page: F12 again brings the same window forward.
+    QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_F12);
+    QCOMPARE(Engine(window->brwWebBrowser)->engineView()->page()->devToolsPage(), tools);
+    toolsWindow->close();
+}
+
+void tst_browserkeys_e2e::f11TogglesFullScreen()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/page"));
+    QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
+    QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_F11);
+    QVERIFY(m_frame->frame->isFullScreen());
+    QVERIFY(m_frame->frame->mnuViewFullScreen->isChecked());
+    QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_F11);
+    QVERIFY(!m_frame->frame->isFullScreen());
+    QVERIFY(!m_frame->frame->mnuViewFullScreen->isChecked());
 }
 
 QUORVEL_TEST_MAIN(tst_browserkeys_e2e)

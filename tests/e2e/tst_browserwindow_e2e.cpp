@@ -3,6 +3,7 @@
 
 #include "app/launcher.h"
 #include "browser/frmbrowser.h"
+#include "browser/internetsettings.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
@@ -15,7 +16,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QToolBar>
+#include <QWindow>
 
 using namespace E2e;
 
@@ -30,7 +35,12 @@ void typeAddressAndEnter(frmBrowser *window, const QString &address)
 {
     QLineEdit *edit = window->cboAddress->lineEdit();
     edit->selectAll();
-    QTest::keyClicks(edit, address);
+    // One key event per character, also for those QTest has no key for (kana, kanji).
+    for (const QChar c : address) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+    QCOMPARE(edit->text(), address);
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
@@ -64,6 +74,11 @@ private slots:
     void toolbarBackForwardRefresh();
     void toolbarStopEndsTheLoad();
     void historyAfterThreeNavigations();
+    void wordsGoToTheSearchAddress();
+    void altDThenTypingReplacesTheAddress();
+    void newWindowsCascade();
+    void titleWithModifiedMarkShowsAsWritten();
+    void linkMenuOpensAWindow();
 
 private:
     TestHttpServer m_server;
@@ -74,6 +89,10 @@ void tst_browserwindow_e2e::initTestCase()
 {
     for (const char *name : {"one", "two", "three"})
         m_server.setHtml(QByteArray("/") + name, titledPage(QString::fromLatin1(name)));
+    m_server.setHtml("/link", QStringLiteral("<html><body style=\"margin:0\"><a id=\"l\" href=\"/two\" "
+                                             "style=\"display:block;height:200px\">two</a></body></html>"));
+    m_server.setHtml("/search", titledPage(QStringLiteral("search")));
+    m_server.setHtml("/marked", titledPage(QStringLiteral("draft [*] notes")));
     TestHttpServer::Response held;
     held.delayMs = -1;
     m_server.setRoute("/held", held);
@@ -173,6 +192,95 @@ void tst_browserwindow_e2e::historyAfterThreeNavigations()
     window->cboAddress->showPopup();
     QCOMPARE(window->cboAddress->view()->model()->rowCount(), 3);
     window->cboAddress->hidePopup();
+}
+
+void tst_browserwindow_e2e::wordsGoToTheSearchAddress()
+{
+    InternetSettings::SetSearchAddress(m_server.url("/search?q=%s&from=quorvel"));
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/one"));
+    typeAddressAndEnter(window, QStringLiteral("東京 天気"));
+    QVERIFY(WaitFor([&] { return m_server.requestCount("/search") == 1; }));
+    QCOMPARE(m_server.requests().last().target,
+             QByteArray("/search?q=%E6%9D%B1%E4%BA%AC%20%E5%A4%A9%E6%B0%97&from=quorvel"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->Caption(), QStringLiteral("search - Quorvel - "), kTimeout);
+}
+
+void tst_browserwindow_e2e::altDThenTypingReplacesTheAddress()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/one"));
+    // The box already has the focus, with the caret at the end of the old address.
+    QLineEdit *edit = window->cboAddress->lineEdit();
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClicks(edit, m_server.url("/two"));
+    QCOMPARE(edit->text(), m_server.url("/two"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/two")));
+}
+
+void tst_browserwindow_e2e::newWindowsCascade()
+{
+    OpenFirstBrowserWindow();
+    for (const char *path : {"/one", "/two", "/three"})
+        m_frame->OpenLoaded(m_server.url(QLatin1String(path)));
+    const QList<frmBrowser *> windows = m_frame->Windows();
+    QCOMPARE(windows.size(), 4);
+    // Each one step below and right of the one before: no window hides another's title bar.
+    for (int i = 1; i < windows.size(); ++i) {
+        const QPoint before = windows[i - 1]->subWindow()->pos();
+        const QPoint now = windows[i]->subWindow()->pos();
+        QVERIFY2(now.x() > before.x() && now.y() > before.y(), qPrintable(QStringLiteral("window %1").arg(i)));
+    }
+}
+
+void tst_browserwindow_e2e::titleWithModifiedMarkShowsAsWritten()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/marked"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->Caption(), QStringLiteral("draft [*] notes - Quorvel - "), kTimeout);
+    QCOMPARE(window->accessibleName(), window->Caption());
+    // Qt shows a window title with its "[*]" mark handled; a top-level window tells what it shows.
+    QWidget shown;
+    shown.setWindowTitle(window->subWindow()->windowTitle());
+    shown.show();
+    QCOMPARE(shown.windowHandle()->title(), QStringLiteral("draft [*] notes - Quorvel - "));
+}
+
+void tst_browserwindow_e2e::linkMenuOpensAWindow()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server.url("/link"));
+    const QPoint link = ElementCenter(window->brwWebBrowser, "#l");
+    QVERIFY(link.x() >= 0);
+    QMenu *menu = nullptr;
+    // Clicked again every half second until the menu shows: a page takes no input before it has
+    // been painted once.
+    QElapsedTimer sinceClick;
+    QVERIFY(WaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if ((menu = qobject_cast<QMenu *>(w)) && menu->isVisible())
+                return true;
+        }
+        if (!sinceClick.isValid() || sinceClick.elapsed() > 500) {
+            QTest::mouseClick(PageWidget(window->brwWebBrowser), Qt::RightButton, Qt::NoModifier, link);
+            sinceClick.start();
+        }
+        return false;
+    }));
+    QAction *open = nullptr;
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        texts << action->text();
+        if (action->text() == QStringLiteral("新しいウィンドウで開く"))
+            open = action;
+    }
+    // Windows, not tabs: the program has none.
+    QVERIFY2(open, qPrintable(texts.join(u'|')));
+    QVERIFY2(!texts.join(u'|').contains(QStringLiteral("タブ")), qPrintable(texts.join(u'|')));
+    open->trigger();
+    menu->close();
+    QVERIFY(WaitFor([&] { return m_frame->Windows().size() == 2; }));
+    QVERIFY(WaitForPage(m_frame->Windows().last()->brwWebBrowser, m_server.url("/two")));
+    QCOMPARE(window->brwWebBrowser->LocationURL(), m_server.url("/link"));
 }
 
 QUORVEL_TEST_MAIN(tst_browserwindow_e2e)

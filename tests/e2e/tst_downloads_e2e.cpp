@@ -2,21 +2,30 @@
 // that must not leave the chosen folder, progress and 中止 in the window's status bar, and
 // the Japanese reports of the end.
 
+#include "browser/downloadlist.h"
 #include "browser/downloadmanager.h"
 #include "browser/downloadstatus.h"
 #include "browser/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"
+#include "frame/frmmain.h"
 #include "scriptedprompts.h"
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
 #include <QLabel>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -69,6 +78,9 @@ private slots:
     void savesIntoTheChosenFolder();
     void cancelledDialogSavesNothing();
     void stopButtonCancelsTheDownload();
+    void addressBoxShowsThePageAgain();
+    void narrowWindowKeepsThePercentage();
+    void listAfterTwoDownloads();
     void brokenConnectionIsReported();
 
 private:
@@ -194,6 +206,80 @@ void tst_downloads_e2e::savesIntoTheChosenFolder()
     QVERIFY(WaitFor([&] { return !window->findChild<DownloadStatus *>(); }));
 }
 
+void tst_downloads_e2e::addressBoxShowsThePageAgain()
+{
+    m_server.setRoute("/file", attachment("attachment; filename=\"data.bin\"", binaryBody()));
+    QString boxDuringDialog;
+    frmBrowser *window = nullptr;
+    m_prompts->onSaveFileName = [&](const QString &suggested) {
+        boxDuringDialog = window->cboAddress->currentText();
+        return saveAnswer(suggested);
+    };
+    window = startDownload(m_server, "/file");
+    QVERIFY(WaitFor([&] { return window->Panel(1)->text().startsWith(QStringLiteral("ダウンロードが完了しました: ")); }));
+    QCOMPARE(boxDuringDialog, m_server.url("/start"));
+    QCOMPARE(window->cboAddress->currentText(), m_server.url("/start"));
+    QCOMPARE(window->brwWebBrowser->LocationURL(), m_server.url("/start"));
+}
+
+void tst_downloads_e2e::narrowWindowKeepsThePercentage()
+{
+    TestHttpServer::Response slow =
+        attachment("attachment; filename=\"a-rather-long-report-name-for-this-quarter.bin\"", QByteArray(1000, 'x'));
+    slow.contentLength = 10000000;
+    m_server.setRoute("/slow", slow);
+    frmBrowser *window = startDownload(m_server, "/slow");
+    DownloadStatus *status = nullptr;
+    QVERIFY(WaitFor([&] { return (status = window->findChild<DownloadStatus *>()) != nullptr; }));
+    const QString whole = QStringLiteral("ダウンロード中: a-rather-long-report-name-for-this-quarter.bin 0%");
+    QVERIFY(WaitFor([&] { return status->lblProgress->toolTip() == whole; }));
+    window->subWindow()->resize(400, window->subWindow()->height());
+    QVERIFY(WaitFor([&] { return status->lblProgress->text().contains(QStringLiteral("…")); }));
+    QCOMPARE(status->lblAmount->text(), QStringLiteral("0%"));
+    QVERIFY(status->lblAmount->width() >= status->lblAmount->sizeHint().width());
+    QVERIFY(status->cmdCancel->isVisible());
+    QVERIFY(status->geometry().right() <= window->stsBrwBar->width());
+    status->cmdCancel->click();
+    QVERIFY(WaitFor([&] { return !window->findChild<DownloadStatus *>(); }));
+}
+
+void tst_downloads_e2e::listAfterTwoDownloads()
+{
+    const QByteArray body = binaryBody();
+    m_server.setRoute("/first", attachment("attachment; filename=\"first.bin\"", body));
+    m_server.setRoute("/second", attachment("attachment; filename=\"second.bin\"", body));
+    frmBrowser *window = startDownload(m_server, "/first");
+    QVERIFY(WaitFor([&] { return window->Panel(1)->text().contains(QStringLiteral("first.bin")); }));
+    window->brwWebBrowser->Navigate(m_server.url("/second"));
+    QVERIFY(WaitFor([&] { return window->Panel(1)->text().contains(QStringLiteral("second.bin")); }));
+
+    m_frame->frame->findChild<QAction *>(QStringLiteral("mnuFileDownloads"))->trigger();
+    auto *list = m_frame->frame->findChild<DownloadList *>();
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->windowTitle(), QStringLiteral("ダウンロード一覧"));
+    // Every download of this run, the earlier tests' included, the two last at the end.
+    QTableWidget *table = list->lstDownloads;
+    const int rows = table->rowCount();
+    QVERIFY(rows >= 2);
+    const QString size = QLocale::system().formattedDataSize(body.size());
+    for (int i = 0; i < 2; ++i) {
+        const int row = rows - 2 + i;
+        const QString name = i == 0 ? QStringLiteral("first.bin") : QStringLiteral("second.bin");
+        QCOMPARE(table->item(row, 0)->text(), name);
+        QCOMPARE(table->item(row, 0)->toolTip(), QDir(m_chosen).filePath(name));
+        QCOMPARE(table->item(row, 1)->text(), size);
+        QCOMPARE(table->item(row, 2)->text(), QStringLiteral("完了"));
+        auto *open = qobject_cast<QPushButton *>(table->cellWidget(row, 3));
+        auto *folder = qobject_cast<QPushButton *>(table->cellWidget(row, 4));
+        QVERIFY(open && folder);
+        QCOMPARE(open->text(), QStringLiteral("開く"));
+        QCOMPARE(folder->text(), QStringLiteral("フォルダを開く"));
+        QVERIFY(open->isEnabled() && folder->isEnabled());
+        QCOMPARE(open->accessibleName(), QStringLiteral("%1 を開く").arg(name));
+    }
+    list->close();
+}
+
 void tst_downloads_e2e::cancelledDialogSavesNothing()
 {
     m_prompts->onSaveFileName = nullptr;
@@ -217,7 +303,9 @@ void tst_downloads_e2e::stopButtonCancelsTheDownload()
 
     DownloadStatus *status = nullptr;
     QVERIFY(WaitFor([&] { return (status = window->findChild<DownloadStatus *>()) != nullptr; }));
-    QVERIFY(WaitFor([&] { return status->lblProgress->text() == QStringLiteral("ダウンロード中: slow.bin 0%"); }));
+    // The whole text as tool tip; the window's design width may leave room for less of the name.
+    QVERIFY(WaitFor([&] { return status->lblProgress->toolTip() == QStringLiteral("ダウンロード中: slow.bin 0%"); }));
+    QCOMPARE(status->lblAmount->text(), QStringLiteral("0%"));
     QCOMPARE(status->cmdCancel->text(), QStringLiteral("中止"));
     status->cmdCancel->click();
 

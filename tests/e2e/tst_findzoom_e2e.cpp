@@ -173,11 +173,16 @@ void tst_findzoom_e2e::zoomResetFromTheMenu()
 {
     frmBrowser *window = openPage();
     QVERIFY(FocusElement(window->brwWebBrowser, "#box"));
+    QVERIFY(window->lblZoom->isHidden());
     keyInPage(window, Qt::Key_Equal, Qt::ControlModifier);
     keyInPage(window, Qt::Key_Equal, Qt::ControlModifier);
     QVERIFY(qFuzzyCompare(window->brwWebBrowser->ZoomFactor(), 1.25));
+    // Visible in the status bar while it is not 100 %.
+    QVERIFY(window->lblZoom->isVisible());
+    QCOMPARE(window->lblZoom->text(), QStringLiteral("拡大率 125%"));
     menuAction(*m_frame, "mnuViewZoomReset")->trigger();
     QVERIFY(qFuzzyCompare(window->brwWebBrowser->ZoomFactor(), 1.0));
+    QVERIFY(window->lblZoom->isHidden());
     QVERIFY(WaitFor([&] {
         return qAbs(RunScript(window->brwWebBrowser, "window.devicePixelRatio").toDouble() - 1.0) < 0.01;
     }));

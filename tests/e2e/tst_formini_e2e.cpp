@@ -4,6 +4,9 @@
 #include "app/basquorvel.h"
 #include "app/launcher.h"
 #include "browser/frmbrowser.h"
+#include "browser/startpage.h"
+#include "browser/webview.h"
+#include "e2ehelpers.h"
 #include "frame/frmmain.h"
 #include "pagelist/formini.h"
 #include "testhttpserver.h"
@@ -23,6 +26,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void capturedPageOpensByItsShortcut();
+    void startPageShowsTheSavedPage();
 
 private:
     template <typename T> static T *control(const char *name);
@@ -94,6 +98,25 @@ void tst_FormIniE2E::capturedPageOpensByItsShortcut()
     QCOMPARE(opened->StartingAddress, address);
     QTRY_VERIFY_WITH_TIMEOUT(opened->Caption().startsWith(kTitle), 30000);
     QCOMPARE(m_server.requestCount("/page"), requestsBefore + 1);
+}
+
+void tst_FormIniE2E::startPageShowsTheSavedPage()
+{
+    frmBrowser *start = OpenBrowserWindow(StartPageAddress());
+    QVERIFY(E2e::WaitForPage(start->brwWebBrowser, StartPageAddress()));
+    const QString row2 = QStringLiteral("document.querySelectorAll('tr')[2].innerText");
+    QVERIFY(E2e::RunScript(start->brwWebBrowser, row2).toString().contains(QStringLiteral("未登録")));
+
+    ShowFormIni();
+    control<QListWidget>("lstURLLst")->setCurrentRow(1);
+    control<QLineEdit>("txtURL")->setText(QStringLiteral("http://example.test/a/very/long/address"));
+    control<QLineEdit>("txtTitle")->setText(QStringLiteral("二番目"));
+    QTest::mouseClick(control<QPushButton>("cmdChg"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+    // Without a reload by the user.
+    QVERIFY(E2e::WaitFor([&] {
+        return E2e::RunScript(start->brwWebBrowser, row2).toString().contains(QStringLiteral("二番目"));
+    }));
 }
 
 QUORVEL_TEST_MAIN(tst_FormIniE2E)

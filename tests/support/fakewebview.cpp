@@ -59,3 +59,5 @@ void FakeWebView::GoSearch() { Record(QStringLiteral("GoSearch")); }
 void FakeWebView::Refresh() { Record(QStringLiteral("Refresh")); }
 void FakeWebView::Refresh2() { Record(QStringLiteral("Refresh2")); }
 void FakeWebView::Stop() { Record(QStringLiteral("Stop")); }
+void FakeWebView::RefreshBypassingCache() { Record(QStringLiteral("RefreshBypassingCache")); }
+void FakeWebView::ShowDevTools() { Record(QStringLiteral("ShowDevTools")); }

@@ -29,6 +29,8 @@ public:
     void Refresh() override;
     void Refresh2() override;
     void Stop() override;
+    void RefreshBypassingCache() override;
+    void ShowDevTools() override;
 
     QString LocationURL() const override { return locationUrl; }
     QString LocationName() const override { return locationName; }
@@ -37,7 +39,11 @@ public:
     // Recorded as "FindText" with the text in found; the result comes from the test.
     void FindText(const QString &text, bool backward) override;
     double ZoomFactor() const override { return zoomFactor; }
-    void SetZoomFactor(double factor) override { zoomFactor = factor; }
+    void SetZoomFactor(double factor) override
+    {
+        zoomFactor = factor;
+        emit ZoomChange(factor);
+    }
     // Recorded in answers as "<origin> <kind key> allow" (or "deny").
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
 

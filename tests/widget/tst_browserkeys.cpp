@@ -7,11 +7,14 @@
 
 #include "app/basquorvel.h"
 #include "app/launcher.h"
+#include "browser/findbar.h"
 #include "browser/frmbrowser.h"
+#include "browser/internetsettings.h"
 #include "frame/frmmain.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <memory>
@@ -52,6 +55,8 @@ private slots:
     void keyTable_data();
     void keyTable();
     void windowCommandsWinOverMenuShortcuts();
+    void escStopsOnlyALoadingPage_data();
+    void escStopsOnlyALoadingPage();
 
 private:
     std::unique_ptr<BrowserFixture> m_world;
@@ -67,6 +72,7 @@ void tst_BrowserKeys::init()
     m_window = OpenBrowserWindow(QStringLiteral("http://127.0.0.1/start"));
     m_window->SetCaption(QStringLiteral("Start - Quorvel - "));
     FakeWebView::Of(m_window)->calls.clear();
+    FakeWebView::Of(m_window)->locationUrl = QStringLiteral("http://127.0.0.1/start");
     // Like the engine's view, the page takes keys in a widget of its own inside the web view.
     m_pageFocus = new QWidget(new QWidget(m_window->brwWebBrowser));
     m_pageFocus->setFocusPolicy(Qt::StrongFocus);
@@ -117,6 +123,20 @@ void tst_BrowserKeys::keyTable_data()
     QTest::newRow("Ctrl+5, empty entry") << false << int(Qt::Key_5) << ctrl << quint32(Scan5) << true << "";
     QTest::newRow("Alt+keypad 7 without Num Lock is Alt+Home") << false << int(Qt::Key_Home) << (alt | pad)
                                                                << quint32(ScanKp7) << true << "GoHome";
+    // Keys every browser has, none of them a key of the table above.
+    QTest::newRow("F5") << false << int(Qt::Key_F5) << 0 << quint32(ScanNone) << true << "Refresh2";
+    QTest::newRow("Ctrl+F5") << false << int(Qt::Key_F5) << ctrl << quint32(ScanNone) << true
+                             << "RefreshBypassingCache";
+    QTest::newRow("F12") << false << int(Qt::Key_F12) << 0 << quint32(ScanNone) << true << "ShowDevTools";
+    QTest::newRow("Ctrl+L") << false << int(Qt::Key_L) << ctrl << quint32(ScanNone) << true << "focus";
+    QTest::newRow("Ctrl+L in the address box") << true << int(Qt::Key_L) << ctrl << quint32(ScanNone) << true
+                                               << "focus";
+    QTest::newRow("Alt+D in the address box") << true << int(Qt::Key_D) << alt << quint32(ScanD) << true << "focus";
+    QTest::newRow("Ctrl+T") << false << int(Qt::Key_T) << ctrl << quint32(ScanNone) << true << "home window";
+    QTest::newRow("Ctrl+U") << false << int(Qt::Key_U) << ctrl << quint32(ScanNone) << true << "source";
+    QTest::newRow("Shift+F5") << false << int(Qt::Key_F5) << shift << quint32(ScanNone) << false << "";
+    QTest::newRow("Esc while nothing loads") << false << int(Qt::Key_Escape) << 0 << quint32(ScanNone) << false
+                                             << "";
     QTest::newRow("Ctrl+R in the address box") << true << int(Qt::Key_R) << ctrl << quint32(ScanR) << true
                                                << "Refresh2";
     QTest::newRow("Ctrl+W in the address box") << true << int(Qt::Key_W) << ctrl << quint32(ScanW) << true
@@ -167,11 +187,14 @@ void tst_BrowserKeys::keyTable()
         return;
     }
     QStringList expectedCalls;
-    if (effect.startsWith(QLatin1String("Go")) || effect.startsWith(QLatin1String("Refresh")))
+    if (!effect.isEmpty() && effect.at(0).isUpper())
         expectedCalls << effect;
     QCOMPARE(web->calls, expectedCalls);
-    if (effect == QLatin1String("focus"))
+    if (effect == QLatin1String("focus")) {
         QCOMPARE(QApplication::focusWidget(), m_window->cboAddress);
+        // All of it selected, so that typing replaces it.
+        QCOMPARE(m_window->cboAddress->lineEdit()->selectedText(), QStringLiteral("http://127.0.0.1/typed"));
+    }
     if (effect == QLatin1String("capture")) {
         QCOMPARE(g_CapturedUrl, QStringLiteral("http://127.0.0.1/typed"));
         QCOMPARE(g_CapturedTitle, QStringLiteral("Start - Quorvel - "));
@@ -182,6 +205,12 @@ void tst_BrowserKeys::keyTable()
     if (effect.startsWith(QLatin1String("page "))) {
         QCOMPARE(windows.size(), 2);
         QCOMPARE(FakeWebView::Of(windows.last())->navigated, QStringList{kPageAddress.arg(effect.mid(5))});
+    } else if (effect == QLatin1String("home window")) {
+        QCOMPARE(windows.size(), 2);
+        QCOMPARE(FakeWebView::Of(windows.last())->navigated, QStringList{InternetSettings::HomePage()});
+    } else if (effect == QLatin1String("source")) {
+        QCOMPARE(windows.size(), 2);
+        QCOMPARE(FakeWebView::Of(windows.last())->navigated, QStringList{"view-source:http://127.0.0.1/start"});
     } else {
         QCOMPARE(windows.size(), 1);
     }
@@ -210,6 +239,40 @@ void tst_BrowserKeys::windowCommandsWinOverMenuShortcuts()
     QTest::keyClick(m_window->cboAddress, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(otherTriggered.count(), 1);
     QCOMPARE(web->calls, QStringList{"Refresh2"});
+}
+
+void tst_BrowserKeys::escStopsOnlyALoadingPage_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("focus"); // "page", "find" (the find bar's box)
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("loading, in the page") << true << "page" << true;
+    QTest::newRow("loading, in the find bar") << true << "find" << false;
+    QTest::newRow("idle, in the page") << false << "page" << false;
+}
+
+void tst_BrowserKeys::escStopsOnlyALoadingPage()
+{
+    QFETCH(bool, busy);
+    QFETCH(QString, focus);
+    QFETCH(bool, stops);
+    FakeWebView *web = FakeWebView::Of(m_window);
+    web->busy = busy;
+    QWidget *target = m_pageFocus;
+    if (focus == QLatin1String("find")) {
+        QTest::keyClick(m_pageFocus, Qt::Key_F, Qt::ControlModifier);
+        target = m_window->picFind->txtFind;
+        QVERIFY(target->hasFocus());
+    }
+    web->calls.clear();
+    KeyCounter counter;
+    target->installEventFilter(&counter);
+    QTest::keyClick(target, Qt::Key_Escape);
+    QCOMPARE(web->calls.contains(QStringLiteral("Stop")), stops);
+    QCOMPARE(counter.presses, stops ? 0 : 1);
+    // The find bar keeps its own Esc: it closes.
+    if (focus == QLatin1String("find"))
+        QVERIFY(m_window->picFind->isHidden());
 }
 
 QUORVEL_TEST_MAIN(tst_BrowserKeys)

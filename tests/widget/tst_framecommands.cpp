@@ -560,12 +560,18 @@ void tst_FrameCommands::internetOptionsEditsPages()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("インターネットオプション"));
     QCOMPARE(dialog->txtHomePage->text(), InternetSettings::DefaultHomePage());
     QCOMPARE(dialog->txtSearchPage->text(), InternetSettings::DefaultSearchPage());
+    QCOMPARE(dialog->txtSearchAddress->text(), InternetSettings::DefaultSearchAddress());
+    // The default search address looks up with the default search page's engine.
+    QVERIFY(InternetSettings::DefaultSearchAddress().startsWith(InternetSettings::DefaultSearchPage()));
+    QVERIFY(InternetSettings::DefaultSearchAddress().contains(QLatin1String("%s")));
 
     dialog->txtHomePage->setText(QStringLiteral("  http://home.test/  "));
     dialog->txtSearchPage->setText(QStringLiteral("http://search.test/"));
+    dialog->txtSearchAddress->setText(QStringLiteral("http://search.test/find?w=%s"));
     dialog->accept();
     QCOMPARE(InternetSettings::HomePage(), QStringLiteral("http://home.test/"));
     QCOMPARE(InternetSettings::SearchPage(), QStringLiteral("http://search.test/"));
+    QCOMPARE(InternetSettings::SearchAddress(), QStringLiteral("http://search.test/find?w=%s"));
 
     // Shown again, one dialog, with the stored pages.
     choose("mnuOption");

@@ -113,7 +113,9 @@ void tst_FrmMain::menuItems_data()
                          << QStringList{"mnuFileNew|新規作成(&N)|Ctrl+N|", "mnuFileOpen|開く(&O)...|Ctrl+O|",
                                         "mnuFileBar1|-||", "mnuFileExit|終了(&X)||", "mnuFileBar2|-||",
                                         "mnuFilePrint|印刷(&P)...|Ctrl+P|", "mnuFileSavePdf|PDFとして保存(&D)...||",
-                                        "mnuFileBar3|-||", "mnuFileNewPrivate|新規プライベートウィンドウ(&W)|Ctrl+Shift+N|"};
+                                        "mnuFileBar3|-||", "mnuFileNewPrivate|新規プライベートウィンドウ(&W)|Ctrl+Shift+N|",
+                                        "mnuFileNewHome|ホーム ページを新しいウィンドウで開く(&H)|Ctrl+T|",
+                                        "mnuFileDownloads|ダウンロード一覧(&L)...||"};
     QTest::newRow("編集") << "mnuEdit"
                         << QStringList{"mnuEditCut|切り取り(&T)|Ctrl+X|", "mnuEditCopy|ｺﾋﾟｰ(&C)|Ctrl+C|",
                                        "mnuEditPaste|貼り付け(&P)|Ctrl+V|", "mnuLine|-||",
@@ -122,7 +124,10 @@ void tst_FrmMain::menuItems_data()
                         << QStringList{"mnuViewToolbar|ﾂｰﾙ ﾊﾞｰ(&T)||checked",
                                        "mnuViewStatusBar|ｽﾃｰﾀｽ ﾊﾞｰ(&B)||checked", "mnuViewBar0|-||",
                                        "mnuViewOptions|登録HPリスト(&O)...|Ctrl+B|", "mnuViewBar1|-||",
-                                       "mnuViewZoomReset|拡大率のリセット(&Z)||"};
+                                       "mnuViewZoomReset|拡大率のリセット(&Z)||", "mnuViewBar2|-||",
+                                       "mnuViewSource|ページのソース(&S)|Ctrl+U|",
+                                       "mnuViewDevTools|開発者ツール(&D)|F12|",
+                                       "mnuViewFullScreen|全画面表示(&F)|F11|unchecked"};
     QTest::newRow("ｳｨﾝﾄﾞｳ") << "mnuWindow"
                           << QStringList{"mnuWindowCascade|重ねて表示(&C)||",
                                          "mnuWindowTileHorizontal|上下に並べて表示(&H)||",

@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QPoint>)
 
 using WindowArranger::LineUpIcons;
 using WindowArranger::TileHorizontally;
@@ -33,6 +36,9 @@ private slots:
     void tilingLeavesIconRowFree();
     void arrangeIconsLinesUpMinimized();
     void cascadeOverlapsWindows();
+    void nextPlace_data();
+    void nextPlace();
+    void newWindowsCascade();
 
 private:
     QList<QMdiSubWindow *> openChildren(int count);
@@ -222,6 +228,56 @@ void tst_WindowArranger::cascadeOverlapsWindows()
         QVERIFY(subs[i]->x() > subs[i - 1]->x());
         QVERIFY(subs[i]->y() > subs[i - 1]->y());
     }
+}
+
+using OptionalPoint = std::optional<QPoint>;
+
+void tst_WindowArranger::nextPlace_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<OptionalPoint>("last");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("expected");
+    const QRect area(0, 0, 400, 300);
+    QTest::newRow("first") << area << OptionalPoint() << QSize(200, 100) << QPoint(0, 0);
+    QTest::newRow("one step on") << area << OptionalPoint(QPoint(20, 20)) << QSize(200, 100) << QPoint(40, 40);
+    QTest::newRow("just fits") << area << OptionalPoint(QPoint(180, 180)) << QSize(200, 100) << QPoint(200, 200);
+    QTest::newRow("too far right") << area << OptionalPoint(QPoint(181, 0)) << QSize(200, 100) << QPoint(0, 0);
+    QTest::newRow("too low") << area << OptionalPoint(QPoint(0, 181)) << QSize(200, 100) << QPoint(0, 0);
+    QTest::newRow("larger than the area") << area << OptionalPoint(QPoint(0, 0)) << QSize(500, 100) << QPoint(0, 0);
+    QTest::newRow("offset area") << QRect(10, 10, 400, 300) << OptionalPoint(QPoint(10, 10)) << QSize(200, 100)
+                                 << QPoint(30, 30);
+}
+
+void tst_WindowArranger::nextPlace()
+{
+    QFETCH(QRect, area);
+    QFETCH(OptionalPoint, last);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, expected);
+    QCOMPARE(WindowArranger::NextPlace(area, last, size, 20), expected);
+}
+
+void tst_WindowArranger::newWindowsCascade()
+{
+    const QList<QMdiSubWindow *> subs = openChildren(3);
+    // None on another's top left corner: each a step below and right of the one before.
+    QCOMPARE(subs[0]->pos(), QPoint(0, 0));
+    for (int i = 1; i < 3; ++i) {
+        QVERIFY(subs[i]->x() > subs[i - 1]->x());
+        QCOMPARE(subs[i]->pos() - subs[i - 1]->pos(), subs[1]->pos() - subs[0]->pos());
+    }
+    // Closing the last does not put the next one on top of it.
+    const QPoint last = subs[2]->pos();
+    subs[2]->close();
+    QVERIFY(openChildren(1).first()->pos() != last);
+    // Wrapped back to the top left where the next window would leave the workspace.
+    const QRect room = m_frame->mdiArea()->viewport()->rect();
+    QList<QMdiSubWindow *> more;
+    do {
+        more = openChildren(1);
+    } while (more.first()->pos() != QPoint(0, 0) && room.contains(more.first()->geometry()));
+    QCOMPARE(more.first()->pos(), QPoint(0, 0));
 }
 
 QUORVEL_TEST_MAIN(tst_WindowArranger)

@@ -1,0 +1,16 @@
+#pragma once
+// What text typed as an address means: an address to load as it is, or words to look up with
+// the search address (in which "%s" stands for the words).
+
+#include <QString>
+
+namespace AddressInput {
+// True when the text names a place: a scheme, a path, "localhost", a port or a dotted host, and
+// no blank outside a scheme's address. The empty text counts as an address (it opens a blank page).
+bool IsAddress(const QString &text);
+// The search address with "%s" replaced by the UTF-8 percent-encoded words (appended when the
+// search address has no "%s").
+QString SearchAddress(const QString &searchTemplate, const QString &words);
+// The text itself when it is an address, otherwise its search address.
+QString Resolve(const QString &text, const QString &searchTemplate);
+}
