@@ -5,6 +5,7 @@
 
 #include "app/basquorvel.h"
 #include "app/launcher.h"
+#include "browser/engineprofile.h"
 #include "browser/enginewebview.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
@@ -54,7 +55,7 @@ int runQuorvel(int argc, char *argv[], const QString &address)
     // As main() does.
     PrepareWebEngine();
     QApplication app(argc, argv);
-    SetUpApplication(app);
+    SetUpApplication(app, [] { SharedEngineProfile(); });
     QuorvelSide side;
     const int rc = RunWindowScenario(side, address);
     delete g_MainForm;
