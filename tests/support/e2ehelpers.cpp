@@ -25,8 +25,16 @@ bool WaitFor(const std::function<bool()> &predicate, int timeout)
     QElapsedTimer clock;
     clock.start();
     QTimer check;
+    // A predicate may wait for the engine in an event loop of its own, in which this timer fires
+    // again: one evaluation at a time, or the waits nest without end and none of them returns.
+    bool evaluating = false;
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (predicate() || clock.elapsed() > timeout)
+        if (evaluating)
+            return;
+        evaluating = true;
+        const bool done = predicate() || clock.elapsed() > timeout;
+        evaluating = false;
+        if (done)
             loop.quit();
     });
     check.start(5);
