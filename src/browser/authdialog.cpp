@@ -1,5 +1,7 @@
 #include "browser/authdialog.h"
 
+#include "platform/dialogframe.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -11,6 +13,7 @@ AuthDialog::AuthDialog(const QString &site, const QString &realm, QWidget *paren
     : QDialog(parent), m_user(new QLineEdit(this)), m_password(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("AuthDialog"));
+    UseDialogFrame(this);
     setWindowTitle(QStringLiteral("認証が必要です"));
     // Both texts come from the server: shown as plain text, never as markup.
     auto *intro = new QLabel(QStringLiteral("%1 にユーザー名とパスワードを入力してください。").arg(site), this);

@@ -5,10 +5,12 @@
 #include "browser/enginepage.h"
 #include "browser/startpage.h"
 #include "browser/startpagehandler.h"
+#include "platform/japanesefonts.h"
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 
 namespace {
 
@@ -22,8 +24,24 @@ void releaseProfile()
     g_profile = nullptr;
 }
 
+// Pages that name no font, or only a generic one, are set in Japanese families: without them
+// the engine picks whatever the system's fallback gives for each text, Gothic or Mincho.
+void useJapaneseFonts(QWebEngineSettings *settings)
+{
+    const PageFontFamilies &fonts = JapanesePageFonts();
+    const auto use = [settings](QWebEngineSettings::FontFamily which, const QString &family) {
+        if (!family.isEmpty())
+            settings->setFontFamily(which, family);
+    };
+    use(QWebEngineSettings::StandardFont, fonts.sansSerif);
+    use(QWebEngineSettings::SansSerifFont, fonts.sansSerif);
+    use(QWebEngineSettings::SerifFont, fonts.serif);
+    use(QWebEngineSettings::FixedFont, fonts.fixed);
+}
+
 void setUp(QWebEngineProfile *profile)
 {
+    useJapaneseFonts(profile->settings());
     profile->installUrlSchemeHandler(StartPageScheme(), new StartPageHandler(profile));
     profile->scripts()->insert(EnginePage::WindowRequestScript());
     new DownloadManager(profile);

@@ -20,6 +20,7 @@
 #include "frame/frmmain.h"
 #include "pagelist/formini.h"
 #include "platform/prompts.h"
+#include "platform/toolbarextension.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -190,6 +191,7 @@ void frmBrowser::CreateToolBar()
     tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
     tbToolBar->setIconSize(QSize(24, 24));
     tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    NameToolBarExtension(tbToolBar);
     for (const ToolButton &button : kToolButtons) {
         const QString toolTip = QString::fromUtf8(button.toolTip);
         QAction *action = tbToolBar->addAction(

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -23,6 +24,24 @@ namespace {
 constexpr int kMargin = 8;
 // The width a box takes when there is room, in average characters.
 constexpr int kPreferredChars = 48;
+
+// The text in lines no wider than width, broken between words where it can and anywhere inside
+// a word too long for a line (a long host name), so that none of it is cut off.
+QString brokenToWidth(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
+}
 
 } // namespace
 
@@ -36,11 +55,11 @@ JavaScriptDialog::JavaScriptDialog(Kind kind, const QUrl &page, const QString &m
     m_panel->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(m_panel);
 
-    // The site, not the whole address: a data: or long address would fill the title line.
-    const QString title = (kind == Prompt ? QStringLiteral("Web ページからの入力 - ")
-                                          : QStringLiteral("Web ページからのメッセージ - "))
-                          + SiteOf(page);
-    lblTitle = new QLabel(title, m_panel);
+    // The site, not the whole address: a data: or long address would fill the box. The site is
+    // shown in full, over as many lines as it takes (see Place()).
+    m_title = (kind == Prompt ? QStringLiteral("Web ページからの入力 - ") : QStringLiteral("Web ページからのメッセージ - "))
+              + SiteOf(page);
+    lblTitle = new QLabel(m_title, m_panel);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setTextFormat(Qt::PlainText);
     QFont bold = lblTitle->font();
@@ -85,8 +104,8 @@ JavaScriptDialog::JavaScriptDialog(Kind kind, const QUrl &page, const QString &m
     connect(cmdButtons, &QDialogButtonBox::rejected, this, [this] { Finish(false); });
     layout->addWidget(cmdButtons);
 
-    setWindowTitle(title);
-    setAccessibleName(title);
+    setWindowTitle(m_title);
+    setAccessibleName(m_title);
     setAccessibleDescription(message);
     DisableHost();
     host->installEventFilter(this);
@@ -111,7 +130,7 @@ JavaScriptDialog::~JavaScriptDialog()
 
 QString JavaScriptDialog::Title() const
 {
-    return lblTitle->text();
+    return m_title;
 }
 
 QString JavaScriptDialog::TextValue() const
@@ -159,6 +178,7 @@ void JavaScriptDialog::Place()
     // The whole text when it fits; otherwise as much as leaves the rest of the box in the room.
     QLayout *layout = m_panel->layout();
     const QMargins margins = layout->contentsMargins() + m_panel->contentsMargins();
+    lblTitle->setText(brokenToWidth(m_title, lblTitle->font(), qMax(width - margins.left() - margins.right(), 1)));
     const int textWidth = width - margins.left() - margins.right() - txtMessage->verticalScrollBar()->sizeHint().width();
     txtMessage->document()->setTextWidth(qMax(textWidth, 1));
     const int textHeight = qCeil(txtMessage->document()->size().height()) + 2 * txtMessage->frameWidth();

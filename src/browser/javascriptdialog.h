@@ -1,7 +1,7 @@
 #pragma once
 // The box that a page's alert(), confirm() and prompt() show: a sheet over the page's own
 // browser window, which it alone blocks (every other window and the frame stay usable).
-// Japanese title naming the page's site, the page's text as plain text that scrolls when it
+// Japanese title naming the page's site in full, the page's text as plain text that scrolls when it
 // does not fit, OK and キャンセル, and from the second box of a page on a check box that
 // stops further boxes of that page.
 
@@ -26,7 +26,8 @@ public:
                      bool offerStop, QWidget *host);
     ~JavaScriptDialog() override;
 
-    // The text of the title line: "Web ページからのメッセージ - " (or "…の入力 - ") and the site.
+    // The text of the title line: "Web ページからのメッセージ - " (or "…の入力 - ") and the site,
+    // which the box shows whole, broken over more lines where the width asks for it.
     QString Title() const;
     bool Accepted() const { return m_accepted; }
     QString TextValue() const;
@@ -55,6 +56,7 @@ private:
     // Keeps the window's own controls from taking input while the box is up.
     void DisableHost();
 
+    QString m_title;
     QPointer<QWidget> m_host;
     QFrame *m_panel = nullptr;
     QList<QPointer<QWidget>> m_disabled;

@@ -9,6 +9,7 @@
 #include "frame/placement.h"
 #include "frame/sessionkeeper.h"
 #include "frame/windowarranger.h"
+#include "platform/toolbarextension.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -267,6 +268,7 @@ void frmMain::CreateToolbar()
     tbToolBar->setFloatable(false);
     tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tbToolBar->setIconSize(QSize(16, 16));
+    NameToolBarExtension(tbToolBar);
     const struct {
         const char16_t *key; // nullptr: a separator
         const char16_t *tip;

@@ -4,29 +4,64 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <initializer_list>
+
 namespace {
 
-// Installed Japanese sans-serif families, best first.
-QStringList japaneseSansFamilies(const QStringList &installed)
+// The installed families, listed once: the listing is what costs time at start-up.
+const QStringList &installedFamilies()
 {
-    static const char *const candidates[] = {"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic",
-                                             "IPAGothic", "VL PGothic", "TakaoPGothic", "Yu Gothic UI",
-                                             "Meiryo UI", "MS UI Gothic"};
+    static const QStringList installed = QFontDatabase::families();
+    return installed;
+}
+
+// The candidates that are installed, best first.
+QStringList installedOf(std::initializer_list<const char *> candidates)
+{
     QStringList found;
     for (const char *name : candidates) {
-        if (installed.contains(QLatin1String(name), Qt::CaseInsensitive))
+        if (installedFamilies().contains(QLatin1String(name), Qt::CaseInsensitive))
             found << QLatin1String(name);
     }
     return found;
 }
 
+QStringList japaneseSansFamilies()
+{
+    return installedOf({"Noto Sans CJK JP", "Noto Sans JP", "IPAPGothic", "IPAGothic", "VL PGothic", "TakaoPGothic",
+                        "Yu Gothic UI", "Meiryo UI", "MS UI Gothic"});
+}
+
+QStringList japaneseSerifFamilies()
+{
+    return installedOf(
+        {"Noto Serif CJK JP", "Noto Serif JP", "IPAPMincho", "IPAMincho", "TakaoPMincho", "Yu Mincho", "MS PMincho"});
+}
+
+QStringList japaneseFixedFamilies()
+{
+    // Monospaced in Latin and kana alike.
+    return installedOf({"Noto Sans Mono CJK JP", "IPAGothic", "TakaoGothic", "VL Gothic", "MS Gothic"});
+}
+
+QString firstOf(const QStringList &families)
+{
+    return families.isEmpty() ? QString() : families.first();
+}
+
 } // namespace
+
+const PageFontFamilies &JapanesePageFonts()
+{
+    static const PageFontFamilies fonts{firstOf(japaneseSansFamilies()), firstOf(japaneseSerifFamilies()),
+                                        firstOf(japaneseFixedFamilies())};
+    return fonts;
+}
 
 void InstallJapaneseFonts()
 {
-    // One listing of the font database serves every lookup below.
-    const QStringList installed = QFontDatabase::families();
-    const QStringList japanese = japaneseSansFamilies(installed);
+    const QStringList &installed = installedFamilies();
+    const QStringList japanese = japaneseSansFamilies();
     if (japanese.isEmpty())
         return;
     for (const QString &windowsName : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ ゴシック"),

@@ -1,6 +1,7 @@
 #include "platform/prompts.h"
 
 #include "browser/authdialog.h"
+#include "platform/dialogframe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,15 +17,19 @@ class DialogPrompts : public Prompts {
 public:
     QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                                     QLineEdit::Normal, defaultText, &ok);
-        return ok ? answer : QString();
+        QInputDialog dialog(QApplication::activeWindow());
+        UseDialogFrame(&dialog);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }
 
     void MsgBox(const QString &text, const QString &title) override
     {
-        QMessageBox::information(QApplication::activeWindow(), title, text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
+        UseDialogFrame(&box);
+        box.exec();
     }
 
     QString SaveFileName(const QString &caption, const QString &suggestedPath) override
@@ -40,6 +45,7 @@ public:
     bool Caution(const QString &text, const QString &title, const QString &goOnText, const QString &backText) override
     {
         QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, QApplication::activeWindow());
+        UseDialogFrame(&box);
         box.setTextFormat(Qt::PlainText);
         QPushButton *goOn = box.addButton(goOnText, QMessageBox::AcceptRole);
         QPushButton *back = box.addButton(backText, QMessageBox::RejectRole);

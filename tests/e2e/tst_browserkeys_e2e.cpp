@@ -12,6 +12,7 @@
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QPointer>
 #include <QWebEnginePage>
@@ -191,6 +192,7 @@ void tst_browserkeys_e2e::f12OpensTheDeveloperTools()
     QVERIFY(tools);
     QWidget *toolsWindow = QWebEngineView::forPage(tools);
     QVERIFY(toolsWindow && toolsWindow->isWindow() && toolsWindow->isVisible());
+    QCOMPARE(QAccessible::queryAccessibleInterface(toolsWindow)->text(QAccessible::Name), QStringLiteral("開発者ツール"));
     QVERIFY(WaitFor([&] { return tools->url().scheme() == QLatin1String("devtools"); }));
     // Once per page: F12 again brings the same window forward.
     QTest::keyClick(PageWidget(window->brwWebBrowser), Qt::Key_F12);

@@ -1,5 +1,6 @@
 // The engine speaks Japanese: the language it asks servers for, its error pages, the page's
-// script boxes, and the texts of its actions and context menu.
+// script boxes, the texts of its actions and context menu, and the fonts of pages that name
+// only a generic family or none.
 
 #include "browser/enginewebview.h"
 #include "browser/javascriptdialog.h"
@@ -73,6 +74,8 @@ private slots:
     void contextMenuIsJapanese();
     void scriptBoxes_data();
     void scriptBoxes();
+    void pagesWithoutFontsAreSetInJapanese_data();
+    void pagesWithoutFontsAreSetInJapanese();
 
 private:
     QWebEnginePage *page() const { return m_view->engineView()->page(); }
@@ -85,6 +88,17 @@ void tst_japaneseengine::initTestCase()
 {
     m_server.setHtml("/page", QStringLiteral("<html><head><title>頁</title></head>"
                                              "<body style=\"margin:0;height:400px\">本文</body></html>"));
+    // The same text in each generic family and in each Japanese family by name, side by side.
+    const QString text = QStringLiteral("Quorvel iiii WWWW 0123 漢字とかなとカナ");
+    QString spans;
+    const QStringList families{QString(), QStringLiteral("sans-serif"), QStringLiteral("serif"),
+                               QStringLiteral("monospace"), QStringLiteral("'Noto Sans CJK JP'"),
+                               QStringLiteral("'Noto Serif CJK JP'"), QStringLiteral("'Noto Sans Mono CJK JP'")};
+    for (int i = 0; i < families.size(); ++i)
+        spans += QStringLiteral("<div><span id=\"f%1\" style=\"font-family:%2\">%3</span></div>").arg(i).arg(families[i], text);
+    m_server.setHtml("/fonts", QStringLiteral("<html><head><style>span{font-size:20px;white-space:nowrap}</style>"
+                                              "</head><body>%1</body></html>")
+                                   .arg(spans));
 }
 
 void tst_japaneseengine::init()
@@ -214,6 +228,37 @@ void tst_japaneseengine::scriptBoxes()
     QVERIFY2(message.startsWith(QStringLiteral("<b>")) && message.endsWith(QStringLiteral("</b>")), qPrintable(message));
     // Modal to its own window only, never to the whole program.
     QCOMPARE(modal, nullptr);
+}
+
+void tst_japaneseengine::pagesWithoutFontsAreSetInJapanese_data()
+{
+    // The span of the family the page asks for and the one of the Japanese family it must get.
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("no family: Gothic") << 0 << 4;
+    QTest::newRow("sans-serif: Gothic") << 1 << 4;
+    QTest::newRow("serif: Mincho") << 2 << 5;
+    QTest::newRow("monospace: Japanese monospace") << 3 << 6;
+}
+
+void tst_japaneseengine::pagesWithoutFontsAreSetInJapanese()
+{
+    QFETCH(int, asked);
+    QFETCH(int, expected);
+    m_view->Navigate(m_server.url("/fonts"));
+    QVERIFY(WaitForPage(m_view, m_server.url("/fonts")));
+    const auto width = [this](int span) {
+        return RunScript(m_view, QStringLiteral("document.getElementById('f%1').getBoundingClientRect().width").arg(span))
+            .toDouble();
+    };
+    // The three Japanese families set the text in three different widths, so the same width
+    // means the same family.
+    const double gothic = width(4);
+    const double mincho = width(5);
+    const double fixed = width(6);
+    QVERIFY(gothic > 0 && mincho > 0 && fixed > 0);
+    QVERIFY(gothic != mincho && gothic != fixed && mincho != fixed);
+    QCOMPARE(width(asked), width(expected));
 }
 
 QUORVEL_TEST_MAIN(tst_japaneseengine)

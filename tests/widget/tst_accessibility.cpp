@@ -3,8 +3,11 @@
 
 #include "about/frmappinfo.h"
 #include "app/launcher.h"
+#include "browser/authdialog.h"
+#include "browser/downloadlist.h"
 #include "browser/findbar.h"
 #include "browser/frmbrowser.h"
+#include "browser/javascriptdialog.h"
 #include "browserfixture.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
@@ -26,12 +29,14 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-enum class Window { Frame, FindBar, PageList, About, InternetOptions };
+enum class Window { Frame, NarrowFrame, FindBar, PageList, About, InternetOptions, Downloads, SignIn, PageDialog };
 
 bool isInteractive(QAccessible::Role role)
 {
@@ -100,8 +105,8 @@ bool isControl(QWidget *w)
 {
     if (w->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QMenuBar *>(w->parentWidget()))
         return false;
-    if (qobject_cast<QComboBox *>(w->parentWidget()))
-        return false; // the combo box's own line edit and list: the combo box takes the focus
+    if (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractItemView *>(w->parentWidget()))
+        return false; // a combo box's line edit and list, a table's headers: the box or table takes the focus
     return qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w)
         || qobject_cast<QAbstractItemView *>(w);
 }
@@ -148,10 +153,14 @@ void tst_accessibility::addWindowData()
 {
     QTest::addColumn<Window>("which");
     QTest::newRow("frame with browser windows") << Window::Frame;
+    QTest::newRow("narrow frame with narrow browser windows") << Window::NarrowFrame;
     QTest::newRow("browser window with its find bar") << Window::FindBar;
     QTest::newRow("page list editor") << Window::PageList;
     QTest::newRow("about dialog") << Window::About;
     QTest::newRow("internet options") << Window::InternetOptions;
+    QTest::newRow("downloads list") << Window::Downloads;
+    QTest::newRow("sign-in box") << Window::SignIn;
+    QTest::newRow("page's dialog over its window") << Window::PageDialog;
 }
 
 QWidget *tst_accessibility::open(Window which)
@@ -159,12 +168,19 @@ QWidget *tst_accessibility::open(Window which)
     QWidget *window = nullptr;
     switch (which) {
     case Window::Frame:
+    case Window::NarrowFrame:
     case Window::FindBar:
         OpenFirstBrowserWindow();
         OpenBrowserWindow(QStringLiteral("http://127.0.0.1/second"));
         // Every window-list entry exists while the menu is open.
         QMetaObject::invokeMethod(m_fixture->frame->findChild<QMenu *>(QStringLiteral("mnuWindow")), "aboutToShow");
         window = m_fixture->frame;
+        if (which == Window::NarrowFrame) {
+            // Too narrow for the toolbars: the buttons that do not fit go behind the extension arrow.
+            window->resize(260, 420);
+            for (frmBrowser *browser : m_fixture->Windows())
+                browser->subWindow()->resize(150, 300);
+        }
         if (which == Window::FindBar) {
             frmBrowser *browser = m_fixture->Windows().constLast();
             QTest::keyClick(browser->cboAddress, Qt::Key_F, Qt::ControlModifier);
@@ -184,6 +200,22 @@ QWidget *tst_accessibility::open(Window which)
         m_dialog = std::make_unique<InternetOptions>(m_fixture->frame);
         window = m_dialog.get();
         break;
+    case Window::Downloads:
+        ShowDownloadList(m_fixture->frame);
+        window = m_fixture->frame->findChild<DownloadList *>();
+        break;
+    case Window::SignIn:
+        m_dialog = std::make_unique<AuthDialog>(QStringLiteral("http://127.0.0.1"), QStringLiteral("社内"),
+                                                m_fixture->frame);
+        window = m_dialog.get();
+        break;
+    case Window::PageDialog: {
+        OpenFirstBrowserWindow();
+        frmBrowser *browser = m_fixture->Windows().constFirst();
+        window = new JavaScriptDialog(JavaScriptDialog::Prompt, QUrl(QStringLiteral("http://127.0.0.1/")),
+                                      QStringLiteral("お名前"), QString(), true, browser);
+        break;
+    }
     }
     window->show();
     window->activateWindow();
@@ -203,6 +235,10 @@ void tst_accessibility::everyControlHasANameAndRole()
     QWidget *window = open(which);
     QVERIFY(window);
     QVERIFY(!QAccessible::queryAccessibleInterface(window)->text(QAccessible::Name).isEmpty());
+    if (which == Window::NarrowFrame) {
+        const QList<QToolButton *> arrows = window->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(std::any_of(arrows.begin(), arrows.end(), [](const QToolButton *arrow) { return arrow->isVisible(); }));
+    }
     const QStringList unnamed = unnamedIn(window);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
 }

@@ -1,5 +1,6 @@
 // The real boxes behind a site's sign-in and a certificate warning: what they show, what
-// they hand back, and that Enter on the warning goes back.
+// they hand back, that Enter on the warning goes back, and the title bar of every box that is
+// a window of its own.
 
 #include "testmain.h"
 
@@ -14,6 +15,8 @@
 #include <QTimer>
 
 #include <functional>
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
 
@@ -44,6 +47,8 @@ private slots:
     void authDialogCancel();
     void cautionEnterGoesBack();
     void cautionGoOn();
+    void boxesHaveNoMinimiseOrMaximise_data();
+    void boxesHaveNoMinimiseOrMaximise();
 };
 
 void tst_SecurityPrompts::authDialogShowsSiteAndRealm()
@@ -112,6 +117,41 @@ void tst_SecurityPrompts::cautionGoOn()
     });
     QVERIFY(prompts().Caution(QStringLiteral("証明書が無効です。"), QStringLiteral("セキュリティの警告"),
                               QStringLiteral("このまま続行(&C)"), QStringLiteral("戻る(&B)")));
+}
+
+void tst_SecurityPrompts::boxesHaveNoMinimiseOrMaximise_data()
+{
+    QTest::addColumn<std::function<void()>>("ask");
+    QTest::newRow("sign-in") << std::function<void()>([] {
+        QString user;
+        QString password;
+        prompts().Credentials(QStringLiteral("http://127.0.0.1"), QString(), &user, &password);
+    });
+    QTest::newRow("certificate warning") << std::function<void()>([] {
+        prompts().Caution(QStringLiteral("証明書が無効です。"), QStringLiteral("セキュリティの警告"),
+                          QStringLiteral("このまま続行(&C)"), QStringLiteral("戻る(&B)"));
+    });
+    QTest::newRow("message") << std::function<void()>([] { prompts().MsgBox(QStringLiteral("お知らせ"), AppTitle()); });
+    QTest::newRow("input") << std::function<void()>(
+        [] { prompts().InputBox(QStringLiteral("アドレス:"), AppTitle(), QStringLiteral("http://")); });
+}
+
+void tst_SecurityPrompts::boxesHaveNoMinimiseOrMaximise()
+{
+    QFETCH(std::function<void()>, ask);
+    Qt::WindowFlags flags;
+    whenModal([&flags](QWidget *box) {
+        flags = box->windowFlags();
+        box->close();
+    });
+    ask();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    // Only the hints given are drawn: the title and the close button.
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 QUORVEL_TEST_MAIN(tst_SecurityPrompts)
