@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    SetUpApplication(app);
+    SetUpApplication(app, [] { SharedEngineProfile(); });
     Main(addresses);
     HandOverServer handOver;
     QObject::connect(&handOver, &HandOverServer::AddressesReceived, g_MainForm, &frmMain::OpenHandedOver);
@@ -69,6 +69,5 @@ int main(int argc, char *argv[])
     g_MainForm = nullptr;
     // A page closed while one of its dialogs was open deletes itself late; it goes here too.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    DropClosedPages();
     return rc;
 }

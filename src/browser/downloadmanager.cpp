@@ -77,11 +77,6 @@ void DownloadManager::Retire(QWebEnginePage *page)
     QTimer::singleShot(kRetiredPageLifeMs, page, &QObject::deleteLater);
 }
 
-void DownloadManager::DropRetiredPages()
-{
-    qDeleteAll(findChildren<QWebEnginePage *>(QString(), Qt::FindDirectChildrenOnly));
-}
-
 void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
 {
     // Asked at once, while the engine still knows the page: later the page may be gone, and

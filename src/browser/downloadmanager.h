@@ -25,8 +25,6 @@ public:
     // Takes over the page of a web view that goes: its document ends at once (no script, no
     // prompt, no device), the page itself goes a little later, or with the manager.
     void Retire(QWebEnginePage *page);
-    // The pages kept so far go at once (at the end of the run, when no download can come).
-    void DropRetiredPages();
 
 private:
     void onDownloadRequested(QWebEngineDownloadRequest *request);

@@ -92,10 +92,3 @@ void ReleasePrivateProfile()
     delete g_privateProfile;
     g_privateProfile = nullptr;
 }
-
-void DropClosedPages()
-{
-    for (QWebEngineProfile *profile : {g_profile, g_privateProfile})
-        if (profile)
-            DownloadManager::Of(profile)->DropRetiredPages();
-}

@@ -13,6 +13,3 @@ QWebEngineProfile *SharedEngineProfile();
 QWebEngineProfile *AcquirePrivateProfile();
 // Call after the page on the profile has been deleted or handed to its download manager.
 void ReleasePrivateProfile();
-// The pages of closed windows that the profiles keep for late download requests, deleted now:
-// after the last window, once no event can bring such a request any more.
-void DropClosedPages();

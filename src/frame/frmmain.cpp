@@ -98,8 +98,12 @@ void frmMain::ConnectNotifications()
     connect(notifier, &DesktopNotifier::ActivateRequested, this, &frmMain::ActivatePageWindow);
     connect(notifier, &DesktopNotifier::Gone, this, [this](int id) {
         for (NotificationBox *box : m_mdiArea->findChildren<NotificationBox *>()) {
-            if (box->property("notificationId").toInt() == id)
-                delete box;
+            // Gone may come from the box's own click, still inside its event handler: the box
+            // goes once that has returned.
+            if (box->property("notificationId").toInt() == id) {
+                box->hide();
+                box->deleteLater();
+            }
         }
         PlaceNotificationBoxes();
     });
@@ -124,6 +128,8 @@ void frmMain::PlaceNotificationBoxes()
     const QList<NotificationBox *> boxes = m_mdiArea->findChildren<NotificationBox *>(Qt::FindDirectChildrenOnly);
     for (auto it = boxes.crbegin(); it != boxes.crend(); ++it) {
         NotificationBox *box = *it;
+        if (box->isHidden())
+            continue;
         box->move(m_mdiArea->width() - box->width() - margin, bottom - box->height());
         bottom -= box->height() + margin;
     }

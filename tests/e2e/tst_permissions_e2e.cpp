@@ -50,8 +50,17 @@ const asks = {
   camera: media({video: true}),
   microphone: media({audio: true}),
   both: media({video: true, audio: true}),
-  location: () => new Promise(r => navigator.geolocation.getCurrentPosition(
-      () => r('granted'), e => r(e.code == e.PERMISSION_DENIED ? 'denied' : 'granted'))),
+  location: () => new Promise(r => {
+    navigator.geolocation.getCurrentPosition(
+        () => r('granted'), e => r(e.code == e.PERMISSION_DENIED ? 'denied' : 'granted'));
+    // A machine without a position source may leave the position unanswered after 許可; the
+    // page sees the answer in the permission's state then.
+    navigator.permissions.query({name: 'geolocation'}).then(s => {
+      const seen = () => { if (s.state == 'granted') r('granted'); };
+      s.onchange = seen;
+      seen();
+    });
+  }),
   notifications: () => Notification.requestPermission(),
   screen: () => navigator.mediaDevices.getDisplayMedia({video: true}).then(() => 'granted', e => e.name),
   pointer: () => new Promise(r => {

@@ -3,7 +3,6 @@
 #include "e2ehelpers.h"
 #include "fakewebview.h"
 
-#include "browser/engineprofile.h"
 #include "browser/frmbrowser.h"
 #include "frame/launcher.h"
 
@@ -22,8 +21,6 @@ EngineFrame::~EngineFrame()
 {
     // Closed windows go on the next turn of the event loop; take them before the frame.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // As at the end of the run, the pages kept for late download requests go with them.
-    DropClosedPages();
 }
 
 frmBrowser *EngineFrame::OpenLoaded(const QString &address)
