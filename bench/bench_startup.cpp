@@ -240,10 +240,10 @@ int main(int argc, char *argv[])
     BenchPages::Serve(server);
     StartupRun run(server);
     BenchFigures figures(QStringLiteral("startup"));
-    figures.Declare(kLoadTime, QStringLiteral("ms"), 1.10);
+    figures.Declare(kLoadTime, QStringLiteral("ms"), 1.00);
     // The memory bar is on the tree's own pages: its PSS also depends on whatever else on the
     // machine maps the engine's libraries at that moment (see ProcTree::OwnMemoryMiB).
-    figures.Declare(kOwnMemory, QStringLiteral("MiB"), 1.05);
+    figures.Declare(kOwnMemory, QStringLiteral("MiB"), 1.03);
     figures.Declare(kMemory, QStringLiteral("MiB"));
     const QString points[] = {QStringLiteral("timeline: navigation starts"),
                               QStringLiteral("timeline: first request at the server"),

@@ -5,6 +5,7 @@
 
 #include "app/basquorvel.h"
 #include "app/launcher.h"
+#include "browser/engineprofile.h"
 #include "browser/enginewebview.h"
 #include "browser/frmbrowser.h"
 #include "frame/frmmain.h"
@@ -54,7 +55,7 @@ int runQuorvel(int argc, char *argv[], const QString &address)
     // As main() does.
     PrepareWebEngine();
     QApplication app(argc, argv);
-    SetUpApplication(app);
+    SetUpApplication(app, [] { SharedEngineProfile(); });
     QuorvelSide side;
     const int rc = RunWindowScenario(side, address);
     delete g_MainForm;
@@ -73,12 +74,12 @@ int drive(int argc, char *argv[])
     BenchFigures figures(QStringLiteral("windows"));
     // The memory bars are on the tree's own pages: its PSS also depends on whatever else on the
     // machine maps the engine's libraries at that moment (see ProcTree::OwnMemoryMiB).
-    figures.Declare(QStringLiteral("one window: own memory"), QStringLiteral("MiB"), 1.05);
+    figures.Declare(QStringLiteral("one window: own memory"), QStringLiteral("MiB"), 1.03);
     figures.Declare(QStringLiteral("one window: PSS"), QStringLiteral("MiB"));
-    figures.Declare(QStringLiteral("new window: open to load event"), QStringLiteral("ms"), 1.10);
-    figures.Declare(QStringLiteral("20 windows: open to last load event"), QStringLiteral("ms"));
+    figures.Declare(QStringLiteral("new window: open to load event"), QStringLiteral("ms"), 1.00);
+    figures.Declare(QStringLiteral("20 windows: open to last load event"), QStringLiteral("ms"), 1.05);
     figures.Declare(QStringLiteral("20 windows: CPU while loading (+2 s)"), QStringLiteral("s"), 1.10);
-    figures.Declare(QStringLiteral("20 windows: own memory"), QStringLiteral("MiB"), 1.05);
+    figures.Declare(QStringLiteral("20 windows: own memory"), QStringLiteral("MiB"), 1.00);
     figures.Declare(QStringLiteral("20 windows: PSS"), QStringLiteral("MiB"));
     figures.Declare(QStringLiteral("20 idle windows: CPU over 30 s"), QStringLiteral("ms"), 1.10);
     figures.Declare(QStringLiteral("20 idle windows: wake-ups per second"), QStringLiteral("1/s"));

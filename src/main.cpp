@@ -1,4 +1,5 @@
 #include "app/basquorvel.h"
+#include "browser/engineprofile.h"
 #include "frame/frmmain.h"
 #include "platform/appinit.h"
 #include "platform/commandline.h"
@@ -57,7 +58,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    SetUpApplication(app);
+    SetUpApplication(app, [] { SharedEngineProfile(); });
     Main(addresses);
     HandOverServer handOver;
     QObject::connect(&handOver, &HandOverServer::AddressesReceived, g_MainForm, &frmMain::OpenHandedOver);

@@ -8,7 +8,7 @@
 #include <QIcon>
 #include <QLocale>
 
-void SetUpApplication(QApplication &app)
+void SetUpApplication(QApplication &app, const std::function<void()> &startEngine)
 {
     app.setApplicationName(QStringLiteral("Quorvel"));
     app.setApplicationVersion(QStringLiteral("%1.%2.%3")
@@ -21,6 +21,8 @@ void SetUpApplication(QApplication &app)
     // A Japanese program whatever the desktop's language: the engine takes its locale (error
     // pages, Accept-Language) from the default locale when it starts, after this.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    if (startEngine)
+        startEngine();
     // Installed first, so Qt's own catalogues, searched last-installed first, win where they exist.
     QCoreApplication::installTranslator(new EngineTranslator(&app));
     InstallTranslations(app);
