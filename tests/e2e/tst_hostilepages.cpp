@@ -304,13 +304,20 @@ void tst_HostilePages::clickedPopupToRefusedAddressOpensNothing()
     m_server.setHtml("/opener", QStringLiteral("<html><head><title>opener</title><style>#open > * {display:block;"
                                                "width:200px;height:40px}</style></head><body style=\"margin:0\">"
                                                "<div id=\"open\" onclick=\"setTimeout(() => document.title = "
-                                               "'clicked', 0)\">%1open</div></body></html>").arg(opener));
+                                               "'clicked', 0)\">%1open</div><script>addEventListener('mousedown', () =>"
+                                               " window.seen = true)</script></body></html>").arg(opener));
     frmBrowser *window = openLoaded("/opener");
     QList<QString> requests;
     connect(window->brwWebBrowser, &WebView::NewWindow2,
             [&requests](bool *, const QString &url, bool userInitiated) { requests << (userInitiated ? url : QString()); });
     const QPoint target = E2e::ElementCenter(window->brwWebBrowser, "#open > *");
     QVERIFY(target.x() >= 0);
+    // A page takes no input before its first paint: clicks on the empty page below until it
+    // has seen one, so that the one click on the element is not lost.
+    QVERIFY(E2e::WaitFor([&] {
+        E2e::Click(window->brwWebBrowser, QPoint(target.x(), target.y() + 200));
+        return E2e::RunScript(window->brwWebBrowser, "window.seen === true").toBool();
+    }));
     E2e::Click(window->brwWebBrowser, target);
     QTRY_COMPARE_WITH_TIMEOUT(window->brwWebBrowser->LocationName(), QStringLiteral("clicked"), kTimeout);
     if (reaches) {
