@@ -2,7 +2,7 @@
 // program would, for the tests that run several writers at once or kill one mid-write.
 // Usage: iniwriter <file> <section> <first round> <rounds> <key>...
 // The value of key k in round r is "<r>:<k>:" followed by 100 'x' and ":end".
-// Prints "ready" before the first write; exits with 1 if any write failed.
+// Prints "written" once the first write is in the file; exits with 1 if any write failed.
 
 #include "app/inifile.h"
 
@@ -25,13 +25,18 @@ int main(int argc, char **argv)
     for (int i = 5; i < argc; ++i)
         keys << QString::fromLocal8Bit(argv[i]);
 
-    std::puts("ready");
-    std::fflush(stdout);
     bool allWritten = true;
+    bool told = false;
     for (long r = first; r < first + rounds; ++r) {
         for (const QString &key : keys) {
             QString v = QStringLiteral("%1:%2:%3:end").arg(r).arg(key, QString(100, u'x'));
-            allWritten = WriteIniValue(section, key, v, file) && allWritten;
+            const bool written = WriteIniValue(section, key, v, file);
+            allWritten = written && allWritten;
+            if (written && !told) {
+                std::puts("written");
+                std::fflush(stdout);
+                told = true;
+            }
         }
     }
     return allWritten ? 0 : 1;

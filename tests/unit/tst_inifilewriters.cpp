@@ -126,24 +126,34 @@ void tst_IniFileWriters::killedWriterLeavesOldOrNewValues()
         QVERIFY(WriteIniValue("crash", key, v, m_file));
     }
     QVector<int> last(keys.size(), 0);
-    int writesSeen = 0;
-    for (int kill = 0; kill < 300; ++kill) {
+    int killedMidWrite = 0;
+    constexpr int kills = 300;
+    for (int kill = 0; kill < kills; ++kill) {
         const int start = last.first() + 1;
         QProcess writer;
         writer.start(writerProgram(), QStringList{m_file, "crash", QString::number(start), "1000000"} + keys);
-        QVERIFY(writer.waitForReadyRead(10000));
+        // Killed only after its first write is in the file, however slow the machine is, and then
+        // at a random point of the writes that follow.
+        while (!writer.canReadLine())
+            QVERIFY(writer.waitForReadyRead(10000));
+        QCOMPARE(writer.readLine(), QByteArray("written\n"));
         QThread::usleep(QRandomGenerator::global()->bounded(8000));
         ::kill(pid_t(writer.processId()), SIGKILL);
         QVERIFY(writer.waitForFinished(10000));
 
+        // The new content was being written when the kill came: its temporary file is left.
+        if (QFile::exists(m_file + QStringLiteral(".tmp")))
+            ++killedMidWrite;
         const QVector<int> rounds = roundsInFile(keys);
         QVERIFY2(!rounds.isEmpty(), readBytes(m_file).constData());
         const int done = completedWrites(last, start, rounds);
         QVERIFY2(done >= 0, qPrintable(QStringLiteral("kill %1: a mixture of rounds").arg(kill)));
-        writesSeen += done;
+        QVERIFY2(done >= 1, qPrintable(QStringLiteral("kill %1: the write reported done is not in the file").arg(kill)));
         last = rounds;
     }
-    QVERIFY2(writesSeen > 300, "the writer was mostly killed before it wrote");
+    // Most of a write is spent writing and fsyncing the temporary file: many kills land there.
+    QVERIFY2(killedMidWrite >= kills / 20,
+             qPrintable(QStringLiteral("only %1 kills came while new content was being written").arg(killedMidWrite)));
 }
 
 void tst_IniFileWriters::heldLockFailsTheWriteWhileEventsGoOn()
