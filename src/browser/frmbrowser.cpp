@@ -16,6 +16,7 @@
 #include "browser/permissionprompter.h"
 #include "browser/popupaddress.h"
 #include "browser/statusclock.h"
+#include "browser/virtualkeys.h"
 #include "browser/webview.h"
 #include "browser/zoomsteps.h"
 #include "platform/prompts.h"
@@ -50,15 +51,6 @@ enum class KeyCommand {
     Find, FindNext, FindPrevious, ZoomIn, ZoomOut, Print,
     ReloadKey, ReloadBypassingCache, StopKey, NewHomeWindow, DevTools, PageSource,
 };
-
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
-
-// Virtual key codes of the keys in the table.
-constexpr int kVkEscape = 27, kVkHome = 36, kVkLeft = 37, kVkRight = 39;
-constexpr int kVk0 = 48, kVk9 = 57, kVkNumpad0 = 96, kVkNumpad9 = 105, kVkAdd = 107, kVkSubtract = 109;
-constexpr int kVkB = 66, kVkD = 68, kVkE = 69, kVkF = 70, kVkL = 76, kVkP = 80, kVkR = 82, kVkT = 84, kVkU = 85,
-              kVkW = 87;
-constexpr int kVkF3 = 114, kVkF5 = 116, kVkF12 = 123, kVkOemPlus = 187, kVkOemMinus = 189;
 
 bool isMainDigit(int keyCode) { return keyCode >= kVk0 && keyCode <= kVk9; }
 bool isKeypadDigit(int keyCode) { return keyCode >= kVkNumpad0 && keyCode <= kVkNumpad9; }
@@ -115,21 +107,6 @@ qint16 registeredPageNumber(int keyCode, int shift)
     return ShortcutNumber(keyCode - (isMainDigit(keyCode) ? kVk0 : kVkNumpad0), shift != kCtrl);
 }
 
-struct ToolButton {
-    const char *key;
-    const char *toolTip;
-    const char *picture;
-};
-
-constexpr ToolButton kToolButtons[] = {
-    {"Back", "戻る", "back"},
-    {"Forward", "進む", "forward"},
-    {"Stop", "中止", "stop"},
-    {"Refresh", "再表示", "refresh"},
-    {"Home", "ﾎｰﾑ", "home"},
-    {"Search", "検索", "search"},
-};
-
 // One icon object per picture for all windows: an SVG icon parses its file when it is made
 // and renders each size once per icon object, which every new window would pay again.
 QIcon sharedIcon(const QString &path)
@@ -182,6 +159,28 @@ void frmBrowser::MarkPrivate()
     picAddress->setPalette(palette);
     picAddress->setAutoFillBackground(true);
 }
+
+// The toolbar: each row builds its button and runs its click.
+struct frmBrowser::ToolButton {
+    const char *key;
+    const char *toolTip;
+    const char *picture;
+    void (*handler)(frmBrowser &);
+};
+
+const frmBrowser::ToolButton frmBrowser::kToolButtons[] = {
+    {"Back", "戻る", "back", [](frmBrowser &b) { b.brwWebBrowser->GoBack(); }},
+    {"Forward", "進む", "forward", [](frmBrowser &b) { b.brwWebBrowser->GoForward(); }},
+    // The caption timer goes off first; the caption then shows the stopped page at once.
+    {"Stop", "中止", "stop", [](frmBrowser &b) {
+         b.timTimer->stop();
+         b.brwWebBrowser->Stop();
+         b.CaptionFromPage();
+     }},
+    {"Refresh", "再表示", "refresh", [](frmBrowser &b) { b.brwWebBrowser->Refresh(); }},
+    {"Home", "ﾎｰﾑ", "home", [](frmBrowser &b) { b.brwWebBrowser->GoHome(); }},
+    {"Search", "検索", "search", [](frmBrowser &b) { b.brwWebBrowser->GoSearch(); }},
+};
 
 QString frmBrowser::CaptionSuffix()
 {
@@ -474,20 +473,11 @@ void frmBrowser::cboAddress_KeyPress(int keyAscii)
 void frmBrowser::tbToolBar_ButtonClick(const QString &key)
 {
     timTimer->start();
-    if (key == QLatin1String("Back")) {
-        brwWebBrowser->GoBack();
-    } else if (key == QLatin1String("Forward")) {
-        brwWebBrowser->GoForward();
-    } else if (key == QLatin1String("Refresh")) {
-        brwWebBrowser->Refresh();
-    } else if (key == QLatin1String("Home")) {
-        brwWebBrowser->GoHome();
-    } else if (key == QLatin1String("Search")) {
-        brwWebBrowser->GoSearch();
-    } else if (key == QLatin1String("Stop")) {
-        timTimer->stop();
-        brwWebBrowser->Stop();
-        CaptionFromPage();
+    for (const ToolButton &button : kToolButtons) {
+        if (key == QLatin1String(button.key)) {
+            button.handler(*this);
+            return;
+        }
     }
 }
 

@@ -97,6 +97,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One toolbar button: its key, tool tip, picture and click handler.
+    struct ToolButton;
+    static const ToolButton kToolButtons[];
+
     void CreateToolBar();
     void CreateAddressBar();
     void CreateStatusBar();

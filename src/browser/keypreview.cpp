@@ -1,6 +1,7 @@
 #include "browser/keypreview.h"
 
 #include "browser/frmbrowser.h"
+#include "browser/virtualkeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -55,40 +56,40 @@ int KeyPreview::VirtualKeyCode(const QKeyEvent &event)
     const int key = event.key();
     const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return (keypad ? 96 : 48) + (key - Qt::Key_0);
+        return (keypad ? kVkNumpad0 : kVk0) + (key - Qt::Key_0);
     // With Shift held the key reports the shifted character ('!' for 1 on a US layout), and on
     // the keypad with Num Lock on the navigation key; the scan code still names the digit.
     const int mainDigit = digitOfScanCode(event, kMainRowScanCodes);
     if (mainDigit >= 0)
-        return 48 + mainDigit;
+        return kVk0 + mainDigit;
     if (keypad && event.modifiers().testFlag(Qt::ShiftModifier)) {
         const int keypadDigit = digitOfScanCode(event, kKeypadScanCodes);
         if (keypadDigit >= 0)
-            return 96 + keypadDigit;
+            return kVkNumpad0 + keypadDigit;
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return key;
     switch (key) {
     case Qt::Key_Home:
-        return 36;
+        return kVkHome;
     case Qt::Key_Left:
-        return 37;
+        return kVkLeft;
     case Qt::Key_Right:
-        return 39;
+        return kVkRight;
     case Qt::Key_Escape:
-        return 27;
+        return kVkEscape;
     case Qt::Key_F3:
-        return 114;
+        return kVkF3;
     case Qt::Key_F5:
-        return 116;
+        return kVkF5;
     case Qt::Key_F12:
-        return 123;
+        return kVkF12;
     case Qt::Key_Plus:
-        return keypad ? 107 : 187;
+        return keypad ? kVkAdd : kVkOemPlus;
     case Qt::Key_Equal:
-        return 187;
+        return kVkOemPlus;
     case Qt::Key_Minus:
-        return keypad ? 109 : 189;
+        return keypad ? kVkSubtract : kVkOemMinus;
     default:
         return 0;
     }
@@ -100,13 +101,13 @@ int KeyPreview::ShiftState(const QKeyEvent &event)
     const Qt::KeyboardModifiers held = event.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
     int shift = 0;
     if (held & Qt::ShiftModifier)
-        shift |= 1;
+        shift |= kShift;
     if (held & Qt::ControlModifier)
-        shift |= 2;
+        shift |= kCtrl;
     if (held & Qt::AltModifier)
-        shift |= 4;
+        shift |= kAlt;
     if (held & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-        shift |= 8;
+        shift |= kOtherModifier;
     return shift;
 }
 

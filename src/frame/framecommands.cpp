@@ -231,24 +231,28 @@ void FrameCommands::CloseActive()
         b->CloseWindow();
 }
 
+const std::vector<FrameCommands::ToolButton> &FrameCommands::ToolButtons()
+{
+    static const std::vector<ToolButton> buttons = {
+        {u"新規作成", u"新規作成", "New", &FrameCommands::NewBlank},
+        {u"開く", u"開く", "Open", &FrameCommands::OpenAddress},
+        {nullptr, nullptr, nullptr, nullptr},
+        {u"切り取り", u"切り取り", "Cut", &FrameCommands::Cut},
+        {u"ｺﾋﾟｰ", u"ｺﾋﾟｰ", "Copy", &FrameCommands::Copy},
+        {u"貼り付け", u"貼り付け", "Paste", &FrameCommands::Paste},
+        {nullptr, nullptr, nullptr, nullptr},
+        {u"nexttab", u"次のタブ", "next", &FrameCommands::NextWindow},
+        {u"prevtab", u"前のタブ", "prev", &FrameCommands::PreviousWindow},
+        {u"tabclose", u"閉じる", "close", &FrameCommands::CloseActive},
+    };
+    return buttons;
+}
+
 void FrameCommands::ToolbarButtonClick(const QString &key)
 {
-    static const struct {
-        const char16_t *key;
-        void (FrameCommands::*command)();
-    } table[] = {
-        {u"新規作成", &FrameCommands::NewBlank},
-        {u"開く", &FrameCommands::OpenAddress},
-        {u"切り取り", &FrameCommands::Cut},
-        {u"ｺﾋﾟｰ", &FrameCommands::Copy},
-        {u"貼り付け", &FrameCommands::Paste},
-        {u"nexttab", &FrameCommands::NextWindow},
-        {u"prevtab", &FrameCommands::PreviousWindow},
-        {u"tabclose", &FrameCommands::CloseActive},
-    };
-    for (const auto &entry : table) {
-        if (key == QStringView(entry.key)) {
-            (this->*entry.command)();
+    for (const ToolButton &button : ToolButtons()) {
+        if (button.key && key == QStringView(button.key)) {
+            (this->*button.command)();
             return;
         }
     }

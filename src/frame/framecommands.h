@@ -2,6 +2,7 @@
 // The commands behind the frame's menu bar and toolbar.
 
 #include <QString>
+#include <vector>
 
 class frmMain;
 
@@ -45,6 +46,17 @@ public:
     // ｳｨﾝﾄﾞｳ: the most recently closed browser window
     void ReopenClosedWindow();
     void CloseActive();
+
+    // One toolbar button: its key (also its name), tool tip, picture and command. A row
+    // without a key is a separator.
+    struct ToolButton {
+        const char16_t *key;
+        const char16_t *toolTip;
+        const char *picture;
+        void (FrameCommands::*command)();
+    };
+    // The toolbar, in its order: it builds the buttons and dispatches their clicks.
+    static const std::vector<ToolButton> &ToolButtons();
 
     // A toolbar click, by the button's key (compared exactly); an unknown key does nothing.
     void ToolbarButtonClick(const QString &key);

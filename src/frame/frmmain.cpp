@@ -275,29 +275,16 @@ void frmMain::CreateToolbar()
     tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tbToolBar->setIconSize(QSize(16, 16));
     NameToolBarExtension(tbToolBar);
-    const struct {
-        const char16_t *key; // nullptr: a separator
-        const char16_t *tip;
-        const char *image;
-    } buttons[] = {
-        {u"新規作成", u"新規作成", "New"},  {u"開く", u"開く", "Open"},
-        {nullptr, nullptr, nullptr},
-        {u"切り取り", u"切り取り", "Cut"}, {u"ｺﾋﾟｰ", u"ｺﾋﾟｰ", "Copy"},
-        {u"貼り付け", u"貼り付け", "Paste"},
-        {nullptr, nullptr, nullptr},
-        {u"nexttab", u"次のタブ", "next"}, {u"prevtab", u"前のタブ", "prev"},
-        {u"tabclose", u"閉じる", "close"},
-    };
-    for (const auto &b : buttons) {
+    for (const FrameCommands::ToolButton &b : FrameCommands::ToolButtons()) {
         if (!b.key) {
             tbToolBar->addSeparator();
             continue;
         }
         const QString key = QString::fromUtf16(b.key);
-        QAction *button = tbToolBar->addAction(imlToolbarIcon(b.image), key);
+        QAction *button = tbToolBar->addAction(imlToolbarIcon(b.picture), key);
         button->setObjectName(key);
         button->setData(key);
-        button->setToolTip(QString::fromUtf16(b.tip));
+        button->setToolTip(QString::fromUtf16(b.toolTip));
         // Named by the tool tip (some keys are English words), reached by Tab.
         QWidget *widget = tbToolBar->widgetForAction(button);
         widget->setAccessibleName(button->toolTip());
