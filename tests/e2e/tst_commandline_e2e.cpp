@@ -3,6 +3,7 @@
 // hand-over messages, and the options that need no display.
 
 #include "e2ehelpers.h"
+#include "handovertestmessage.h"
 #include "platform/handoverchannel.h"
 #include "testhttpserver.h"
 #include "testmain.h"
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
-#include <QtEndian>
 
 #include <memory>
 
@@ -33,20 +33,8 @@ bool copyAnswers()
     return probe.waitForConnected(1000);
 }
 
-QByteArray size32(qsizetype size)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(quint32(size), bytes.data());
-    return bytes;
-}
-
-QByteArray message(const QList<QByteArray> &addresses)
-{
-    QByteArray body;
-    for (const QByteArray &address : addresses)
-        body += size32(address.size()) + address;
-    return QByteArray("QRVL") + size32(body.size()) + body;
-}
+using HandOverTest::message;
+using HandOverTest::size32;
 
 } // namespace
 

@@ -1,30 +1,17 @@
 // The hand-over message: its limits at their edges, splitting into several messages, and what
 // the reader refuses.
 
+#include "handovertestmessage.h"
 #include "platform/handovermessage.h"
 #include "testmain.h"
 
-#include <QtEndian>
 
 using namespace HandOverMessage;
 
 namespace {
 
-QByteArray size32(qsizetype size)
-{
-    QByteArray bytes(4, '\0');
-    qToBigEndian(quint32(size), bytes.data());
-    return bytes;
-}
-
-// A message built by hand, so that the reader also meets what Encode never writes.
-QByteArray message(const QList<QByteArray> &addresses)
-{
-    QByteArray body;
-    for (const QByteArray &address : addresses)
-        body += size32(address.size()) + address;
-    return QByteArray("QRVL") + size32(body.size()) + body;
-}
+using HandOverTest::message;
+using HandOverTest::size32;
 
 } // namespace
 
