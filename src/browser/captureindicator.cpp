@@ -8,7 +8,6 @@
 CaptureIndicator::CaptureIndicator(WebView *view, QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("PanelCapture"));
-    setPixmap(QIcon(QStringLiteral(":/browser/capture.svg")).pixmap(16, 16));
     connect(view, &WebView::MediaCaptureChanged, this, &CaptureIndicator::Show);
     hide();
 }
@@ -33,5 +32,8 @@ void CaptureIndicator::Show(bool camera, bool microphone, bool screen)
     const QString text = Text(camera, microphone, screen);
     setAccessibleName(text);
     setToolTip(text);
+    // Drawn when first shown: most windows never show it.
+    if (!text.isEmpty() && pixmap().isNull())
+        setPixmap(QIcon(QStringLiteral(":/browser/capture.svg")).pixmap(16, 16));
     setVisible(!text.isEmpty());
 }

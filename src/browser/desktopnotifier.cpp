@@ -32,14 +32,7 @@ DesktopNotifier *DesktopNotifier::instance()
     return notifier;
 }
 
-DesktopNotifier::DesktopNotifier()
-{
-#ifdef QUORVEL_HAVE_DBUS
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
-    bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this, SLOT(onDesktopClosed(uint)));
-#endif
-}
+DesktopNotifier::DesktopNotifier() = default;
 
 DesktopNotifier::~DesktopNotifier()
 {
@@ -67,7 +60,13 @@ void DesktopNotifier::SendToDesktop(int id)
     QWebEngineNotification *n = m_shown.value(id);
     const QString site = PagePermissions::SiteName(n->origin());
 #ifdef QUORVEL_HAVE_DBUS
+    // The bus is joined with the first notification: a session without one never loads it.
     QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && !m_listening) {
+        m_listening = true;
+        bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
+        bus.connect(kService, kPath, kService, QStringLiteral("NotificationClosed"), this, SLOT(onDesktopClosed(uint)));
+    }
     if (bus.isConnected()) {
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
         // The site stands in the body so that the user sees who sends it.

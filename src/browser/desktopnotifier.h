@@ -46,6 +46,7 @@ private:
     void Forget(int id);
 
     int m_nextId = 1;
+    bool m_listening = false; // subscribed to the service's answers
     QHash<int, QWebEngineNotification *> m_shown; // owned
     QHash<uint, int> m_desktopIds;                // the service's id → ours
 };
