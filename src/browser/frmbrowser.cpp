@@ -49,7 +49,7 @@ const QString kAddressTooLong = QStringLiteral("アドレスが長すぎるた�
 enum class KeyCommand {
     None, FocusAddress, Close, Refresh, Home, Search, Forward, Back, CapturePage, RegisteredPage,
     Find, FindNext, FindPrevious, ZoomIn, ZoomOut, Print,
-    ReloadKey, ReloadBypassingCache, StopKey, NewHomeWindow, DevTools, PageSource,
+    ReloadBypassingCache, StopKey, NewHomeWindow, DevTools, PageSource,
 };
 
 bool isMainDigit(int keyCode) { return keyCode >= kVk0 && keyCode <= kVk9; }
@@ -88,7 +88,7 @@ KeyCommand keyCommand(int keyCode, int shift)
         return KeyCommand::ZoomIn;
     if (shift == 0) {
         switch (keyCode) {
-        case kVkF5: return KeyCommand::ReloadKey;
+        case kVkF5: return KeyCommand::Refresh;
         case kVkF12: return KeyCommand::DevTools;
         case kVkEscape: return KeyCommand::StopKey;
         default: break;
@@ -681,9 +681,6 @@ bool frmBrowser::Form_KeyDown(int keyCode, int shift)
         return false;
     case KeyCommand::FocusAddress:
         FocusAddress();
-        break;
-    case KeyCommand::ReloadKey:
-        brwWebBrowser->Refresh2();
         break;
     case KeyCommand::ReloadBypassingCache:
         brwWebBrowser->RefreshBypassingCache();
