@@ -9,6 +9,7 @@
 #include "frame/placement.h"
 #include "frame/sessionkeeper.h"
 #include "frame/windowarranger.h"
+#include "platform/fontpages.h"
 #include "platform/toolbarextension.h"
 #include "platform/twips.h"
 
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 
@@ -76,7 +78,7 @@ QString menuText(const QString &caption)
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_sessions(new SessionKeeper(m_mdiArea, this)),
-      m_commands(new FrameCommands(*this))
+      m_commands(new FrameCommands(*this)), m_fontPagesTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" - Quorvel - "));
@@ -87,6 +89,12 @@ frmMain::frmMain(QWidget *parent)
     CreateMenus();
     CreateToolbar();
     ConnectNotifications();
+    // The interface's Japanese font leaves megabytes of its file mapped that no glyph needs;
+    // once pages have stopped loading for a while the drawn glyphs are cached and the file's
+    // pages can go (they come back from the page cache if a glyph is needed again).
+    m_fontPagesTimer->setSingleShot(true);
+    m_fontPagesTimer->setInterval(2000);
+    connect(m_fontPagesTimer, &QTimer::timeout, this, [] { FontPages::Release(); });
 }
 
 frmMain::~frmMain() = default;
@@ -432,6 +440,8 @@ QMdiSubWindow *frmMain::AddChild(QWidget *child)
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     m_sessions->Watch(sub);
+    if (frmBrowser *browser = AsBrowser(child))
+        connect(browser->brwWebBrowser, &WebView::DownloadComplete, m_fontPagesTimer, qOverload<>(&QTimer::start));
     PlaceNewChild(sub);
     return sub;
 }
