@@ -10,6 +10,7 @@
 #include "frame/sessionkeeper.h"
 #include "frame/windowarranger.h"
 #include "platform/fontpages.h"
+#include "platform/resourceicon.h"
 #include "platform/toolbarextension.h"
 #include "platform/twips.h"
 
@@ -46,7 +47,7 @@ QAction *addSeparator(QMenu *menu, const char *name)
 // The toolbar's images, keyed like the image list they stand for (16 by 16, our own art).
 QIcon imlToolbarIcon(const char *key)
 {
-    return QIcon(QStringLiteral(":/frame/%1.svg").arg(QLatin1String(key)));
+    return ResourceIcon(QStringLiteral(":/frame/%1").arg(QLatin1String(key)));
 }
 
 // True when the widget with the keyboard focus belongs to a web page.
@@ -82,7 +83,7 @@ frmMain::frmMain(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" - Quorvel - "));
-    setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    setWindowIcon(ResourceIcon(QStringLiteral(":/quorvel")));
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdiArea);
