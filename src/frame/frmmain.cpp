@@ -94,7 +94,7 @@ frmMain::frmMain(QWidget *parent)
     // once pages have stopped loading for a while the drawn glyphs are cached and the file's
     // pages can go (they come back from the page cache if a glyph is needed again).
     m_fontPagesTimer->setSingleShot(true);
-    m_fontPagesTimer->setInterval(2000);
+    m_fontPagesTimer->setInterval(1000);
     connect(m_fontPagesTimer, &QTimer::timeout, this, [] { FontPages::Release(); });
 }
 
