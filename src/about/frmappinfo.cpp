@@ -1,5 +1,6 @@
 #include "about/frmappinfo.h"
 
+#include "platform/resourceicon.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ void frmAppInfo::CreateControls()
 {
     const QRect iconRect = Twips::toPixels(180, 120, 432, 432);
     picIcon = addLabel(this, "picIcon", QString(), iconRect);
-    picIcon->setPixmap(QIcon(QStringLiteral(":/quorvel.svg")).pixmap(iconRect.size(), devicePixelRatioF()));
+    picIcon->setPixmap(ResourceIcon(QStringLiteral(":/quorvel")).pixmap(iconRect.size(), devicePixelRatioF()));
 
     lblVersion = addLabel(this, "lblVersion", QString(), Twips::toPixels(810, 120, 4035, 315));
     QLabel *lblDisclaimer =

@@ -2,7 +2,6 @@
 
 #include "platform/engineinit.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -17,11 +16,41 @@ bool isKnownScheme(const QString &scheme)
     return schemes.contains(scheme, Qt::CaseInsensitive);
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A scheme is a letter, then letters, digits, "+", "." or "-", up to a ":". It counts when
+// "//" follows or it is one of the known schemes.
 bool hasScheme(const QString &text)
 {
-    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(//)?"));
-    const QRegularExpressionMatch match = scheme.match(text);
-    return match.hasMatch() && (match.capturedLength(2) > 0 || isKnownScheme(match.captured(1)));
+    if (text.isEmpty() || !isAsciiLetter(text.front()))
+        return false;
+    qsizetype colon = 1;
+    while (colon < text.size()) {
+        const QChar c = text.at(colon);
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != u'+' && c != u'.' && c != u'-')
+            break;
+        ++colon;
+    }
+    if (colon == text.size() || text.at(colon) != u':')
+        return false;
+    return QStringView(text).mid(colon + 1).startsWith(QLatin1String("//")) || isKnownScheme(text.left(colon));
+}
+
+// Ends in ":" and one to five digits.
+bool endsWithPort(const QString &host)
+{
+    qsizetype digits = 0;
+    while (digits < host.size() && isAsciiDigit(host.at(host.size() - 1 - digits)))
+        ++digits;
+    return digits >= 1 && digits <= 5 && digits < host.size() && host.at(host.size() - 1 - digits) == u':';
 }
 
 bool isPath(const QString &text)
@@ -33,12 +62,14 @@ bool isPath(const QString &text)
 // "host", "host:port", "[v6]:port" before the first "/", "?" or "#", without any user part.
 bool isHost(const QString &text)
 {
-    QString host = text.left(text.indexOf(QRegularExpression(QStringLiteral("[/?#]"))));
+    qsizetype end = 0;
+    while (end < text.size() && text.at(end) != u'/' && text.at(end) != u'?' && text.at(end) != u'#')
+        ++end;
+    QString host = text.left(end);
     host = host.mid(host.lastIndexOf(u'@') + 1);
     if (host.startsWith(u'['))
         return host.contains(u']');
-    static const QRegularExpression port(QStringLiteral(":[0-9]{1,5}$"));
-    if (host.contains(port))
+    if (endsWithPort(host))
         return true;
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;

@@ -1,6 +1,7 @@
 #include "browser/captureindicator.h"
 
 #include "browser/webview.h"
+#include "platform/resourceicon.h"
 
 #include <QIcon>
 #include <QStringList>
@@ -34,6 +35,6 @@ void CaptureIndicator::Show(bool camera, bool microphone, bool screen)
     setToolTip(text);
     // Drawn when first shown: most windows never show it.
     if (!text.isEmpty() && pixmap().isNull())
-        setPixmap(QIcon(QStringLiteral(":/browser/capture.svg")).pixmap(16, 16));
+        setPixmap(ResourceIcon(QStringLiteral(":/browser/capture")).pixmap(16, 16));
     setVisible(!text.isEmpty());
 }

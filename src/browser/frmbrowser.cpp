@@ -20,6 +20,7 @@
 #include "browser/webview.h"
 #include "browser/zoomsteps.h"
 #include "platform/prompts.h"
+#include "platform/resourceicon.h"
 #include "platform/toolbarextension.h"
 #include "platform/twips.h"
 
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,23 +107,12 @@ qint16 registeredPageNumber(int keyCode, int shift)
     return ShortcutNumber(keyCode - (isMainDigit(keyCode) ? kVk0 : kVkNumpad0), shift != kCtrl);
 }
 
-// One icon object per picture for all windows: an SVG icon parses its file when it is made
-// and renders each size once per icon object, which every new window would pay again.
-QIcon sharedIcon(const QString &path)
-{
-    static QHash<QString, QIcon> icons;
-    auto it = icons.constFind(path);
-    if (it == icons.constEnd())
-        it = icons.insert(path, QIcon(path));
-    return *it;
-}
-
 } // namespace
 
 frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m_private(privateWindow)
 {
     setObjectName(QStringLiteral("frmBrowser"));
-    setWindowIcon(sharedIcon(QStringLiteral(":/quorvel.svg")));
+    setWindowIcon(ResourceIcon(QStringLiteral(":/quorvel")));
     CreateToolBar();
     CreateAddressBar();
     brwWebBrowser = CreateWebView(this, m_private);
@@ -197,7 +186,7 @@ void frmBrowser::CreateToolBar()
     for (const ToolButton &button : kToolButtons) {
         const QString toolTip = QString::fromUtf8(button.toolTip);
         QAction *action = tbToolBar->addAction(
-            sharedIcon(QStringLiteral(":/browser/%1.svg").arg(QLatin1String(button.picture))), toolTip);
+            ResourceIcon(QStringLiteral(":/browser/%1").arg(QLatin1String(button.picture))), toolTip);
         action->setObjectName(QLatin1String(button.key));
         action->setData(QLatin1String(button.key));
         action->setToolTip(toolTip);
@@ -258,7 +247,7 @@ void frmBrowser::CreateStatusBar()
     // A small button with one menu entry: the status bar has no room for the entry's text.
     cmdAllowPopups = new QToolButton(stsBrwBar);
     cmdAllowPopups->setObjectName(QStringLiteral("cmdAllowPopups"));
-    cmdAllowPopups->setIcon(sharedIcon(QStringLiteral(":/browser/popupblocked.svg")));
+    cmdAllowPopups->setIcon(ResourceIcon(QStringLiteral(":/browser/popupblocked")));
     cmdAllowPopups->setIconSize(QSize(16, 16));
     cmdAllowPopups->setAutoRaise(true);
     cmdAllowPopups->setFocusPolicy(Qt::TabFocus);

@@ -9,6 +9,8 @@
 #include "frame/placement.h"
 #include "frame/sessionkeeper.h"
 #include "frame/windowarranger.h"
+#include "platform/fontpages.h"
+#include "platform/resourceicon.h"
 #include "platform/toolbarextension.h"
 #include "platform/twips.h"
 
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 
@@ -44,7 +47,7 @@ QAction *addSeparator(QMenu *menu, const char *name)
 // The toolbar's images, keyed like the image list they stand for (16 by 16, our own art).
 QIcon imlToolbarIcon(const char *key)
 {
-    return QIcon(QStringLiteral(":/frame/%1.svg").arg(QLatin1String(key)));
+    return ResourceIcon(QStringLiteral(":/frame/%1").arg(QLatin1String(key)));
 }
 
 // True when the widget with the keyboard focus belongs to a web page.
@@ -76,17 +79,23 @@ QString menuText(const QString &caption)
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_sessions(new SessionKeeper(m_mdiArea, this)),
-      m_commands(new FrameCommands(*this))
+      m_commands(new FrameCommands(*this)), m_fontPagesTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" - Quorvel - "));
-    setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    setWindowIcon(ResourceIcon(QStringLiteral(":/quorvel")));
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdiArea);
     CreateMenus();
     CreateToolbar();
     ConnectNotifications();
+    // The interface's Japanese font leaves megabytes of its file mapped that no glyph needs;
+    // once pages have stopped loading for a while the drawn glyphs are cached and the file's
+    // pages can go (they come back from the page cache if a glyph is needed again).
+    m_fontPagesTimer->setSingleShot(true);
+    m_fontPagesTimer->setInterval(1000);
+    connect(m_fontPagesTimer, &QTimer::timeout, this, [] { FontPages::Release(); });
 }
 
 frmMain::~frmMain() = default;
@@ -432,6 +441,8 @@ QMdiSubWindow *frmMain::AddChild(QWidget *child)
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     m_sessions->Watch(sub);
+    if (frmBrowser *browser = AsBrowser(child))
+        connect(browser->brwWebBrowser, &WebView::DownloadComplete, m_fontPagesTimer, qOverload<>(&QTimer::start));
     PlaceNewChild(sub);
     return sub;
 }

@@ -12,6 +12,7 @@ class FrameCommands;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QTimer;
 class QToolBar;
 class SessionKeeper;
 class frmBrowser;
@@ -75,4 +76,6 @@ private:
     QSize m_pendingOuterSize;
     // Where the last new child window was placed; the next goes one cascade step further.
     std::optional<QPoint> m_lastPlaced;
+    // Runs once the pages have settled: restarted by every finished load of any window.
+    QTimer *m_fontPagesTimer;
 };

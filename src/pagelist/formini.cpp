@@ -6,6 +6,7 @@
 #include "app/storedtext.h"
 #include "pagelist/tabstopdelegate.h"
 #include "platform/prompts.h"
+#include "platform/resourceicon.h"
 #include "platform/twips.h"
 
 #include <QButtonGroup>
@@ -156,7 +157,7 @@ FormIni::FormIni(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormIni"));
     setWindowTitle(QStringLiteral("Quorvel 設定"));
-    setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    setWindowIcon(ResourceIcon(QStringLiteral(":/quorvel")));
     setAttribute(Qt::WA_QuitOnClose, false);
     QFont dialogFont = font();
     dialogFont.setPointSize(9);

@@ -4,6 +4,7 @@
 #include "platform/enginetranslator.h"
 #include "platform/iconcachestyle.h"
 #include "platform/japanesefonts.h"
+#include "platform/resourceicon.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,7 +19,7 @@ void SetUpApplication(QApplication &app, const std::function<void()> &startEngin
                                   .arg(QUORVEL_VERSION_PATCH));
     // The desktop entry that stands for the program (on Wayland also its application id).
     app.setDesktopFileName(QStringLiteral("quorvel"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/quorvel.svg")));
+    app.setWindowIcon(ResourceIcon(QStringLiteral(":/quorvel")));
     // A Japanese program whatever the desktop's language: the engine takes its locale (error
     // pages, Accept-Language) from the default locale when it starts, after this.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

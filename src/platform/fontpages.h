@@ -1,0 +1,10 @@
+#pragma once
+// Gives back the memory pages of the font files this process has mapped for reading.
+
+namespace FontPages {
+// Drops the present pages of every read-only private mapping of a font file (.ttf .ttc .otf
+// .otc). The files stay mapped; a page read again comes back from the page cache. Call it on
+// the GUI thread, where the interface's font engines map and unmap their files. Returns the
+// number of mappings let go of.
+int Release();
+}
