@@ -42,9 +42,24 @@ void useJapaneseFonts(QWebEngineSettings *settings)
     use(QWebEngineSettings::FixedFont, fonts.fixed);
 }
 
+// Set once on the profile, whose settings every page takes unless it sets its own: a page's
+// own setting costs the engine a preferences update for each new window.
+void usePageSettings(QWebEngineSettings *settings)
+{
+    // No window without a user action: the renderer refuses it before anything is built for it.
+    // Each request that reached the program would cost a whole page there, which a page
+    // calling window.open in a loop turns into a renderer that stops answering.
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // A page may ask to capture the screen; the user answers (the engine refuses by itself).
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
+    // Full screen on a page's request (the engine lets only a user action ask).
+    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+}
+
 void setUp(QWebEngineProfile *profile)
 {
     useJapaneseFonts(profile->settings());
+    usePageSettings(profile->settings());
     profile->installUrlSchemeHandler(StartPageScheme(), new StartPageHandler(profile));
     profile->scripts()->insert(EnginePage::WindowRequestScript());
     new DownloadManager(profile);

@@ -20,7 +20,6 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
@@ -110,14 +109,6 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &EngineWebView::showContextMenu);
-    // No window without a user action: the renderer refuses it before anything is built for it.
-    // Each request that reached the program would cost a whole page there, which a page
-    // calling window.open in a loop turns into a renderer that stops answering.
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    // A page may ask to capture the screen; the user answers (the engine refuses by itself).
-    m_page->settings()->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
-    // Full screen on a page's request (the engine lets only a user action ask).
-    m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // The engine acknowledges a navigation it takes up with a load start or a new address;
     // one it drops silently (a history step inside the document, an address it ignores)
     // would otherwise leave the view busy for good.

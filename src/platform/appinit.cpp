@@ -2,6 +2,7 @@
 
 #include "platform/engineinit.h"
 #include "platform/enginetranslator.h"
+#include "platform/iconcachestyle.h"
 #include "platform/japanesefonts.h"
 #include "platform/resourceicon.h"
 
@@ -24,6 +25,7 @@ void SetUpApplication(QApplication &app, const std::function<void()> &startEngin
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     if (startEngine)
         startEngine();
+    QApplication::setStyle(new IconCacheStyle);
     // Installed first, so Qt's own catalogues, searched last-installed first, win where they exist.
     QCoreApplication::installTranslator(new EngineTranslator(&app));
     InstallTranslations(app);

@@ -73,5 +73,8 @@ void InstallJapaneseFonts()
     // than from a Chinese variant that the generic fallback might pick.
     QFont font = QApplication::font();
     font.setFamilies(QStringList{font.family()} + japanese);
+    // Neither kana, kanji nor Latin need shaping; without it a text is measured several
+    // times faster, which every label, menu, address and caption pays on each change.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     QApplication::setFont(font);
 }
