@@ -391,12 +391,17 @@ void EngineWebView::GoSearch()
     Navigate(InternetSettings::SearchPage());
 }
 
-void EngineWebView::Refresh()
+void EngineWebView::reload(QWebEnginePage::WebAction action)
 {
     if (answeringDialog())
         return;
     expectLoad(!m_page->url().isEmpty());
-    m_page->triggerAction(QWebEnginePage::Reload);
+    m_page->triggerAction(action);
+}
+
+void EngineWebView::Refresh()
+{
+    reload(QWebEnginePage::Reload);
 }
 
 void EngineWebView::Refresh2()
@@ -406,10 +411,7 @@ void EngineWebView::Refresh2()
 
 void EngineWebView::RefreshBypassingCache()
 {
-    if (answeringDialog())
-        return;
-    expectLoad(!m_page->url().isEmpty());
-    m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    reload(QWebEnginePage::ReloadAndBypassCache);
 }
 
 void EngineWebView::ShowDevTools()

@@ -68,6 +68,8 @@ private:
     void showContextMenu(const QPoint &pos);
     // Marks the view busy from an operation until the engine takes the navigation up.
     void expectLoad(bool expected);
+    // Reloads the page shown (with or without the cache) unless a dialog of it is open.
+    void reload(QWebEnginePage::WebAction action);
     void onFullScreenRequested(QWebEngineFullScreenRequest request);
     void ConnectPermissions();
     // Ends what the page was allowed for its document: the engine asks again, and the capture

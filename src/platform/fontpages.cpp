@@ -32,12 +32,9 @@ int Release()
     // Read whole before any change, so that the list does not move under the reader.
     const QList<QByteArray> lines = maps.readAll().split('\n');
     for (const QByteArray &line : lines) {
-        // "start-end perms offset dev inode path"; the path is all from its first "/" on.
-        const qsizetype slash = line.indexOf('/');
-        const QList<QByteArray> fields = line.left(slash).simplified().split(' ');
-        if (slash < 0 || fields.size() < 5 || fields.at(1) != "r--p" || !isFontFile(line.mid(slash)))
+        if (!IsFontMapping(line))
             continue;
-        const QList<QByteArray> range = fields.at(0).split('-');
+        const QList<QByteArray> range = line.left(line.indexOf(' ')).split('-');
         bool startOk = false;
         bool endOk = false;
         const quintptr start = range.value(0).toULongLong(&startOk, 16);
@@ -52,6 +49,16 @@ int Release()
 #else
     return 0;
 #endif
+}
+
+bool IsFontMapping(const QByteArray &line)
+{
+    // "start-end perms offset dev inode path"; the path is all from its first "/" on.
+    const qsizetype slash = line.indexOf('/');
+    if (slash < 0)
+        return false;
+    const QList<QByteArray> fields = line.left(slash).simplified().split(' ');
+    return fields.size() >= 5 && fields.at(1) == "r--p" && isFontFile(line.mid(slash));
 }
 
 } // namespace FontPages

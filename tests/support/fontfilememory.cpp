@@ -1,15 +1,11 @@
 #include "fontfilememory.h"
 
+#include "platform/fontpages.h"
+
 #include <QByteArray>
 #include <QFile>
 
 namespace {
-
-bool isFontFile(const QByteArray &path)
-{
-    const QByteArray lower = path.toLower();
-    return lower.endsWith(".ttf") || lower.endsWith(".ttc") || lower.endsWith(".otf") || lower.endsWith(".otc");
-}
 
 // A mapping's first line: "start-end perms offset dev inode [path]"; its fields are lines
 // "Name:  value".
@@ -31,8 +27,7 @@ qint64 FontFilesRssKiB()
     bool inFont = false;
     for (const QByteArray &line : smaps.readAll().split('\n')) {
         if (isMappingLine(line)) {
-            const qsizetype slash = line.indexOf('/');
-            inFont = slash > 0 && line.contains(" r--p ") && isFontFile(line.mid(slash));
+            inFont = FontPages::IsFontMapping(line);
         } else if (inFont && line.startsWith("Rss:")) {
             total += line.mid(4).trimmed().split(' ').value(0).toLongLong();
         }
