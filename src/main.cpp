@@ -1,4 +1,3 @@
-#include "browser/engineprofile.h"
 #include "frame/frmmain.h"
 #include "frame/startup.h"
 #include "platform/appinit.h"
@@ -58,7 +57,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    SetUpApplication(app, [] { SharedEngineProfile(); });
+    SetUpApplication(app, [&addresses] { StartEngine(addresses); });
     Main(addresses);
     HandOverServer handOver;
     QObject::connect(&handOver, &HandOverServer::AddressesReceived, g_MainForm, &frmMain::OpenHandedOver);

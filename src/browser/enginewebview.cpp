@@ -4,6 +4,7 @@
 #include "browser/downloadmanager.h"
 #include "browser/enginepage.h"
 #include "browser/engineprofile.h"
+#include "browser/firstpage.h"
 #include "browser/fullscreenwindow.h"
 #include "browser/internetsettings.h"
 #include "browser/pagedownloads.h"
@@ -21,6 +22,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
+
+#include <utility>
 
 namespace {
 
@@ -103,9 +106,23 @@ EngineFeature featureOf(PagePermission kind)
 
 EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     : WebView(parent), m_view(new QWebEngineView(this)),
-      m_page(new EnginePage(offTheRecord ? AcquirePrivateProfile() : SharedEngineProfile(), m_view)),
+      m_page(nullptr),
       m_downloads(new PageDownloads(this, m_view)), m_requestTimeout(new QTimer(this)), m_offTheRecord(offTheRecord)
 {
+    if (!offTheRecord)
+        m_page = FirstPage::Take(&m_startedUrl);
+    if (m_page)
+        m_page->setParent(m_view);
+    else
+        m_page = new EnginePage(offTheRecord ? AcquirePrivateProfile() : SharedEngineProfile(), m_view);
+    // A started page that the window does not go on to navigate to the same address in the
+    // same turn of the event loop stops: the window asked for something else or for nothing.
+    if (!m_startedUrl.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!std::exchange(m_startedUrl, QUrl()).isEmpty())
+                m_page->triggerAction(QWebEnginePage::Stop);
+        });
+    }
     m_view->setPage(m_page);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &EngineWebView::showContextMenu);
@@ -351,9 +368,7 @@ void EngineWebView::Navigate(const QString &address)
 {
     if (answeringDialog())
         return;
-    // As a typed address: "example.com" is http://example.com, the empty text about:blank,
-    // and words are looked up with the search address.
-    const QUrl url = QUrl::fromUserInput(AddressInput::Resolve(address, InternetSettings::SearchAddress()));
+    const QUrl url = TypedUrl(address);
     // The engine drops a longer one without a word and leaves the page blank.
     if (url.toEncoded().size() > MaxAddressLength) {
         QTimer::singleShot(0, this, [this] { emit AddressTooLong(); });
@@ -362,7 +377,15 @@ void EngineWebView::Navigate(const QString &address)
     expectLoad(true);
     // Only the window navigates here (a typed address, a registered page, home, search).
     m_downloads->NoteNavigation(url);
-    m_page->load(url);
+    // The first window's page may be on its way there already.
+    const QUrl started = std::exchange(m_startedUrl, QUrl());
+    if (started.isEmpty() || started != url)
+        m_page->load(url);
+}
+
+QUrl EngineWebView::TypedUrl(const QString &address)
+{
+    return QUrl::fromUserInput(AddressInput::Resolve(address, InternetSettings::SearchAddress()));
 }
 
 void EngineWebView::GoBack()
@@ -440,7 +463,9 @@ void EngineWebView::Stop()
     // Idle at once; the engine's own report of the stopped load follows.
     expectLoad(false);
     m_loading = false;
-    m_page->triggerAction(QWebEnginePage::Stop);
+    // A started page is left to the navigation that may follow (see the constructor).
+    if (m_startedUrl.isEmpty())
+        m_page->triggerAction(QWebEnginePage::Stop);
 }
 
 QString EngineWebView::LocationURL() const

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QtGlobal>
+#include <QUrl>
 #include <QWebEnginePage>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QWebEnginePermission>
@@ -28,6 +29,10 @@ class EngineWebView : public WebView {
 public:
     explicit EngineWebView(QWidget *parent = nullptr, bool offTheRecord = false);
     ~EngineWebView() override;
+
+    // A typed address as the view loads it: "example.com" is http://example.com, the empty
+    // text about:blank, and words are looked up with the search address.
+    static QUrl TypedUrl(const QString &address);
 
     void Navigate(const QString &address) override;
     void GoBack() override;
@@ -82,6 +87,9 @@ private:
 
     QWebEngineView *m_view;
     EnginePage *m_page;
+    // The address the page was started on before this view took it (the first window's), until
+    // the view's own first navigation or stop; see Navigate and Stop.
+    QUrl m_startedUrl;
     PageDownloads *m_downloads;
     // Busy: a navigation was asked for and has not started yet, or a load is under way.
     bool m_requested = false;

@@ -1,12 +1,23 @@
 #include "frame/startup.h"
 
 #include "app/basquorvel.h"
+#include "browser/engineprofile.h"
+#include "browser/firstpage.h"
+#include "browser/internetsettings.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"
 
 #include <QCoreApplication>
 
 frmMain *g_MainForm = nullptr;
+
+void StartEngine(const QStringList &addresses)
+{
+    SharedEngineProfile();
+    // With restore on, the last run's windows open instead of the first window.
+    if (!InternetSettings::RestoreWindows())
+        FirstPage::Start(addresses.value(0));
+}
 
 void Main(const QStringList &addresses)
 {
