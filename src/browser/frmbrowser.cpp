@@ -119,7 +119,6 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     brwWebBrowser->setGeometry(Twips::toPixels(50, 1215, 5393, 3734));
     CreateStatusBar();
-    CreateFindBar();
     timTimer = new QTimer(this);
     timTimer->setObjectName(QStringLiteral("timTimer"));
     timTimer->setInterval(5);
@@ -275,6 +274,7 @@ void frmBrowser::CreateStatusBar()
     stsBrwBar->addPermanentWidget(picCapture);
 }
 
+// Made when first opened: most windows never search.
 void frmBrowser::CreateFindBar()
 {
     picFind = new FindBar(this);
@@ -323,7 +323,9 @@ void frmBrowser::Load()
 {
     Form_Resize();
     ShowWindow();
-    tbToolBar->repaint();
+    // With the window's own first paint, not before it: a repaint at once would draw the
+    // toolbar twice, and every new window would wait for it.
+    tbToolBar->update();
     Form_Resize();
     cboAddress->move(Twips::toPixels(Twips::fromPixels(lblAddress->width()) + 50), lblAddress->y());
     if (!StartingAddress.isEmpty()) {
@@ -357,8 +359,10 @@ void frmBrowser::DockControls()
     picAddress->setGeometry(0, toolBarHeight, w, Twips::toPixels(675));
     const int statusHeight = qMax(Twips::toPixels(276), stsBrwBar->sizeHint().height());
     stsBrwBar->setGeometry(0, height() - statusHeight, w, statusHeight);
-    const int findHeight = picFind->sizeHint().height();
-    picFind->setGeometry(0, stsBrwBar->y() - findHeight, w, findHeight);
+    if (picFind) {
+        const int findHeight = picFind->sizeHint().height();
+        picFind->setGeometry(0, stsBrwBar->y() - findHeight, w, findHeight);
+    }
 }
 
 void frmBrowser::Form_Resize()
@@ -375,7 +379,7 @@ void frmBrowser::Form_Resize()
         brwWebBrowser->resize(Twips::toPixels(webWidth), brwWebBrowser->height());
     const double webHeight = h - Twips::fromPixels(picAddress->y() + picAddress->height())
                              - Twips::fromPixels(stsBrwBar->height()) - 50
-                             - (picFind->isHidden() ? 0 : Twips::fromPixels(picFind->height()));
+                             - (picFind && !picFind->isHidden() ? Twips::fromPixels(picFind->height()) : 0);
     if (webHeight >= 0)
         brwWebBrowser->resize(brwWebBrowser->width(), Twips::toPixels(webHeight));
 }
@@ -755,13 +759,15 @@ void frmBrowser::ShowPageSource()
 
 void frmBrowser::OpenFindBar()
 {
+    if (!picFind)
+        CreateFindBar();
     picFind->Open();
     Form_Resize();
 }
 
 void frmBrowser::FindInPage(bool backward)
 {
-    if (picFind->isHidden() || picFind->txtFind->text().isEmpty())
+    if (!picFind || picFind->isHidden() || picFind->txtFind->text().isEmpty())
         OpenFindBar();
     else
         picFind->FindAgain(backward);

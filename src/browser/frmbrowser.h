@@ -39,7 +39,7 @@ public:
     QLabel *lblAddress = nullptr;
     QStatusBar *stsBrwBar = nullptr;
     QTimer *timTimer = nullptr; // the caption timer
-    FindBar *picFind = nullptr;  // above the status bar while shown
+    FindBar *picFind = nullptr;  // above the status bar while shown; made when first opened
     // In the status bar after a pop-up was blocked; its menu entry allows the page's site to
     // open pop-ups.
     QToolButton *cmdAllowPopups = nullptr;

@@ -1,11 +1,13 @@
 #include "platform/iconcachestyle.h"
 
 #include <QGuiApplication>
+#include <QStyleOption>
 
 namespace {
 
-// Pictures that do not depend on the widget (without a style option the style draws them
-// for the program's text direction, which is part of the key).
+// Pictures that depend on nothing of the widget or its style option but the text direction
+// (the option's, or without one the program's), which is part of the key. A toolbar passes an
+// option for its extension arrow, a title bar none.
 bool isCached(QStyle::StandardPixmap picture)
 {
     switch (picture) {
@@ -32,12 +34,13 @@ IconCacheStyle::IconCacheStyle() = default;
 QIcon IconCacheStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
                                    const QWidget *widget) const
 {
-    if (option || !isCached(standardIcon))
+    if (!isCached(standardIcon))
         return QProxyStyle::standardIcon(standardIcon, option, widget);
-    const int key = standardIcon * 2 + (QGuiApplication::isRightToLeft() ? 1 : 0);
+    const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+    const int key = standardIcon * 2 + (rightToLeft ? 1 : 0);
     auto it = m_icons.constFind(key);
     if (it == m_icons.constEnd())
-        it = m_icons.insert(key, QProxyStyle::standardIcon(standardIcon, nullptr, widget));
+        it = m_icons.insert(key, QProxyStyle::standardIcon(standardIcon, option, widget));
     return *it;
 }
 
