@@ -102,9 +102,9 @@ QString SearchAddress(const QString &searchTemplate, const QString &words)
     return address.replace(QLatin1String("%s"), query);
 }
 
-QString Resolve(const QString &text, const QString &searchTemplate)
+QString Resolve(const QString &text, const std::function<QString()> &searchTemplate)
 {
-    return IsAddress(text) ? text : SearchAddress(searchTemplate, text);
+    return IsAddress(text) ? text : SearchAddress(searchTemplate(), text);
 }
 
 } // namespace AddressInput

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace AddressInput {
 // True when the text names a place: a scheme, a path, "localhost", a port or a dotted host, and
 // no blank outside a scheme's address. The empty text counts as an address (it opens a blank page).
@@ -11,6 +13,7 @@ bool IsAddress(const QString &text);
 // The search address with "%s" replaced by the UTF-8 percent-encoded words (appended when the
 // search address has no "%s").
 QString SearchAddress(const QString &searchTemplate, const QString &words);
-// The text itself when it is an address, otherwise its search address.
-QString Resolve(const QString &text, const QString &searchTemplate);
+// The text itself when it is an address, otherwise its search address; the search address is
+// read only for words (it comes from the settings store).
+QString Resolve(const QString &text, const std::function<QString()> &searchTemplate);
 }

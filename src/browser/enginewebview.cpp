@@ -385,7 +385,7 @@ void EngineWebView::Navigate(const QString &address)
 
 QUrl EngineWebView::TypedUrl(const QString &address)
 {
-    return QUrl::fromUserInput(AddressInput::Resolve(address, InternetSettings::SearchAddress()));
+    return QUrl::fromUserInput(AddressInput::Resolve(address, &InternetSettings::SearchAddress));
 }
 
 void EngineWebView::GoBack()

@@ -50,7 +50,7 @@ void tst_AddressInput::decision()
     QFETCH(bool, address);
     QCOMPARE(AddressInput::IsAddress(text), address);
     const QString searchTemplate = QStringLiteral("http://s.test/?q=%s");
-    QCOMPARE(AddressInput::Resolve(text, searchTemplate) == text, address);
+    QCOMPARE(AddressInput::Resolve(text, [&] { return searchTemplate; }) == text, address);
 }
 
 void tst_AddressInput::searchAddress_data()
