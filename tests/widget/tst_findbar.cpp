@@ -75,7 +75,8 @@ void tst_FindBar::press(int key, Qt::KeyboardModifiers modifiers)
 
 void tst_FindBar::hiddenAtFirst()
 {
-    QVERIFY(m_window->picFind->isHidden());
+    // Made when first opened: a window that never searches has none.
+    QVERIFY(!m_window->picFind);
     QVERIFY(m_window->brwWebBrowser->geometry().bottom() < m_window->stsBrwBar->y());
 }
 
