@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -61,7 +62,9 @@ int main(int argc, char *argv[])
     Main(addresses);
     HandOverServer handOver;
     QObject::connect(&handOver, &HandOverServer::AddressesReceived, g_MainForm, &frmMain::OpenHandedOver);
-    handOver.Listen(QCoreApplication::applicationDirPath());
+    // From the event loop: the engine's first tasks for the first page, posted before this, go
+    // first, and a later start finds the copy a moment after the frame is up.
+    QTimer::singleShot(0, &handOver, [&handOver] { handOver.Listen(QCoreApplication::applicationDirPath()); });
     const int rc = app.exec();
     // The frame and its web views go before the engine's profile and the application.
     delete g_MainForm;
