@@ -68,7 +68,8 @@ void tst_startup_e2e::firstWindowShowsItsStartedPage_data()
     QTest::newRow("home page") << QString() << false << QStringLiteral("/home") << QStringLiteral("home page");
     QTest::newRow("command-line address") << m_server.url("/typed") << false << QStringLiteral("/typed")
                                           << QStringLiteral("typed page");
-    // The started page has gone by then; the window loads its own.
+    // As under a dialog shown before the frame: the started page is dropped at the loop's first
+    // turn, before its request, and the window loads a page of its own.
     QTest::newRow("event loop first") << QString() << true << QStringLiteral("/home") << QStringLiteral("home page");
 }
 
@@ -80,8 +81,9 @@ void tst_startup_e2e::firstWindowShowsItsStartedPage()
     QFETCH(QString, caption);
 
     StartEngine(address.isEmpty() ? QStringList() : QStringList{address});
+    // Long enough for a page that was not dropped to load with nobody watching it.
     if (loopFirst)
-        QVERIFY(WaitFor([] { return true; }));
+        QTest::qWait(500);
     m_frame = new frmMain;
     g_MainForm = m_frame;
     m_frame->Load(address);
