@@ -88,7 +88,7 @@ private:
     QWebEngineView *m_view;
     EnginePage *m_page;
     // The address the page was started on before this view took it (the first window's), until
-    // the view's own first navigation or stop; see Navigate and Stop.
+    // the view's own first navigation or the end of the event-loop turn it was taken in.
     QUrl m_startedUrl;
     PageDownloads *m_downloads;
     // Busy: a navigation was asked for and has not started yet, or a load is under way.
