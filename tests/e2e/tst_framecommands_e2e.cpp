@@ -234,11 +234,18 @@ void tst_FrameCommandsE2E::clearBrowsingDataForgetsCookies()
     dialog->reject();
 
     // The cookie store forgets in the background; the next load no longer sends the cookie.
+    // When the engine has emptied its cache it replaces its network context, and Qt 6.4 drops a
+    // load started in that moment without an answer; a refresh that brings no request is
+    // repeated, as a user would press F5 again.
     QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, kTimeout);
     m_server.clearRequests();
-    b->brwWebBrowser->Refresh2();
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/check"), 1, kTimeout);
-    QCOMPARE(m_server.requests().last().header("Cookie"), QByteArray());
+    for (int attempt = 0; attempt < 5 && m_server.requestCount("/check") == 0; ++attempt) {
+        b->brwWebBrowser->Refresh2();
+        E2e::WaitFor([this] { return m_server.requestCount("/check") > 0; }, 3000);
+    }
+    QVERIFY(m_server.requestCount("/check") > 0);
+    for (const TestHttpServer::Request &request : m_server.requests())
+        QCOMPARE(request.header("Cookie"), QByteArray());
 }
 
 QUORVEL_TEST_MAIN(tst_FrameCommandsE2E)
