@@ -187,6 +187,7 @@ void tst_AddressBox_e2e::hoveredLookAlikeLinkIsShownInPunycode()
     frmBrowser *window = m_world->OpenLoaded(m_server.url("/links"));
     const QPoint link = ElementCenter(window->brwWebBrowser, "#spoof");
     QVERIFY(link.x() >= 0);
+    QVERIFY(WaitUntilPainted(window->brwWebBrowser));
     MoveMouse(window->brwWebBrowser, link);
     QTRY_COMPARE_WITH_TIMEOUT(window->Panel(1)->text(), urlOn(kLookAlikeHost, "/"), kTimeout);
 }

@@ -78,6 +78,7 @@ void tst_browserevents_e2e::hoveredLinkShowsInPanel1()
     const QPoint link = ElementCenter(view, "#link");
     const QPoint empty = ElementCenter(view, "#empty");
     QVERIFY(link.x() >= 0 && empty.x() >= 0);
+    QVERIFY(WaitUntilPainted(view));
     MoveMouse(view, link);
     QTRY_COMPARE_WITH_TIMEOUT(window->Panel(1)->text(), m_server.url("/one"), kTimeout);
     MoveMouse(view, empty);

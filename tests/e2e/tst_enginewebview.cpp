@@ -263,6 +263,7 @@ void tst_enginewebview::hoveredLinkIsTheStatusText()
     const QPoint link = ElementCenter(m_view, "#link");
     const QPoint empty = ElementCenter(m_view, "#empty");
     QVERIFY(link.x() >= 0 && empty.x() >= 0);
+    QVERIFY(WaitUntilPainted(m_view));
 
     MoveMouse(m_view, link);
     QTRY_COMPARE_WITH_TIMEOUT(last(*m_events, "StatusTextChange"), "StatusTextChange " + m_server.url("/plain"), kTimeout);

@@ -89,6 +89,12 @@ QWidget *PageWidget(WebView *view)
     return web->focusProxy() ? web->focusProxy() : web;
 }
 
+bool WaitUntilPainted(WebView *view)
+{
+    const QString script = QStringLiteral("performance.getEntriesByName('first-contentful-paint').length > 0");
+    return WaitFor([&] { return RunScript(view, script).toBool(); });
+}
+
 void MoveMouse(WebView *view, QPoint pos)
 {
     // Through the window: the widget form only moves the cursor, which sends nothing offscreen.
@@ -98,6 +104,7 @@ void MoveMouse(WebView *view, QPoint pos)
 
 void Click(WebView *view, QPoint pos)
 {
+    WaitUntilPainted(view);
     if (QWidget *target = PageWidget(view))
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
 }
