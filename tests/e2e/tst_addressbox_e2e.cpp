@@ -213,6 +213,7 @@ void tst_AddressBox_e2e::blockedPageClosesWhileItLoads()
         window = m_world->OpenLoaded(m_server.url("/links"));
         const QPoint link = ElementCenter(window->brwWebBrowser, "#blocked");
         QVERIFY(link.x() >= 0);
+        QVERIFY(WaitUntilPainted(window->brwWebBrowser));
         Click(window->brwWebBrowser, link);
     }
     // The server never sends the rest of the page, so only a check before the load's end helps.

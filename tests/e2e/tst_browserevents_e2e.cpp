@@ -108,6 +108,7 @@ void tst_browserevents_e2e::popUpOpensOneChildWindow()
     QSignalSpy requests(source->brwWebBrowser, &WebView::NewWindow2);
     const QPoint target = ElementCenter(source->brwWebBrowser, clicked);
     QVERIFY(target.x() >= 0);
+    QVERIFY(WaitUntilPainted(source->brwWebBrowser));
     Click(source->brwWebBrowser, target);
     QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, kTimeout);
 

@@ -91,7 +91,7 @@ QWidget *PageWidget(WebView *view)
 
 bool WaitUntilPainted(WebView *view)
 {
-    const QString script = QStringLiteral("performance.getEntriesByName('first-contentful-paint').length > 0");
+    const QString script = QStringLiteral("performance.getEntriesByType('paint').length > 0");
     return WaitFor([&] { return RunScript(view, script).toBool(); });
 }
 
@@ -104,7 +104,6 @@ void MoveMouse(WebView *view, QPoint pos)
 
 void Click(WebView *view, QPoint pos)
 {
-    WaitUntilPainted(view);
     if (QWidget *target = PageWidget(view))
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
 }

@@ -29,10 +29,9 @@ QVariant RunScript(WebView *view, const QString &script);
 // The centre of the first element matching the CSS selector, in the view's coordinates;
 // (-1, -1) when there is none.
 QPoint ElementCenter(WebView *view, const QString &selector);
-// Waits until the page has shown content once: before that the engine drops its mouse input.
+// Waits until the page has been painted once: before that the engine drops its mouse input.
 bool WaitUntilPainted(WebView *view);
-// Mouse input as the user gives it, at a point of the view. A click waits for the page's first
-// paint, so that it is not dropped.
+// Mouse input as the user gives it, at a point of the view.
 void MoveMouse(WebView *view, QPoint pos);
 void Click(WebView *view, QPoint pos);
 // Clicks into the element until it has the page's keyboard focus (a page takes no input before
