@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,6 +43,12 @@ QByteArray settingsFile(int blocked)
     return bytes;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Median of several runs, in microseconds.
 double medianMicroseconds(const std::function<void()> &run, int runs)
 {
@@ -52,8 +59,7 @@ double medianMicroseconds(const std::function<void()> &run, int runs)
         run();
         times.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
 struct Figures {
@@ -83,6 +89,23 @@ Figures measure(const QString &folder, int blocked, bool recent)
     return f;
 }
 
+// Medians over rounds that alternate the full and the small lists, so that a slow spell of the
+// machine falls on both sides of the growth figure rather than on one.
+std::pair<Figures, Figures> measureBoth(const QString &folder, bool recent)
+{
+    constexpr int kRounds = 11;
+    std::vector<double> bigStartup, bigParse, smallStartup, smallParse;
+    for (int round = 0; round < kRounds; ++round) {
+        const Figures big = measure(folder, 999, recent);
+        const Figures small = measure(folder, 99, recent);
+        bigStartup.push_back(big.startup);
+        bigParse.push_back(big.parse);
+        smallStartup.push_back(small.startup);
+        smallParse.push_back(small.parse);
+    }
+    return {{median(bigStartup), median(bigParse)}, {median(smallStartup), median(smallParse)}};
+}
+
 } // namespace
 
 int main()
@@ -91,9 +114,8 @@ int main()
     std::printf("%-30s %12s %12s %8s\n", "file", "startup us", "1 parse us", "ratio");
     double bigStartup[2] = {};
     for (bool recent : {false, true}) {
-        const Figures big = measure(dir.path(), 999, recent);
+        const auto [big, small] = measureBoth(dir.path(), recent);
         bigStartup[recent] = big.startup;
-        const Figures small = measure(dir.path(), 99, recent);
         const char *when = recent ? "modified now" : "modified 1 h ago";
         std::printf("999+999, %-21s %12.0f %12.0f %8.1f\n", when, big.startup, big.parse, big.startup / big.parse);
         std::printf("99+99,   %-21s %12.0f %12.0f %8.1f\n", when, small.startup, small.parse, small.startup / small.parse);
