@@ -234,9 +234,9 @@ void tst_FrameCommandsE2E::clearBrowsingDataForgetsCookies()
     dialog->reject();
 
     // The cookie store forgets in the background; the next load no longer sends the cookie.
-    // When the engine has emptied its cache it replaces its network context, and Qt 6.4 drops a
-    // load started in that moment without an answer; a refresh that brings no request is
-    // repeated, as a user would press F5 again.
+    // Qt 6.4 drops a load started just as the cache clearing ends without an answer (it never
+    // reaches the network service); a refresh that brings no request is repeated, as a user
+    // would press F5 again.
     QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 1, kTimeout);
     m_server.clearRequests();
     for (int attempt = 0; attempt < 5 && m_server.requestCount("/check") == 0; ++attempt) {
