@@ -15,6 +15,8 @@ namespace {
 
 // Long after the engine has handed over every download a page had started.
 constexpr int kRetiredPageLifeMs = 30000;
+// Long enough for the engine to hand over a download the page's document had started.
+constexpr int kEmptyDocumentAfterMs = 1000;
 
 bool isReservedDeviceName(const QString &name)
 {
@@ -70,10 +72,12 @@ void DownloadManager::Retire(QWebEnginePage *page)
     // A download of a deleted page reaches the profile without a page, and asking such a
     // request for its page crashes inside the engine's library. A page kept here is still
     // named, has no view, and so its downloads are cancelled. An empty document ends the old
-    // one's scripts, camera and microphone at once.
+    // one's scripts, camera and microphone; it comes a moment later, since a download the old
+    // document started loses its page when the document goes.
     page->disconnect();
     page->setParent(this);
-    page->setUrl(QUrl(QStringLiteral("about:blank")));
+    page->setAudioMuted(true);
+    QTimer::singleShot(kEmptyDocumentAfterMs, page, [page] { page->setUrl(QUrl(QStringLiteral("about:blank"))); });
     QTimer::singleShot(kRetiredPageLifeMs, page, &QObject::deleteLater);
 }
 

@@ -423,6 +423,12 @@ void tst_downloads_e2e::downloadsWithoutUserActionStopAfterTheFirst()
     QVERIFY(WaitFor([&] { return m_server.requestCount("/flood.bin") >= seen + 4; }));
     QCOMPARE(saveDialogs(), 2);
     QCOMPARE(window->Panel(1)->text(), QStringLiteral("ダウンロードをブロックしました"));
+
+    // The clicking page goes before the window does: Qt 6.4 may report a download after the
+    // load it came from, and one of a page deleted by then crashes in the engine's library.
+    window->brwWebBrowser->Navigate(m_server.url("/start"));
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/start")));
+    QTest::qWait(500);
 }
 
 void tst_downloads_e2e::missingDownloadFolder_data()
