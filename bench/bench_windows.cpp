@@ -4,9 +4,9 @@
 // Without arguments this is the driver; "--child <address>" is the Quorvel side.
 
 #include "app/basquorvel.h"
-#include "browser/engineprofile.h"
-#include "browser/enginewebview.h"
-#include "browser/frmbrowser.h"
+#include "browser/engine/engineprofile.h"
+#include "browser/engine/enginewebview.h"
+#include "browser/window/frmbrowser.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"
 #include "frame/startup.h"

@@ -2,7 +2,7 @@
 // it; and wherever Qt's own text of the address reads back as the same address, the shown one
 // does too.
 
-#include "browser/shownaddress.h"
+#include "browser/address/shownaddress.h"
 
 #include <QUrl>
 

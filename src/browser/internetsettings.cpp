@@ -1,6 +1,6 @@
 #include "browser/internetsettings.h"
 
-#include "browser/engineprofile.h"
+#include "browser/engine/engineprofile.h"
 #include "browser/startpage.h"
 
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "browser/pagepermission.h"
 
-#include "browser/shownaddress.h"
+#include "browser/address/shownaddress.h"
 
 #include <QUrl>
 

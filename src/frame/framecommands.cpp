@@ -1,10 +1,10 @@
 #include "frame/framecommands.h"
 
 #include "app/blocklists.h"
-#include "browser/downloadlist.h"
-#include "browser/frmbrowser.h"
+#include "browser/downloads/downloadlist.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
-#include "browser/pageprinter.h"
+#include "browser/window/pageprinter.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"

@@ -1,7 +1,7 @@
 #include "frame/frmmain.h"
 
-#include "browser/desktopnotifier.h"
-#include "browser/frmbrowser.h"
+#include "browser/engine/desktopnotifier.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
 #include "frame/launcher.h"

@@ -1,7 +1,7 @@
 #include "frame/internetoptions.h"
 
 #include "browser/internetsettings.h"
-#include "browser/popupsites.h"
+#include "browser/permissions/popupsites.h"
 #include "frame/sitepermissionsbox.h"
 #include "platform/prompts.h"
 

@@ -3,7 +3,7 @@
 #include "about/frmappinfo.h"
 #include "app/basquorvel.h"
 #include "app/pageshortcut.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"

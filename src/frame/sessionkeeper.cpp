@@ -1,9 +1,9 @@
 #include "frame/sessionkeeper.h"
 
 #include "app/blocklists.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
-#include "browser/requestthrottle.h"
+#include "platform/requestthrottle.h"
 #include "browser/webview.h"
 #include "frame/launcher.h"
 #include "platform/prompts.h"

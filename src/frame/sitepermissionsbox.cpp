@@ -1,6 +1,6 @@
 #include "frame/sitepermissionsbox.h"
 
-#include "browser/permissionstore.h"
+#include "browser/permissions/permissionstore.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "frame/startup.h"
 
 #include "app/basquorvel.h"
-#include "browser/engineprofile.h"
-#include "browser/firstpage.h"
+#include "browser/engine/engineprofile.h"
+#include "browser/engine/firstpage.h"
 #include "browser/internetsettings.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"

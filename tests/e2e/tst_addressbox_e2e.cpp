@@ -4,7 +4,7 @@
 
 #include "app/basquorvel.h"
 #include "frame/launcher.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"

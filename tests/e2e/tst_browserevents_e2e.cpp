@@ -3,7 +3,7 @@
 
 #include "app/basquorvel.h"
 #include "frame/launcher.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"

@@ -2,8 +2,8 @@
 // page, and the keys that are no command reaching the page.
 
 #include "app/basquorvel.h"
-#include "browser/enginewebview.h"
-#include "browser/frmbrowser.h"
+#include "browser/engine/enginewebview.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"

@@ -2,7 +2,7 @@
 // address history, against pages served by the test.
 
 #include "frame/launcher.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"

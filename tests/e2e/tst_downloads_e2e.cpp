@@ -4,11 +4,11 @@
 // action, no more) or while their blocked window closes; a missing download folder.
 
 #include "app/basquorvel.h"
-#include "browser/downloadlist.h"
-#include "browser/downloadmanager.h"
-#include "browser/downloadstatus.h"
-#include "browser/engineprofile.h"
-#include "browser/frmbrowser.h"
+#include "browser/downloads/downloadlist.h"
+#include "browser/downloads/downloadmanager.h"
+#include "browser/downloads/downloadstatus.h"
+#include "browser/engine/engineprofile.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
 #include "frame/launcher.h"

@@ -1,6 +1,6 @@
 // The web view over the real engine, against pages served by the test.
 
-#include "browser/enginewebview.h"
+#include "browser/engine/enginewebview.h"
 #include "browser/internetsettings.h"
 #include "browser/startpage.h"
 #include "e2ehelpers.h"

@@ -1,8 +1,8 @@
 // Find in page, zoom and printing with the real engine: keys given inside the page, the frame's
 // menu entries, and what the engine makes of them.
 
-#include "browser/findbar.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/findbar.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"

@@ -1,6 +1,6 @@
 // The frame lets go of the font files' pages once the windows' pages have finished loading.
 
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"

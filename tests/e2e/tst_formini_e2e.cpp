@@ -4,7 +4,7 @@
 #include "frame/startup.h"
 #include "app/basquorvel.h"
 #include "frame/launcher.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"

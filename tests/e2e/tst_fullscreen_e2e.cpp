@@ -2,9 +2,9 @@
 // screen with the page alone; Esc, F11 or the page's own exit give back the frame and the
 // window exactly as they were; a request without a click is refused.
 
-#include "browser/enginewebview.h"
-#include "browser/frmbrowser.h"
-#include "browser/fullscreenwindow.h"
+#include "browser/engine/enginewebview.h"
+#include "browser/window/frmbrowser.h"
+#include "browser/engine/fullscreenwindow.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"
 #include "frame/frmmain.h"

@@ -3,7 +3,7 @@
 // to this frame, which opens them and comes to the front.
 
 #include "app/basquorvel.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"

@@ -2,8 +2,8 @@
 // script boxes, the texts of its actions and context menu, and the fonts of pages that name
 // only a generic family or none.
 
-#include "browser/enginewebview.h"
-#include "browser/javascriptdialog.h"
+#include "browser/engine/enginewebview.h"
+#include "browser/engine/javascriptdialog.h"
 #include "e2ehelpers.h"
 #include "testhttpserver.h"
 #include "testmain.h"

@@ -6,9 +6,9 @@
 // inside that loop (DialogWatcher); the test body waits for what the answers lead to.
 
 #include "app/basquorvel.h"
-#include "browser/enginewebview.h"
-#include "browser/frmbrowser.h"
-#include "browser/javascriptdialog.h"
+#include "browser/engine/enginewebview.h"
+#include "browser/window/frmbrowser.h"
+#include "browser/engine/javascriptdialog.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"

@@ -1,11 +1,11 @@
 // What pages ask to be allowed, with the real engine: one question per request naming the
 // site, 許可 and 拒否 reaching the page, remembered answers, windows closed while asking.
 
-#include "browser/captureindicator.h"
-#include "browser/enginewebview.h"
-#include "browser/frmbrowser.h"
-#include "browser/permissionbar.h"
-#include "browser/permissionstore.h"
+#include "browser/permissions/captureindicator.h"
+#include "browser/engine/enginewebview.h"
+#include "browser/window/frmbrowser.h"
+#include "browser/permissions/permissionbar.h"
+#include "browser/permissions/permissionstore.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"

@@ -7,7 +7,7 @@
 #include "app/blocklists.h"
 #include "app/inidocument.h"
 #include "frame/launcher.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
 #include "frame/frmmain.h"

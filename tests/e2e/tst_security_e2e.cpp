@@ -2,7 +2,7 @@
 // test server, and a self-signed certificate on 127.0.0.1 refused by default.
 
 #include "frame/launcher.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"

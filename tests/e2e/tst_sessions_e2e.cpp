@@ -3,10 +3,10 @@
 
 #include "app/basquorvel.h"
 #include "app/sessionfile.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
-#include "browser/popupsites.h"
-#include "browser/siteaddress.h"
+#include "browser/permissions/popupsites.h"
+#include "browser/address/siteaddress.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"

@@ -10,7 +10,7 @@
 
 #include "app/basquorvel.h"
 #include "app/storedtext.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"

@@ -1,7 +1,7 @@
 // The built-in start page, served by the program itself, with the real engine.
 
 #include "app/basquorvel.h"
-#include "browser/enginewebview.h"
+#include "browser/engine/enginewebview.h"
 #include "browser/internetsettings.h"
 #include "browser/startpage.h"
 #include "e2ehelpers.h"

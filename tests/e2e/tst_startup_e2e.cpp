@@ -2,7 +2,7 @@
 // frame, and the first window still shows that page as if it had loaded it itself.
 
 #include "app/basquorvel.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"

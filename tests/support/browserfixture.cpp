@@ -3,7 +3,7 @@
 #include "fakewebview.h"
 
 #include "app/basquorvel.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "frame/frmmain.h"
 #include "frame/startup.h"
 

@@ -1,6 +1,6 @@
 #include "e2ehelpers.h"
 
-#include "browser/enginewebview.h"
+#include "browser/engine/enginewebview.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -3,7 +3,7 @@
 #include "e2ehelpers.h"
 #include "fakewebview.h"
 
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "frame/launcher.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "fakewebview.h"
 
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 
 namespace {
 WebView *createFake(QWidget *parent, bool)

@@ -1,7 +1,7 @@
 // The placement throttle's rule on a clock the test sets: the first request passes at once, a
 // request inside the interval waits, and of those that wait only the latest passes.
 
-#include "browser/requestthrottle.h"
+#include "platform/requestthrottle.h"
 #include "e2ehelpers.h"
 
 #include <QtTest>

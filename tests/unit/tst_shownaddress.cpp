@@ -1,6 +1,6 @@
 // How an address is shown: look-alike hosts in punycode, control and bidi characters encoded.
 
-#include "browser/shownaddress.h"
+#include "browser/address/shownaddress.h"
 #include "platform/lookalikehost.h"
 #include "testmain.h"
 

@@ -2,10 +2,10 @@
 // an accessible name and a role, and can be reached with Tab.
 
 #include "about/frmappinfo.h"
-#include "browser/downloadlist.h"
-#include "browser/findbar.h"
-#include "browser/frmbrowser.h"
-#include "browser/javascriptdialog.h"
+#include "browser/downloads/downloadlist.h"
+#include "browser/window/findbar.h"
+#include "browser/window/frmbrowser.h"
+#include "browser/engine/javascriptdialog.h"
 #include "browserfixture.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"

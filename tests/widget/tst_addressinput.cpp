@@ -1,7 +1,7 @@
 // Text typed as an address: which is loaded as it is and which is looked up, and how the words
 // go into the search address.
 
-#include "browser/addressinput.h"
+#include "browser/address/addressinput.h"
 #include "testmain.h"
 
 class tst_AddressInput : public QObject {

@@ -7,7 +7,7 @@
 
 #include "app/basquorvel.h"
 #include "frame/launcher.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "frame/frmmain.h"
 #include "platform/twips.h"
 

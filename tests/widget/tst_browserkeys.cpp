@@ -6,8 +6,8 @@
 #include "testmain.h"
 
 #include "app/basquorvel.h"
-#include "browser/findbar.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/findbar.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"

@@ -7,8 +7,8 @@
 #include "testmain.h"
 
 #include "frame/launcher.h"
-#include "browser/findbar.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/findbar.h"
+#include "browser/window/frmbrowser.h"
 #include "frame/frmmain.h"
 #include "platform/twips.h"
 

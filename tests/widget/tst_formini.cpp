@@ -3,7 +3,7 @@
 #include "app/basquorvel.h"
 #include "app/inifile.h"
 #include "browserfixture.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"
 #include "pagelist/formini.h"

@@ -1,9 +1,9 @@
 // The frame's commands, driven through its menu items and toolbar buttons, with the test-double
 // web view and scripted prompts.
 
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
-#include "browser/popupsites.h"
+#include "browser/permissions/popupsites.h"
 #include "frame/framecommands.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"

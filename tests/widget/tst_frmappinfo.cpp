@@ -2,7 +2,7 @@
 
 #include "about/frmappinfo.h"
 #include "app/basquorvel.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 #include "browserfixture.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"

@@ -7,8 +7,8 @@
 
 #include "app/basquorvel.h"
 #include "frame/launcher.h"
-#include "browser/frmbrowser.h"
-#include "browser/statusclock.h"
+#include "browser/window/frmbrowser.h"
+#include "browser/window/statusclock.h"
 #include "frame/frmmain.h"
 #include "platform/twips.h"
 

@@ -1,7 +1,7 @@
 // A page's dialog names the asking site whole: a site longer than the box is broken over lines,
 // none of it cut off, at any width of the window under it.
 
-#include "browser/javascriptdialog.h"
+#include "browser/engine/javascriptdialog.h"
 #include "testmain.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 
 #include "app/basquorvel.h"
 #include "frame/launcher.h"
-#include "browser/frmbrowser.h"
+#include "browser/window/frmbrowser.h"
 
 #include <QComboBox>
 #include <QMdiSubWindow>

@@ -2,10 +2,10 @@
 // the wording for each kind, the answers, the default, one question for repeated requests,
 // the queue, remembered answers and a window closed while asking.
 
-#include "browser/captureindicator.h"
-#include "browser/frmbrowser.h"
-#include "browser/permissionbar.h"
-#include "browser/permissionstore.h"
+#include "browser/permissions/captureindicator.h"
+#include "browser/window/frmbrowser.h"
+#include "browser/permissions/permissionbar.h"
+#include "browser/permissions/permissionstore.h"
 #include "browserfixture.h"
 #include "fakewebview.h"
 #include "frame/frmmain.h"

@@ -1,0 +1,803 @@
+#include "browser/window/frmbrowser.h"
+
+#include "app/basquorvel.h"
+#include "app/blocklists.h"
+#include "app/pageshortcut.h"
+#include "app/storedtext.h"
+#include "browser/permissions/captureindicator.h"
+#include "browser/downloads/downloadstatus.h"
+#include "browser/window/findbar.h"
+#include "browser/internetsettings.h"
+#include "browser/window/keypreview.h"
+#include "browser/window/pageprinter.h"
+#include "browser/permissions/popupsites.h"
+#include "browser/address/siteaddress.h"
+#include "browser/permissions/permissionbar.h"
+#include "browser/permissions/permissionprompter.h"
+#include "browser/address/popupaddress.h"
+#include "browser/window/statusclock.h"
+#include "browser/window/virtualkeys.h"
+#include "browser/webview.h"
+#include "browser/window/zoomsteps.h"
+#include "platform/prompts.h"
+#include "platform/resourceicon.h"
+#include "platform/toolbarextension.h"
+#include "platform/twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+const QString kLoading = QStringLiteral(" Loading... ");
+const QString kAddressTooLong = QStringLiteral("アドレスが長すぎるため開けません（2 MB まで）。");
+
+enum class KeyCommand {
+    None, FocusAddress, Close, Refresh, Home, Search, Forward, Back, CapturePage, RegisteredPage,
+    Find, FindNext, FindPrevious, ZoomIn, ZoomOut, Print,
+    ReloadBypassingCache, StopKey, NewHomeWindow, DevTools, PageSource,
+};
+
+bool isMainDigit(int keyCode) { return keyCode >= kVk0 && keyCode <= kVk9; }
+bool isKeypadDigit(int keyCode) { return keyCode >= kVkNumpad0 && keyCode <= kVkNumpad9; }
+
+KeyCommand keyCommand(int keyCode, int shift)
+{
+    if (shift == kAlt) {
+        switch (keyCode) {
+        case kVkD: return KeyCommand::FocusAddress;
+        case kVkHome: return KeyCommand::Home;
+        case kVkRight: return KeyCommand::Forward;
+        case kVkLeft: return KeyCommand::Back;
+        default: return KeyCommand::None;
+        }
+    }
+    if (shift == kCtrl) {
+        switch (keyCode) {
+        case kVkW: return KeyCommand::Close;
+        case kVkR: return KeyCommand::Refresh;
+        case kVkE: return KeyCommand::Search;
+        case kVkB: return KeyCommand::CapturePage;
+        case kVkF: return KeyCommand::Find;
+        case kVkP: return KeyCommand::Print;
+        case kVkL: return KeyCommand::FocusAddress;
+        case kVkT: return KeyCommand::NewHomeWindow;
+        case kVkU: return KeyCommand::PageSource;
+        case kVkF5: return KeyCommand::ReloadBypassingCache;
+        case kVkOemPlus: case kVkAdd: return KeyCommand::ZoomIn;
+        case kVkOemMinus: case kVkSubtract: return KeyCommand::ZoomOut;
+        default: break;
+        }
+    }
+    // Where "+" needs Shift, Ctrl++ arrives with it.
+    if (shift == (kCtrl | kShift) && keyCode == kVkOemPlus)
+        return KeyCommand::ZoomIn;
+    if (shift == 0) {
+        switch (keyCode) {
+        case kVkF5: return KeyCommand::Refresh;
+        case kVkF12: return KeyCommand::DevTools;
+        case kVkEscape: return KeyCommand::StopKey;
+        default: break;
+        }
+    }
+    if (keyCode == kVkF3 && (shift == 0 || shift == kShift))
+        return shift == 0 ? KeyCommand::FindNext : KeyCommand::FindPrevious;
+    if ((shift == kCtrl || shift == (kCtrl | kShift)) && (isMainDigit(keyCode) || isKeypadDigit(keyCode)))
+        return KeyCommand::RegisteredPage;
+    return KeyCommand::None;
+}
+
+// 0-9 with Ctrl, 10-19 with Ctrl+Shift; main keyboard and keypad alike.
+qint16 registeredPageNumber(int keyCode, int shift)
+{
+    return ShortcutNumber(keyCode - (isMainDigit(keyCode) ? kVk0 : kVkNumpad0), shift != kCtrl);
+}
+
+} // namespace
+
+frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m_private(privateWindow)
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setWindowIcon(ResourceIcon(QStringLiteral(":/quorvel")));
+    CreateToolBar();
+    CreateAddressBar();
+    brwWebBrowser = CreateWebView(this, m_private);
+    brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    brwWebBrowser->setGeometry(Twips::toPixels(50, 1215, 5393, 3734));
+    CreateStatusBar();
+    timTimer = new QTimer(this);
+    timTimer->setObjectName(QStringLiteral("timTimer"));
+    timTimer->setInterval(5);
+    connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
+    ConnectWebView();
+    picPermission = new PermissionBar(brwWebBrowser);
+    new PermissionPrompter(this, brwWebBrowser, picPermission);
+    KeyPreview::Install();
+    resize(sizeHint());
+    // A screen reader names the window by its caption.
+    connect(this, &QWidget::windowTitleChanged, this, [this] { setAccessibleName(Caption()); });
+    if (m_private)
+        MarkPrivate();
+}
+
+void frmBrowser::MarkPrivate()
+{
+    // The address panel in a colour of its own; the caption stays as the window composes it.
+    const QString text = QStringLiteral("プライベート");
+    setAccessibleDescription(text);
+    picAddress->setAccessibleDescription(text);
+    picAddress->setToolTip(text);
+    QPalette palette = picAddress->palette();
+    palette.setColor(QPalette::Window, QColor(0x4a, 0x2c, 0x6e));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    picAddress->setPalette(palette);
+    picAddress->setAutoFillBackground(true);
+}
+
+// The toolbar: each row builds its button and runs its click.
+struct frmBrowser::ToolButton {
+    const char *key;
+    const char *toolTip;
+    const char *picture;
+    void (*handler)(frmBrowser &);
+};
+
+const frmBrowser::ToolButton frmBrowser::kToolButtons[] = {
+    {"Back", "戻る", "back", [](frmBrowser &b) { b.brwWebBrowser->GoBack(); }},
+    {"Forward", "進む", "forward", [](frmBrowser &b) { b.brwWebBrowser->GoForward(); }},
+    // The caption timer goes off first; the caption then shows the stopped page at once.
+    {"Stop", "中止", "stop", [](frmBrowser &b) {
+         b.timTimer->stop();
+         b.brwWebBrowser->Stop();
+         b.CaptionFromPage();
+     }},
+    {"Refresh", "再表示", "refresh", [](frmBrowser &b) { b.brwWebBrowser->Refresh(); }},
+    {"Home", "ﾎｰﾑ", "home", [](frmBrowser &b) { b.brwWebBrowser->GoHome(); }},
+    {"Search", "検索", "search", [](frmBrowser &b) { b.brwWebBrowser->GoSearch(); }},
+};
+
+QString frmBrowser::CaptionSuffix()
+{
+    return QStringLiteral(" - Quorvel - ");
+}
+
+void frmBrowser::CreateToolBar()
+{
+    tbToolBar = new QToolBar(this);
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setIconSize(QSize(24, 24));
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    NameToolBarExtension(tbToolBar);
+    for (const ToolButton &button : kToolButtons) {
+        const QString toolTip = QString::fromUtf8(button.toolTip);
+        QAction *action = tbToolBar->addAction(
+            ResourceIcon(QStringLiteral(":/browser/%1").arg(QLatin1String(button.picture))), toolTip);
+        action->setObjectName(QLatin1String(button.key));
+        action->setData(QLatin1String(button.key));
+        action->setToolTip(toolTip);
+        // Reached by Tab, not taken by a click: "Stop" has no key of its own.
+        tbToolBar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
+    }
+    connect(tbToolBar, &QToolBar::actionTriggered, this,
+            [this](QAction *action) { tbToolBar_ButtonClick(action->data().toString()); });
+}
+
+void frmBrowser::CreateAddressBar()
+{
+    picAddress = new QWidget(this);
+    picAddress->setObjectName(QStringLiteral("picAddress"));
+    lblAddress = new QLabel(QStringLiteral("ｱﾄﾞﾚｽ(&D):"), picAddress);
+    lblAddress->setObjectName(QStringLiteral("lblAddress"));
+    // The design size, grown where the font needs more room.
+    lblAddress->setGeometry(QRect(Twips::toPixels(45, 60, 0, 0).topLeft(),
+                                  Twips::toPixels(795, 180).expandedTo(lblAddress->sizeHint())));
+
+    cboAddress = new QComboBox(picAddress);
+    cboAddress->setObjectName(QStringLiteral("cboAddress"));
+    cboAddress->setEditable(true);
+    // The list is the history, kept by the window itself; typing completes nothing.
+    cboAddress->setInsertPolicy(QComboBox::NoInsert);
+    cboAddress->setCompleter(nullptr);
+    // Direct input only: addresses are Latin text.
+    cboAddress->setAttribute(Qt::WA_InputMethodEnabled, false);
+    cboAddress->lineEdit()->setAttribute(Qt::WA_InputMethodEnabled, false);
+    cboAddress->setAccessibleName(QStringLiteral("ｱﾄﾞﾚｽ"));
+    cboAddress->lineEdit()->setAccessibleName(QStringLiteral("ｱﾄﾞﾚｽ"));
+    cboAddress->setEditText(QStringLiteral("http://"));
+    // One more than a web view loads: an overlong address is refused as such, never cut to one
+    // that loads.
+    cboAddress->lineEdit()->setMaxLength(WebView::MaxAddressLength + 1);
+    cboAddress->setGeometry(QRect(Twips::toPixels(810, 30, 0, 0).topLeft(),
+                                  Twips::toPixels(3795, 300).expandedTo(QSize(0, cboAddress->sizeHint().height()))));
+    cboAddress->installEventFilter(this);
+    lblAddress->setBuddy(cboAddress);
+}
+
+void frmBrowser::CreateStatusBar()
+{
+    stsBrwBar = new QStatusBar(this);
+    stsBrwBar->setObjectName(QStringLiteral("stsBrwBar"));
+    // A panel's accessible name stays its text; the description says what it shows.
+    const char16_t *const panelDescriptions[3] = {u"ステータス", u"進行状況", u"時刻"};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(stsBrwBar);
+        m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        m_panels[i]->setAccessibleDescription(QString::fromUtf16(panelDescriptions[i]));
+        m_panels[i]->setMinimumWidth(Twips::toPixels(1440));
+    }
+    // A long status text is cut, never widens the window.
+    m_panels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_panels[0]->setText(QStringLiteral("ｽﾃｰﾀｽ"));
+    stsBrwBar->addWidget(m_panels[0], 1);
+    // A small button with one menu entry: the status bar has no room for the entry's text.
+    cmdAllowPopups = new QToolButton(stsBrwBar);
+    cmdAllowPopups->setObjectName(QStringLiteral("cmdAllowPopups"));
+    cmdAllowPopups->setIcon(ResourceIcon(QStringLiteral(":/browser/popupblocked")));
+    cmdAllowPopups->setIconSize(QSize(16, 16));
+    cmdAllowPopups->setAutoRaise(true);
+    cmdAllowPopups->setFocusPolicy(Qt::TabFocus);
+    cmdAllowPopups->setPopupMode(QToolButton::InstantPopup);
+    cmdAllowPopups->setAccessibleName(QStringLiteral("ポップアップをブロックしました"));
+    auto *menu = new QMenu(cmdAllowPopups);
+    mnuAllowPopups = menu->addAction(QStringLiteral("このサイトのポップアップを許可"));
+    mnuAllowPopups->setObjectName(QStringLiteral("mnuAllowPopups"));
+    connect(mnuAllowPopups, &QAction::triggered, this, &frmBrowser::cmdAllowPopups_Click);
+    cmdAllowPopups->setMenu(menu);
+    cmdAllowPopups->hide();
+    stsBrwBar->addPermanentWidget(cmdAllowPopups);
+    lblZoom = new QLabel(stsBrwBar);
+    lblZoom->setObjectName(QStringLiteral("lblZoom"));
+    lblZoom->setAccessibleDescription(QStringLiteral("拡大率"));
+    lblZoom->setToolTip(QStringLiteral("拡大率 (表示 ▸ 拡大率のリセットで 100% に戻ります)"));
+    lblZoom->hide();
+    stsBrwBar->addPermanentWidget(lblZoom);
+    stsBrwBar->addPermanentWidget(m_panels[1]);
+    stsBrwBar->addPermanentWidget(m_panels[2]);
+    StatusClock *clock = StatusClock::instance();
+    m_panels[2]->setText(clock->text());
+    connect(clock, &StatusClock::changed, m_panels[2], &QLabel::setText);
+    picCapture = new CaptureIndicator(brwWebBrowser, stsBrwBar);
+    stsBrwBar->addPermanentWidget(picCapture);
+}
+
+// Made when first opened: most windows never search.
+void frmBrowser::CreateFindBar()
+{
+    picFind = new FindBar(this);
+    connect(picFind, &FindBar::FindRequested, brwWebBrowser, &WebView::FindText);
+    connect(brwWebBrowser, &WebView::FindResult, picFind, &FindBar::ShowResult);
+    connect(picFind, &FindBar::Closed, this, [this] {
+        brwWebBrowser->FindText(QString(), false);
+        Form_Resize();
+        brwWebBrowser->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmBrowser::ConnectWebView()
+{
+    WebView *web = brwWebBrowser;
+    connect(web, &WebView::BeforeNavigate2, this, &frmBrowser::brwWebBrowser_BeforeNavigate2);
+    connect(web, &WebView::StatusTextChange, this, &frmBrowser::brwWebBrowser_StatusTextChange);
+    connect(web, &WebView::ProgressChange, this, &frmBrowser::brwWebBrowser_ProgressChange);
+    connect(web, &WebView::TitleChange, this, &frmBrowser::brwWebBrowser_TitleChange);
+    connect(web, &WebView::NavigateComplete2, this, &frmBrowser::brwWebBrowser_NavigateComplete2);
+    connect(web, &WebView::DownloadComplete, this, &frmBrowser::brwWebBrowser_DownloadComplete);
+    connect(web, &WebView::NewWindow2, this, &frmBrowser::brwWebBrowser_NewWindow2);
+    connect(web, &WebView::ZoomChange, this, &frmBrowser::ShowZoom);
+    connect(web, &WebView::RendererTerminated, this, &frmBrowser::brwWebBrowser_RendererTerminated);
+    connect(web, &WebView::AddressTooLong, this, &frmBrowser::brwWebBrowser_AddressTooLong);
+    connect(web, &WebView::WindowSetLeft, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::moveLeft); });
+    connect(web, &WebView::WindowSetTop, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::moveTop); });
+    connect(web, &WebView::WindowSetWidth, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setWidth); });
+    connect(web, &WebView::WindowSetHeight, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setHeight); });
+    connect(web, &WebView::DownloadRequested, this, &frmBrowser::ShowPageAddress);
+    connect(web, &WebView::DownloadStarted, this, &frmBrowser::brwWebBrowser_DownloadStarted);
+    connect(web, &WebView::DownloadProgress, this, &frmBrowser::brwWebBrowser_DownloadProgress);
+    connect(web, &WebView::DownloadFinished, this, &frmBrowser::brwWebBrowser_DownloadFinished);
+    connect(web, &WebView::DownloadBlocked, this,
+            [this] { m_panels[0]->setText(QStringLiteral("ダウンロードをブロックしました")); });
+}
+
+QSize frmBrowser::sizeHint() const
+{
+    return Twips::toPixels(7392, 5532);
+}
+
+// ---- Load, layout, caption -------------------------------------------------------------
+
+void frmBrowser::Load()
+{
+    Form_Resize();
+    ShowWindow();
+    // With the window's own first paint, not before it: a repaint at once would draw the
+    // toolbar twice, and every new window would wait for it.
+    tbToolBar->update();
+    Form_Resize();
+    cboAddress->move(Twips::toPixels(Twips::fromPixels(lblAddress->width()) + 50), lblAddress->y());
+    if (!StartingAddress.isEmpty()) {
+        cboAddress->setEditText(StartingAddress);
+        cboAddress->addItem(cboAddress->currentText());
+        timTimer->start();
+        brwWebBrowser->Navigate(StartingAddress);
+    } else {
+        brwWebBrowser->Stop();
+    }
+}
+
+void frmBrowser::ShowWindow()
+{
+    show();
+    if (QMdiSubWindow *sub = subWindow())
+        sub->show();
+}
+
+void frmBrowser::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmBrowser::DockControls()
+{
+    const int w = width();
+    const int toolBarHeight = qMax(Twips::toPixels(528), tbToolBar->sizeHint().height());
+    tbToolBar->setGeometry(0, 0, w, toolBarHeight);
+    picAddress->setGeometry(0, toolBarHeight, w, Twips::toPixels(675));
+    const int statusHeight = qMax(Twips::toPixels(276), stsBrwBar->sizeHint().height());
+    stsBrwBar->setGeometry(0, height() - statusHeight, w, statusHeight);
+    if (picFind) {
+        const int findHeight = picFind->sizeHint().height();
+        picFind->setGeometry(0, stsBrwBar->y() - findHeight, w, findHeight);
+    }
+}
+
+void frmBrowser::Form_Resize()
+{
+    DockControls();
+    // In twips; a size that would come out negative (a tiny window) is left as it was.
+    const double w = Twips::fromPixels(width());
+    const double h = Twips::fromPixels(height());
+    const double addressWidth = w - Twips::fromPixels(lblAddress->width()) - 100;
+    if (addressWidth >= 0)
+        cboAddress->resize(Twips::toPixels(addressWidth), cboAddress->height());
+    const double webWidth = w - 100;
+    if (webWidth >= 0)
+        brwWebBrowser->resize(Twips::toPixels(webWidth), brwWebBrowser->height());
+    const double webHeight = h - Twips::fromPixels(picAddress->y() + picAddress->height())
+                             - Twips::fromPixels(stsBrwBar->height()) - 50
+                             - (picFind && !picFind->isHidden() ? Twips::fromPixels(picFind->height()) : 0);
+    if (webHeight >= 0)
+        brwWebBrowser->resize(brwWebBrowser->width(), Twips::toPixels(webHeight));
+}
+
+// Qt reads "[*]" in a window title as the place of its modified mark and hides it; doubled, it
+// shows as written. A page title may well contain it.
+QString frmBrowser::Caption() const
+{
+    return windowTitle().replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
+}
+
+bool frmBrowser::SetCaption(const QString &caption)
+{
+    setWindowTitle(QString(caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
+    return Caption() == caption;
+}
+
+void frmBrowser::CaptionFromPage()
+{
+    SetCaption(brwWebBrowser->LocationName() + CaptionSuffix());
+}
+
+void frmBrowser::CloseWindow()
+{
+    // Deferred: the caller may be a handler of this window's own web view.
+    if (m_closing)
+        return;
+    m_closing = true;
+    QWidget *window = subWindow() ? static_cast<QWidget *>(subWindow()) : this;
+    QTimer::singleShot(0, window, [window] { window->close(); });
+}
+
+QMdiSubWindow *frmBrowser::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+QStringList frmBrowser::History() const
+{
+    QStringList history;
+    for (int i = 0; i < cboAddress->count(); ++i)
+        history << cboAddress->itemText(i);
+    return history;
+}
+
+void frmBrowser::SetHistory(const QStringList &history)
+{
+    // The box keeps its text: filling the list must not select an entry.
+    const QString text = cboAddress->currentText();
+    m_UpdatingHistory = true;
+    cboAddress->clear();
+    cboAddress->addItems(history);
+    cboAddress->setEditText(text);
+    m_UpdatingHistory = false;
+    emit HistoryChanged();
+}
+
+QLabel *frmBrowser::Panel(int index) const
+{
+    return index >= 1 && index <= 3 ? m_panels[index - 1] : nullptr;
+}
+
+// ---- Address box, toolbar, caption timer -----------------------------------------------
+
+bool frmBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    // The box sees the key first; it is never consumed here.
+    if (watched == cboAddress && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (text.size() == 1)
+            cboAddress_KeyPress(text.at(0).unicode());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmBrowser::cboAddress_KeyPress(int keyAscii)
+{
+    if (keyAscii != 13 || m_UpdatingHistory)
+        return;
+    timTimer->start();
+    brwWebBrowser->Navigate(cboAddress->currentText());
+}
+
+void frmBrowser::tbToolBar_ButtonClick(const QString &key)
+{
+    timTimer->start();
+    for (const ToolButton &button : kToolButtons) {
+        if (key == QLatin1String(button.key)) {
+            button.handler(*this);
+            return;
+        }
+    }
+}
+
+void frmBrowser::timTimer_Timer()
+{
+    if (brwWebBrowser->Busy()) {
+        SetCaption(kLoading + CaptionSuffix());
+        return;
+    }
+    timTimer->stop();
+    CaptionFromPage();
+}
+
+// ---- Web view events -------------------------------------------------------------------
+
+void frmBrowser::brwWebBrowser_BeforeNavigate2(const QString &address)
+{
+    cboAddress->setEditText(address);
+}
+
+void frmBrowser::brwWebBrowser_StatusTextChange(const QString &text)
+{
+    m_panels[0]->setText(text);
+}
+
+void frmBrowser::brwWebBrowser_ProgressChange(int progress, int progressMax)
+{
+    if (progressMax == 0 || progress == -1 || progress > progressMax)
+        return;
+    // In 64 bits: progress * 100 overflows 32 bits above 21474836.
+    const qint64 percent = static_cast<qint64>(progress) * 100 / progressMax;
+    m_panels[1]->setText(QString::number(percent) + u'%');
+}
+
+void frmBrowser::brwWebBrowser_TitleChange(const QString &text)
+{
+    if (!SetCaption(text + CaptionSuffix()))
+        prompts().MsgBox(QStringLiteral("Tit"), AppTitle());
+}
+
+void frmBrowser::brwWebBrowser_NavigateComplete2()
+{
+    // As soon as the page's address is its own: a blocked page that never stops loading would
+    // stay on screen until its load ends.
+    if (CloseIfBlocked())
+        return;
+    CaptionFromPage();
+    const QString address = brwWebBrowser->LocationURL();
+    const int found = cboAddress->findText(address, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_UpdatingHistory = true;
+    if (found >= 0)
+        cboAddress->removeItem(found);
+    cboAddress->insertItem(0, address);
+    cboAddress->setCurrentIndex(0);
+    m_UpdatingHistory = false;
+    if (SiteOf(QUrl(address)) != m_blockedPopupSite)
+        cmdAllowPopups->hide();
+    emit HistoryChanged();
+}
+
+void frmBrowser::brwWebBrowser_DownloadComplete()
+{
+    if (CloseIfBlocked())
+        return;
+    CaptionFromPage();
+}
+
+bool frmBrowser::CloseIfBlocked()
+{
+    if (IsAllowed(brwWebBrowser->LocationURL(), QString()))
+        return false;
+    CloseWindow();
+    return true;
+}
+
+void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requestedUrl, bool userInitiated)
+{
+    *cancel = true;
+    // The engine names the requested address; the last status text (the hovered link) is only
+    // the fallback, since a script's window.open shows none.
+    const QString address = requestedUrl.isEmpty() ? m_panels[0]->text() : requestedUrl;
+    // Addresses that the engine refuses a page are refused whoever asks; allowing the site would
+    // not open them, so no such offer is made.
+    if (IsRefusedPopupAddress(address)) {
+        m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
+        return;
+    }
+    const QString site = SiteOf(QUrl(brwWebBrowser->LocationURL()));
+    if (!userInitiated && !PopupSites::IsAllowed(site)) {
+        m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
+        m_blockedPopupSite = site;
+        cmdAllowPopups->setToolTip(QStringLiteral("ポップアップをブロックしました: %1").arg(site));
+        cmdAllowPopups->show();
+        return;
+    }
+    if (!IsAllowed(address, QString()))
+        return;
+    emit NewWindowRequested(address);
+}
+
+void frmBrowser::cmdAllowPopups_Click()
+{
+    // A private window's choice is kept for this run only, so that it leaves no trace.
+    if (m_private)
+        PopupSites::AllowForThisRun(m_blockedPopupSite);
+    else
+        PopupSites::Allow(m_blockedPopupSite);
+    cmdAllowPopups->hide();
+    m_panels[0]->setText(QStringLiteral("このサイトのポップアップを許可しました"));
+}
+
+void frmBrowser::brwWebBrowser_RendererTerminated()
+{
+    m_panels[0]->setText(QStringLiteral("ページの表示が停止しました。再表示してください。"));
+}
+
+void frmBrowser::brwWebBrowser_AddressTooLong()
+{
+    // Nothing loads, so the caption timer would only leave a bare suffix on a new window.
+    timTimer->stop();
+    m_panels[0]->setText(kAddressTooLong);
+    if (brwWebBrowser->LocationURL().isEmpty())
+        SetCaption(QStringLiteral("アドレスが長すぎます") + CaptionSuffix());
+    else
+        CaptionFromPage();
+    prompts().MsgBox(kAddressTooLong, AppTitle());
+}
+
+void frmBrowser::brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int))
+{
+    QMdiSubWindow *sub = subWindow();
+    if (!sub || sub->isMinimized() || sub->isMaximized() || !sub->mdiArea())
+        return;
+    QRect rect = sub->geometry();
+    (rect.*apply)(Twips::toPixels(twips));
+    // As a browser keeps a page's window on the screen, the child stays inside the frame.
+    const QSize room = sub->mdiArea()->viewport()->size();
+    rect.setSize(rect.size().expandedTo(sub->minimumSizeHint()).boundedTo(room));
+    rect.moveTo(qBound(0, rect.x(), room.width() - rect.width()), qBound(0, rect.y(), room.height() - rect.height()));
+    sub->setGeometry(rect);
+}
+
+void frmBrowser::brwWebBrowser_DownloadStarted(quint32 id, const QString &fileName)
+{
+    auto *status = new DownloadStatus(fileName, stsBrwBar);
+    connect(status->cmdCancel, &QToolButton::clicked, this, [this, id] { brwWebBrowser->CancelDownload(id); });
+    if (DownloadStatus *old = m_downloads.value(id))
+        old->deleteLater();
+    m_downloads.insert(id, status);
+}
+
+void frmBrowser::brwWebBrowser_DownloadProgress(quint32 id, qint64 received, qint64 total)
+{
+    if (DownloadStatus *status = m_downloads.value(id))
+        status->Update(received, total);
+}
+
+void frmBrowser::brwWebBrowser_DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text,
+                                                const QString &reason)
+{
+    // Later: the end may be reported from inside a click on the status's own 中止.
+    if (DownloadStatus *status = m_downloads.take(id))
+        status->deleteLater();
+    switch (end) {
+    case WebView::DownloadEnd::Completed:
+        m_panels[0]->setText(QStringLiteral("ダウンロードが完了しました: %1").arg(QDir::toNativeSeparators(text)));
+        break;
+    case WebView::DownloadEnd::Cancelled:
+        m_panels[0]->setText(QStringLiteral("ダウンロードを中止しました: %1").arg(text));
+        break;
+    case WebView::DownloadEnd::Failed:
+        m_panels[0]->setText(QStringLiteral("ダウンロードに失敗しました: %1").arg(text));
+        prompts().MsgBox(QStringLiteral("%1 をダウンロードできませんでした。\n%2").arg(text, reason), AppTitle());
+        break;
+    }
+}
+
+// ---- Keyboard commands -----------------------------------------------------------------
+
+bool frmBrowser::IsKeyCommand(int keyCode, int shift) const
+{
+    const KeyCommand command = keyCommand(keyCode, shift);
+    return command != KeyCommand::None && (command != KeyCommand::StopKey || EscStopsPage());
+}
+
+bool frmBrowser::EscStopsPage() const
+{
+    // Esc closes the find bar, the permission question and an open drop-down list; with
+    // nothing loading it is the page's.
+    const QWidget *focus = QApplication::focusWidget();
+    const auto inBar = [focus](const QWidget *bar) { return focus && bar && bar->isAncestorOf(focus); };
+    return brwWebBrowser->Busy() && !QApplication::activePopupWidget() && !inBar(picFind) && !inBar(picPermission);
+}
+
+bool frmBrowser::Form_KeyDown(int keyCode, int shift)
+{
+    if (!IsKeyCommand(keyCode, shift))
+        return false;
+    switch (keyCommand(keyCode, shift)) {
+    case KeyCommand::None:
+        return false;
+    case KeyCommand::FocusAddress:
+        FocusAddress();
+        break;
+    case KeyCommand::ReloadBypassingCache:
+        brwWebBrowser->RefreshBypassingCache();
+        break;
+    case KeyCommand::StopKey:
+        brwWebBrowser->Stop();
+        break;
+    case KeyCommand::NewHomeWindow:
+        emit NewWindowRequested(InternetSettings::HomePage());
+        break;
+    case KeyCommand::DevTools:
+        brwWebBrowser->ShowDevTools();
+        break;
+    case KeyCommand::PageSource:
+        ShowPageSource();
+        break;
+    case KeyCommand::Close:
+        CloseWindow();
+        break;
+    case KeyCommand::Refresh:
+        brwWebBrowser->Refresh2();
+        break;
+    case KeyCommand::Home:
+        brwWebBrowser->GoHome();
+        break;
+    case KeyCommand::Search:
+        brwWebBrowser->GoSearch();
+        break;
+    case KeyCommand::Forward:
+        brwWebBrowser->GoForward();
+        break;
+    case KeyCommand::Back:
+        brwWebBrowser->GoBack();
+        break;
+    case KeyCommand::CapturePage:
+        CaptureAndShowPageList();
+        break;
+    case KeyCommand::RegisteredPage:
+        emit RegisteredPageRequested(registeredPageNumber(keyCode, shift));
+        break;
+    case KeyCommand::Find:
+        OpenFindBar();
+        break;
+    case KeyCommand::FindNext:
+        FindInPage(false);
+        break;
+    case KeyCommand::FindPrevious:
+        FindInPage(true);
+        break;
+    case KeyCommand::ZoomIn:
+        Zoom(ZoomSteps::Larger);
+        break;
+    case KeyCommand::ZoomOut:
+        Zoom(ZoomSteps::Smaller);
+        break;
+    case KeyCommand::Print:
+        PagePrinter::Print(this);
+        break;
+    }
+    return true;
+}
+
+void frmBrowser::FocusAddress()
+{
+    cboAddress->setFocus(Qt::ShortcutFocusReason);
+    cboAddress->lineEdit()->selectAll();
+}
+
+void frmBrowser::ShowPageAddress()
+{
+    const QString address = brwWebBrowser->LocationURL();
+    if (!address.isEmpty())
+        cboAddress->setEditText(address);
+}
+
+void frmBrowser::ShowPageSource()
+{
+    const QString address = brwWebBrowser->LocationURL();
+    if (address.isEmpty() || address.startsWith(QLatin1String("view-source:")))
+        return;
+    emit NewWindowRequested(QStringLiteral("view-source:") + address);
+}
+
+void frmBrowser::OpenFindBar()
+{
+    if (!picFind)
+        CreateFindBar();
+    picFind->Open();
+    Form_Resize();
+}
+
+void frmBrowser::FindInPage(bool backward)
+{
+    if (!picFind || picFind->isHidden() || picFind->txtFind->text().isEmpty())
+        OpenFindBar();
+    else
+        picFind->FindAgain(backward);
+}
+
+void frmBrowser::Zoom(double (*step)(double))
+{
+    brwWebBrowser->SetZoomFactor(step(brwWebBrowser->ZoomFactor()));
+}
+
+void frmBrowser::ShowZoom(double factor)
+{
+    const int percent = qRound(factor * 100);
+    lblZoom->setText(QStringLiteral("拡大率 %1%").arg(percent));
+    lblZoom->setVisible(percent != 100);
+}
+
+void frmBrowser::CaptureAndShowPageList()
+{
+    // In the form the settings file stores, so that the editor shows what will be saved.
+    basQuorvel.g_CapturedUrl = StoredAddress(cboAddress->currentText());
+    basQuorvel.g_CapturedTitle = Caption();
+    emit PageListRequested();
+}
+
+// ---- Free functions --------------------------------------------------------------------
+
+frmBrowser *AsBrowser(QWidget *w)
+{
+    auto *browser = qobject_cast<frmBrowser *>(w);
+    return browser && browser->objectName() == QLatin1String("frmBrowser") ? browser : nullptr;
+}
+
