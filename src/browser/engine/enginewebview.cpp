@@ -3,6 +3,7 @@
 #include "browser/address/addressinput.h"
 #include "browser/downloads/downloadmanager.h"
 #include "browser/engine/enginepage.h"
+#include "browser/engine/enginepermissions.h"
 #include "browser/engine/engineprofile.h"
 #include "browser/engine/firstpage.h"
 #include "browser/engine/fullscreenwindow.h"
@@ -57,49 +58,6 @@ bool titleIsAddress(const QString &title, const QUrl &url)
             return true;
     }
     return false;
-}
-
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-using EngineFeature = QWebEnginePermission::PermissionType;
-#else
-using EngineFeature = QWebEnginePage::Feature;
-#endif
-
-struct FeatureKind {
-    EngineFeature feature;
-    PagePermission kind;
-};
-
-constexpr FeatureKind kFeatures[] = {
-    {EngineFeature::MediaVideoCapture, PagePermission::Camera},
-    {EngineFeature::MediaAudioCapture, PagePermission::Microphone},
-    {EngineFeature::MediaAudioVideoCapture, PagePermission::CameraAndMicrophone},
-    {EngineFeature::Geolocation, PagePermission::Location},
-    {EngineFeature::Notifications, PagePermission::Notifications},
-    {EngineFeature::DesktopVideoCapture, PagePermission::ScreenCapture},
-    {EngineFeature::DesktopAudioVideoCapture, PagePermission::ScreenAndAudioCapture},
-    {EngineFeature::MouseLock, PagePermission::PointerLock},
-};
-
-// False for what the browser does not ask about (the engine's newer kinds): those are refused.
-bool kindOf(EngineFeature feature, PagePermission *kind)
-{
-    for (const FeatureKind &entry : kFeatures) {
-        if (entry.feature == feature) {
-            *kind = entry.kind;
-            return true;
-        }
-    }
-    return false;
-}
-
-EngineFeature featureOf(PagePermission kind)
-{
-    for (const FeatureKind &entry : kFeatures) {
-        if (entry.kind == kind)
-            return entry.feature;
-    }
-    return EngineFeature::MouseLock;
 }
 
 } // namespace
@@ -182,7 +140,10 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_view, &QWebEngineView::printFinished, this, &WebView::PrintFinished);
     connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, &WebView::PdfPrintingFinished);
     connect(m_page, &QWebEnginePage::fullScreenRequested, this, &EngineWebView::onFullScreenRequested);
-    ConnectPermissions();
+    m_permissions = new EnginePermissions(m_page, this);
+    connect(m_permissions, &EnginePermissions::Requested, this, &WebView::PermissionRequested);
+    connect(m_permissions, &EnginePermissions::RequestCanceled, this, &WebView::PermissionRequestCanceled);
+    connect(m_permissions, &EnginePermissions::CaptureChanged, this, &WebView::MediaCaptureChanged);
     new PageSecurity(m_page);
     connect(m_downloads, &PageDownloads::Requested, this, &WebView::DownloadRequested);
     connect(m_downloads, &PageDownloads::Started, this, &WebView::DownloadStarted);
@@ -202,7 +163,7 @@ EngineWebView::~EngineWebView()
 {
     // The page goes back to its own view before either goes.
     delete m_fullScreen;
-    EndDocumentAnswers();
+    m_permissions->EndDocumentAnswers();
     // The downloads under way go first (cancelled): nothing is left that shows or stops them.
     delete m_downloads;
     m_downloads = nullptr;
@@ -227,90 +188,9 @@ EngineWebView::~EngineWebView()
         ReleasePrivateProfile();
 }
 
-void EngineWebView::ConnectPermissions()
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    connect(m_page, &QWebEnginePage::permissionRequested, this, [this](QWebEnginePermission permission) {
-        PagePermission kind;
-        if (!kindOf(permission.permissionType(), &kind)) {
-            permission.deny();
-            return;
-        }
-        m_permissions.append(permission);
-        emit PermissionRequested(permission.origin(), kind);
-    });
-#else
-    connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
-            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
-                PagePermission kind;
-                if (kindOf(feature, &kind))
-                    emit PermissionRequested(origin, kind);
-                else
-                    m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
-            });
-    connect(m_page, &QWebEnginePage::featurePermissionRequestCanceled, this,
-            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
-                PagePermission kind;
-                if (kindOf(feature, &kind))
-                    emit PermissionRequestCanceled(origin, kind);
-            });
-#endif
-}
-
 void EngineWebView::AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed)
 {
-    const EngineFeature feature = featureOf(kind);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    for (auto it = m_permissions.begin(); it != m_permissions.end();) {
-        if (it->origin() == origin && it->permissionType() == feature) {
-            allowed ? it->grant() : it->deny();
-            it = m_permissions.erase(it);
-        } else {
-            ++it;
-        }
-    }
-#else
-    m_page->setFeaturePermission(origin, feature,
-                                 allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
-    if ((feature == QWebEnginePage::Geolocation || feature == QWebEnginePage::Notifications)
-        && !m_kept.contains(qMakePair(origin, feature)))
-        m_kept.append(qMakePair(origin, feature));
-#endif
-    if (allowed)
-        SetCapture(kind, true);
-}
-
-void EngineWebView::SetCapture(PagePermission kind, bool on)
-{
-    const bool camera = kind == PagePermission::Camera || kind == PagePermission::CameraAndMicrophone;
-    const bool microphone = kind == PagePermission::Microphone || kind == PagePermission::CameraAndMicrophone
-                            || kind == PagePermission::ScreenAndAudioCapture;
-    const bool screen = kind == PagePermission::ScreenCapture || kind == PagePermission::ScreenAndAudioCapture;
-    if (!camera && !microphone && !screen)
-        return;
-    bool changed = false;
-    for (auto [index, uses] : {std::pair{0, camera}, std::pair{1, microphone}, std::pair{2, screen}}) {
-        if (uses && m_capture[index] != on) {
-            m_capture[index] = on;
-            changed = true;
-        }
-    }
-    if (changed)
-        emit MediaCaptureChanged(m_capture[0], m_capture[1], m_capture[2]);
-}
-
-void EngineWebView::EndDocumentAnswers()
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    m_permissions.clear();
-#else
-    for (const auto &[origin, feature] : std::exchange(m_kept, {}))
-        m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionUnknown);
-#endif
-    if (m_capture[0] || m_capture[1] || m_capture[2]) {
-        m_capture[0] = m_capture[1] = m_capture[2] = false;
-        emit MediaCaptureChanged(false, false, false);
-    }
+    m_permissions->Answer(origin, kind, allowed);
 }
 
 QWebEnginePage *EngineWebView::enginePage() const
@@ -334,7 +214,7 @@ void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         m_navigationPending = false;
     if (m_loading) {
         m_requested = false;
-        EndDocumentAnswers();
+        m_permissions->EndDocumentAnswers();
         emit DocumentStarted();
     } else {
         emit DownloadComplete();

@@ -4,17 +4,13 @@
 
 #include "browser/webview.h"
 
-#include <QList>
-#include <QPair>
 #include <QPointer>
 #include <QtGlobal>
 #include <QUrl>
 #include <QWebEnginePage>
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-#include <QWebEnginePermission>
-#endif
 
 class EnginePage;
+class EnginePermissions;
 #include "browser/engine/fullscreenwindow.h"
 class PageDownloads;
 class QWebEngineDownloadRequest;
@@ -76,11 +72,6 @@ private:
     // Reloads the page shown (with or without the cache) unless a dialog of it is open.
     void reload(QWebEnginePage::WebAction action);
     void onFullScreenRequested(QWebEngineFullScreenRequest request);
-    void ConnectPermissions();
-    // Ends what the page was allowed for its document: the engine asks again, and the capture
-    // it was allowed stops being shown.
-    void EndDocumentAnswers();
-    void SetCapture(PagePermission kind, bool on);
     // A page that waits for a dialog's answer takes no navigation: its renderer is held in the
     // dialog call, and the engine is not re-entered from the dialog's event loop.
     bool answeringDialog() const;
@@ -100,13 +91,6 @@ private:
     QTimer *m_requestTimeout;
     const bool m_offTheRecord;
     QPointer<FullScreenWindow> m_fullScreen;
-    // Camera, microphone, screen: allowed to the current document.
-    bool m_capture[3] = {};
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QList<QWebEnginePermission> m_permissions; // asked, not yet answered
-#else
-    // The answers the engine keeps for the whole profile until told otherwise.
-    QList<QPair<QUrl, QWebEnginePage::Feature>> m_kept;
-#endif
+    EnginePermissions *m_permissions;
     QPointer<QWebEngineView> m_devTools; // a window of its own, while open
 };

@@ -1,0 +1,137 @@
+#include "browser/engine/enginepermissions.h"
+
+#include <utility>
+
+namespace {
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+using EngineFeature = QWebEnginePermission::PermissionType;
+#else
+using EngineFeature = QWebEnginePage::Feature;
+#endif
+
+struct FeatureKind {
+    EngineFeature feature;
+    PagePermission kind;
+};
+
+constexpr FeatureKind kFeatures[] = {
+    {EngineFeature::MediaVideoCapture, PagePermission::Camera},
+    {EngineFeature::MediaAudioCapture, PagePermission::Microphone},
+    {EngineFeature::MediaAudioVideoCapture, PagePermission::CameraAndMicrophone},
+    {EngineFeature::Geolocation, PagePermission::Location},
+    {EngineFeature::Notifications, PagePermission::Notifications},
+    {EngineFeature::DesktopVideoCapture, PagePermission::ScreenCapture},
+    {EngineFeature::DesktopAudioVideoCapture, PagePermission::ScreenAndAudioCapture},
+    {EngineFeature::MouseLock, PagePermission::PointerLock},
+};
+
+// False for what the browser does not ask about (the engine's newer kinds): those are refused.
+bool kindOf(EngineFeature feature, PagePermission *kind)
+{
+    for (const FeatureKind &entry : kFeatures) {
+        if (entry.feature == feature) {
+            *kind = entry.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+EngineFeature featureOf(PagePermission kind)
+{
+    for (const FeatureKind &entry : kFeatures) {
+        if (entry.kind == kind)
+            return entry.feature;
+    }
+    return EngineFeature::MouseLock;
+}
+
+} // namespace
+
+EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
+    : QObject(parent), m_page(page)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(m_page, &QWebEnginePage::permissionRequested, this, [this](QWebEnginePermission permission) {
+        PagePermission kind;
+        if (!kindOf(permission.permissionType(), &kind)) {
+            permission.deny();
+            return;
+        }
+        m_permissions.append(permission);
+        emit Requested(permission.origin(), kind);
+    });
+#else
+    connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
+                PagePermission kind;
+                if (kindOf(feature, &kind))
+                    emit Requested(origin, kind);
+                else
+                    m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+            });
+    connect(m_page, &QWebEnginePage::featurePermissionRequestCanceled, this,
+            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
+                PagePermission kind;
+                if (kindOf(feature, &kind))
+                    emit RequestCanceled(origin, kind);
+            });
+#endif
+}
+
+void EnginePermissions::Answer(const QUrl &origin, PagePermission kind, bool allowed)
+{
+    const EngineFeature feature = featureOf(kind);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    for (auto it = m_permissions.begin(); it != m_permissions.end();) {
+        if (it->origin() == origin && it->permissionType() == feature) {
+            allowed ? it->grant() : it->deny();
+            it = m_permissions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+#else
+    m_page->setFeaturePermission(origin, feature,
+                                 allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
+    if ((feature == QWebEnginePage::Geolocation || feature == QWebEnginePage::Notifications)
+        && !m_kept.contains(qMakePair(origin, feature)))
+        m_kept.append(qMakePair(origin, feature));
+#endif
+    if (allowed)
+        SetCapture(kind, true);
+}
+
+void EnginePermissions::SetCapture(PagePermission kind, bool on)
+{
+    const bool camera = kind == PagePermission::Camera || kind == PagePermission::CameraAndMicrophone;
+    const bool microphone = kind == PagePermission::Microphone || kind == PagePermission::CameraAndMicrophone
+                            || kind == PagePermission::ScreenAndAudioCapture;
+    const bool screen = kind == PagePermission::ScreenCapture || kind == PagePermission::ScreenAndAudioCapture;
+    if (!camera && !microphone && !screen)
+        return;
+    bool changed = false;
+    for (auto [index, uses] : {std::pair{0, camera}, std::pair{1, microphone}, std::pair{2, screen}}) {
+        if (uses && m_capture[index] != on) {
+            m_capture[index] = on;
+            changed = true;
+        }
+    }
+    if (changed)
+        emit CaptureChanged(m_capture[0], m_capture[1], m_capture[2]);
+}
+
+void EnginePermissions::EndDocumentAnswers()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    m_permissions.clear();
+#else
+    for (const auto &[origin, feature] : std::exchange(m_kept, {}))
+        m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionUnknown);
+#endif
+    if (m_capture[0] || m_capture[1] || m_capture[2]) {
+        m_capture[0] = m_capture[1] = m_capture[2] = false;
+        emit CaptureChanged(false, false, false);
+    }
+}
