@@ -2,8 +2,8 @@
 
 #include "browser/engine/engineprofile.h"
 #include "browser/startpage.h"
+#include "platform/userstore.h"
 
-#include <QSettings>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 
@@ -11,21 +11,21 @@ namespace {
 
 QString readAddress(const QString &key, const QString &fallback)
 {
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    settings.beginGroup(QStringLiteral("InternetOptions"));
-    const QString value = settings.value(key).toString();
+    const auto settings = UserStore::Open();
+    settings->beginGroup(QStringLiteral("InternetOptions"));
+    const QString value = settings->value(key).toString();
     return value.trimmed().isEmpty() ? fallback : value;
 }
 
 // A blank address removes the key, which brings the default back.
 void writeAddress(const QString &key, const QString &address)
 {
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    settings.beginGroup(QStringLiteral("InternetOptions"));
+    const auto settings = UserStore::Open();
+    settings->beginGroup(QStringLiteral("InternetOptions"));
     if (address.trimmed().isEmpty())
-        settings.remove(key);
+        settings->remove(key);
     else
-        settings.setValue(key, address);
+        settings->setValue(key, address);
 }
 
 } // namespace
@@ -74,14 +74,12 @@ void SetSearchPage(const QString &address)
 
 bool RestoreWindows()
 {
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    return settings.value(QStringLiteral("InternetOptions/RestoreWindows"), false).toBool();
+    return UserStore::Open()->value(QStringLiteral("InternetOptions/RestoreWindows"), false).toBool();
 }
 
 void SetRestoreWindows(bool restore)
 {
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    settings.setValue(QStringLiteral("InternetOptions/RestoreWindows"), restore);
+    UserStore::Open()->setValue(QStringLiteral("InternetOptions/RestoreWindows"), restore);
 }
 
 void SetSearchAddress(const QString &address)

@@ -1,11 +1,12 @@
 #include "frame/placement.h"
 
+#include "platform/userstore.h"
+
 #include <QSettings>
 #include <cmath>
 
 namespace Placement {
 namespace {
-
 
 float readSingle(QSettings &s, const char *key, float fallback)
 {
@@ -24,25 +25,25 @@ QString FormatSingle(float value)
 
 Values Read()
 {
-    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    s.beginGroup(QStringLiteral("Settings"));
+    const auto s = UserStore::Open();
+    s->beginGroup(QStringLiteral("Settings"));
     Values v;
-    v.left = readSingle(s, "MainLeft", v.left);
-    v.top = readSingle(s, "MainTop", v.top);
-    v.width = readSingle(s, "MainWidth", v.width);
-    v.height = readSingle(s, "MainHeight", v.height);
+    v.left = readSingle(*s, "MainLeft", v.left);
+    v.top = readSingle(*s, "MainTop", v.top);
+    v.width = readSingle(*s, "MainWidth", v.width);
+    v.height = readSingle(*s, "MainHeight", v.height);
     return v;
 }
 
 void Write(const Values &v)
 {
-    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    s.beginGroup(QStringLiteral("Settings"));
-    s.setValue(QStringLiteral("MainLeft"), FormatSingle(v.left));
-    s.setValue(QStringLiteral("MainTop"), FormatSingle(v.top));
-    s.setValue(QStringLiteral("MainWidth"), FormatSingle(v.width));
-    s.setValue(QStringLiteral("MainHeight"), FormatSingle(v.height));
-    s.sync();
+    const auto s = UserStore::Open();
+    s->beginGroup(QStringLiteral("Settings"));
+    s->setValue(QStringLiteral("MainLeft"), FormatSingle(v.left));
+    s->setValue(QStringLiteral("MainTop"), FormatSingle(v.top));
+    s->setValue(QStringLiteral("MainWidth"), FormatSingle(v.width));
+    s->setValue(QStringLiteral("MainHeight"), FormatSingle(v.height));
+    s->sync();
 }
 
 } // namespace Placement

@@ -9,7 +9,9 @@
 #include "browser/startpage.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
+#include "platform/userstore.h"
 #include "e2ehelpers.h"
+#include "placementstore.h"
 #include "scriptedprompts.h"
 #include "testhttpserver.h"
 #include "testmain.h"
@@ -27,8 +29,6 @@
 using E2e::kTimeout;
 
 namespace {
-
-const char *const kPlacementKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
 
 // What tells one version of the file from another, for "nothing was written".
 struct FileState {
@@ -52,25 +52,11 @@ FileState fileState(const QString &path)
     return state;
 }
 
-QStringList storedPlacement()
-{
-    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    s.beginGroup(QStringLiteral("Settings"));
-    QStringList texts;
-    for (const char *key : kPlacementKeys)
-        texts << s.value(QLatin1String(key), QStringLiteral("<missing>")).toString();
-    return texts;
-}
-
 void storePlacement(const QString &text)
 {
-    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    s.clear();
-    if (text.isNull())
-        return;
-    s.beginGroup(QStringLiteral("Settings"));
-    for (const char *key : kPlacementKeys)
-        s.setValue(QLatin1String(key), text);
+    UserStore::Open()->clear();
+    if (!text.isNull())
+        PlacementStore::Store({text, text, text, text});
 }
 
 QByteArray randomBytes(qsizetype size)
@@ -195,7 +181,7 @@ void tst_BrokenSettings::startsAndWritesNothing()
     }
     storePlacement(placement);
     const FileState before = fileState(IniFilePath());
-    const QStringList placementBefore = storedPlacement();
+    const QStringList placementBefore = PlacementStore::Texts();
     ScriptedPrompts prompts; // any message would show up in its log
 
     // The startup steps of Main, with the folder of this test.
@@ -227,12 +213,12 @@ void tst_BrokenSettings::startsAndWritesNothing()
     QTRY_COMPARE_WITH_TIMEOUT(opened->Caption(), QStringLiteral("動いています") + frmBrowser::CaptionSuffix(), kTimeout);
 
     QVERIFY(fileState(IniFilePath()) == before);
-    QCOMPARE(storedPlacement(), placementBefore);
+    QCOMPARE(PlacementStore::Texts(), placementBefore);
     QVERIFY2(prompts.log.isEmpty(), qPrintable(prompts.log.value(0).prompt));
 
     // The close writes what the frame reports: numbers that the next start reads back.
     closeFrame();
-    const QStringList written = storedPlacement();
+    const QStringList written = PlacementStore::Texts();
     for (const QString &text : written) {
         bool ok = false;
         const float value = text.toFloat(&ok);

@@ -5,13 +5,13 @@
 #include "e2ehelpers.h"
 #include "handovertestmessage.h"
 #include "platform/handoverchannel.h"
+#include "platform/userstore.h"
 #include "testhttpserver.h"
 #include "testmain.h"
 
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSettings>
 
 #include <memory>
 
@@ -71,9 +71,9 @@ void tst_commandline_e2e::initTestCase()
                          QStringLiteral("<title>%1</title>%1").arg(QString::fromLatin1(name)));
     }
     // The copies share this test's private home, so they read this home page.
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    settings.setValue(QStringLiteral("InternetOptions/HomePage"), m_server.url("/home"));
-    settings.sync();
+    const auto settings = UserStore::Open();
+    settings->setValue(QStringLiteral("InternetOptions/HomePage"), m_server.url("/home"));
+    settings->sync();
 }
 
 void tst_commandline_e2e::cleanupTestCase()

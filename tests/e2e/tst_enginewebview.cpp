@@ -3,6 +3,7 @@
 #include "browser/engine/enginewebview.h"
 #include "browser/internetsettings.h"
 #include "browser/startpage.h"
+#include "platform/userstore.h"
 #include "e2ehelpers.h"
 #include "testhttpserver.h"
 #include "testmain.h"
@@ -131,7 +132,7 @@ void tst_enginewebview::cleanup()
 {
     delete m_view;
     m_view = nullptr;
-    QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")).remove(QStringLiteral("InternetOptions"));
+    UserStore::Open()->remove(QStringLiteral("InternetOptions"));
 }
 
 void tst_enginewebview::navigateReportsTheLoad()

@@ -14,6 +14,7 @@
 #include "frame/launcher.h"
 #include "frame/sessionkeeper.h"
 #include "frame/startup.h"
+#include "platform/userstore.h"
 #include "e2ehelpers.h"
 #include "fakewebview.h"
 #include "scriptedprompts.h"
@@ -136,11 +137,11 @@ void tst_SessionsE2E::init()
     basQuorvel.g_AppDir = AppDirFromPath(m_appDir->path());
     // The per-user store of this test process (its own HOME): a frame large enough for the
     // windows below.
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    settings.clear();
-    settings.setValue(QStringLiteral("Settings/MainWidth"), 15000);
-    settings.setValue(QStringLiteral("Settings/MainHeight"), 12000);
-    settings.sync();
+    const auto settings = UserStore::Open();
+    settings->clear();
+    settings->setValue(QStringLiteral("Settings/MainWidth"), 15000);
+    settings->setValue(QStringLiteral("Settings/MainHeight"), 12000);
+    settings->sync();
     for (const QString &name : sessionFiles())
         QFile::remove(QFileInfo(SessionFile::Path()).absolutePath() + u'/' + name);
     m_prompts = std::make_unique<ScriptedPrompts>();

@@ -8,12 +8,12 @@
 #include "e2ehelpers.h"
 #include "frame/frmmain.h"
 #include "frame/startup.h"
+#include "platform/userstore.h"
 #include "testhttpserver.h"
 #include "testmain.h"
 
 #include <QLabel>
 #include <QComboBox>
-#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace E2e;
@@ -45,7 +45,7 @@ void tst_startup_e2e::init()
 {
     ResetSharedState();
     basQuorvel.g_AppDir = AppDirFromPath(m_appDir.path());
-    QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")).clear();
+    UserStore::Open()->clear();
     InternetSettings::SetHomePage(m_server.url("/home"));
     m_server.clearRequests();
 }

@@ -9,6 +9,7 @@
 #include "frame/internetoptions.h"
 #include "frame/launcher.h"
 #include "pagelist/formini.h"
+#include "platform/userstore.h"
 #include "browserfixture.h"
 #include "fakewebview.h"
 #include "scriptedprompts.h"
@@ -105,7 +106,7 @@ void tst_FrameCommands::initTestCase()
 
 void tst_FrameCommands::init()
 {
-    QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")).clear();
+    UserStore::Open()->clear();
     m_prompts = std::make_unique<ScriptedPrompts>();
     m_world = std::make_unique<BrowserFixture>();
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));

@@ -6,7 +6,9 @@
 #include "frame/frmmain.h"
 #include "frame/placement.h"
 #include "platform/twips.h"
+#include "platform/userstore.h"
 #include "fakewebview.h"
+#include "placementstore.h"
 #include "testmain.h"
 
 #include <QMdiArea>
@@ -16,26 +18,6 @@
 #include <QTimer>
 
 namespace {
-
-const char *const kKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
-
-void storeTexts(const QStringList &texts)
-{
-    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    s.beginGroup(QStringLiteral("Settings"));
-    for (int i = 0; i < 4; ++i)
-        s.setValue(QLatin1String(kKeys[i]), texts[i]);
-}
-
-QStringList storedTexts()
-{
-    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    s.beginGroup(QStringLiteral("Settings"));
-    QStringList texts;
-    for (const char *key : kKeys)
-        texts << s.value(QLatin1String(key), QStringLiteral("<missing>")).toString();
-    return texts;
-}
 
 // What the frame reports, in the twips the store holds.
 QStringList twipsTexts(const QRect &outer)
@@ -95,8 +77,7 @@ void tst_Placement::initTestCase()
 
 void tst_Placement::init()
 {
-    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    s.clear();
+    UserStore::Open()->clear();
 }
 
 void tst_Placement::cleanup()
@@ -131,7 +112,7 @@ void tst_Placement::defaultsOnFirstRun()
 {
     openFrame();
     QCOMPARE(m_frame->frameGeometry(), pixelsOf(1000, 1000, 6500, 6500));
-    QCOMPARE(storedTexts(), QStringList({"<missing>", "<missing>", "<missing>", "<missing>"}));
+    QCOMPARE(PlacementStore::Texts(), QStringList({"<missing>", "<missing>", "<missing>", "<missing>"}));
 }
 
 void tst_Placement::storedTextIsTheNumber_data()
@@ -151,7 +132,7 @@ void tst_Placement::storedTextIsTheNumber()
     Placement::Values v;
     v.left = v.top = v.width = v.height = value;
     Placement::Write(v);
-    QCOMPARE(storedTexts(), QStringList({text, text, text, text}));
+    QCOMPARE(PlacementStore::Texts(), QStringList({text, text, text, text}));
     const Placement::Values back = Placement::Read();
     QCOMPARE(back.left, value);
     QCOMPARE(back.height, value);
@@ -159,12 +140,12 @@ void tst_Placement::storedTextIsTheNumber()
 
 void tst_Placement::roundTripKeepsPlacement()
 {
-    storeTexts({"1500", "2250", "9000", "7500"});
+    PlacementStore::Store({"1500", "2250", "9000", "7500"});
     openFrame();
     const QRect applied = m_frame->frameGeometry();
     QCOMPARE(applied, pixelsOf(1500, 2250, 9000, 7500));
     closeFrame();
-    QCOMPARE(storedTexts(), twipsTexts(applied));
+    QCOMPARE(PlacementStore::Texts(), twipsTexts(applied));
     cleanup();
 
     // A second run neither moves nor grows the frame.
@@ -190,7 +171,7 @@ void tst_Placement::nonNumberGivesDefault()
     for (int bad = 0; bad < 4; ++bad) {
         QStringList texts = {"1500", "2250", "9000", "7500"};
         texts[bad] = text;
-        storeTexts(texts);
+        PlacementStore::Store(texts);
         const Placement::Values v = Placement::Read();
         const float expected[4] = {bad == 0 ? 1000.0f : 1500.0f, bad == 1 ? 1000.0f : 2250.0f,
                                    bad == 2 ? 6500.0f : 9000.0f, bad == 3 ? 6500.0f : 7500.0f};
@@ -203,7 +184,7 @@ void tst_Placement::nonNumberGivesDefault()
 
 void tst_Placement::offScreenPlacementIsApplied()
 {
-    storeTexts({"-3000", "-1500", "6000", "4500"});
+    PlacementStore::Store({"-3000", "-1500", "6000", "4500"});
     openFrame();
     QCOMPARE(m_frame->frameGeometry(), pixelsOf(-3000, -1500, 6000, 4500));
 }
@@ -211,7 +192,7 @@ void tst_Placement::offScreenPlacementIsApplied()
 void tst_Placement::unrepresentablePlaceGivesDefault()
 {
     // Far beyond any window system's coordinates: the frame must stay reachable.
-    storeTexts({"-1e9", "1e30", "6000", "4500"});
+    PlacementStore::Store({"-1e9", "1e30", "6000", "4500"});
     openFrame();
     QCOMPARE(m_frame->frameGeometry().topLeft(), pixelsOf(1000, 1000, 6000, 4500).topLeft());
 }
@@ -228,7 +209,7 @@ void tst_Placement::sizeIsBoundedByDesktop()
 {
     QFETCH(QString, width);
     QFETCH(QString, height);
-    storeTexts({"-1e9", "1e30", width, height});
+    PlacementStore::Store({"-1e9", "1e30", width, height});
     openFrame();
     const QSize desktop = m_frame->screen()->virtualSize();
     const QRect frame = m_frame->frameGeometry();
@@ -238,13 +219,13 @@ void tst_Placement::sizeIsBoundedByDesktop()
 
 void tst_Placement::minimizedCloseWritesNothing()
 {
-    storeTexts({"1500", "2250", "9000", "7500"});
+    PlacementStore::Store({"1500", "2250", "9000", "7500"});
     openFrame();
     m_frame->move(10, 20);
     m_frame->showMinimized();
     QTRY_VERIFY(m_frame->isMinimized());
     closeFrame();
-    QCOMPARE(storedTexts(), QStringList({"1500", "2250", "9000", "7500"}));
+    QCOMPARE(PlacementStore::Texts(), QStringList({"1500", "2250", "9000", "7500"}));
 }
 
 void tst_Placement::maximizedCloseWritesWhatFrameReports()
@@ -255,7 +236,7 @@ void tst_Placement::maximizedCloseWritesWhatFrameReports()
     QTRY_VERIFY(m_frame->frameGeometry() != pixelsOf(1000, 1000, 6500, 6500));
     const QRect reported = m_frame->frameGeometry();
     closeFrame();
-    QCOMPARE(storedTexts(), twipsTexts(reported));
+    QCOMPARE(PlacementStore::Texts(), twipsTexts(reported));
     cleanup();
 
     // The next run opens a normal window with those values.
@@ -275,7 +256,7 @@ void tst_Placement::closeClosesChildrenWithoutQuestion()
     closeFrame();
     QVERIFY(!m_frame->isVisible());
     QTRY_COMPARE(m_frame->mdiArea()->subWindowList().size(), 0);
-    QCOMPARE(storedTexts(), twipsTexts(pixelsOf(1000, 1000, 6500, 6500)));
+    QCOMPARE(PlacementStore::Texts(), twipsTexts(pixelsOf(1000, 1000, 6500, 6500)));
 }
 
 void tst_Placement::closeEndsProgramWithOtherWindowOpen()

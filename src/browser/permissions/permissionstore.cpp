@@ -1,7 +1,6 @@
 #include "browser/permissions/permissionstore.h"
 
-#include <QSettings>
-
+#include "platform/userstore.h"
 
 namespace {
 
@@ -24,9 +23,7 @@ namespace PermissionStore {
 
 Answer Remembered(const QUrl &origin, PagePermission kind)
 {
-    const QString value = QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"))
-                              .value(siteGroup(origin) + u'/' + PagePermissions::Key(kind))
-                              .toString();
+    const QString value = UserStore::Open()->value(siteGroup(origin) + u'/' + PagePermissions::Key(kind)).toString();
     if (value == QLatin1String("allow"))
         return Answer::Allowed;
     if (value == QLatin1String("deny"))
@@ -36,36 +33,35 @@ Answer Remembered(const QUrl &origin, PagePermission kind)
 
 void Remember(const QUrl &origin, PagePermission kind, bool allowed)
 {
-    QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"))
-        .setValue(siteGroup(origin) + u'/' + PagePermissions::Key(kind),
+    UserStore::Open()->setValue(siteGroup(origin) + u'/' + PagePermissions::Key(kind),
                   allowed ? QStringLiteral("allow") : QStringLiteral("deny"));
 }
 
 void Forget(const QUrl &origin, PagePermission kind)
 {
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    settings.beginGroup(siteGroup(origin));
-    settings.remove(PagePermissions::Key(kind));
+    const auto settings = UserStore::Open();
+    settings->beginGroup(siteGroup(origin));
+    settings->remove(PagePermissions::Key(kind));
 }
 
 QList<Entry> All()
 {
     QList<Entry> entries;
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    settings.beginGroup(kGroup);
-    QStringList sites = settings.childGroups();
+    const auto settings = UserStore::Open();
+    settings->beginGroup(kGroup);
+    QStringList sites = settings->childGroups();
     sites.sort();
     for (const QString &site : sites) {
         const QUrl origin = originOf(site);
-        settings.beginGroup(site);
-        for (const QString &key : settings.childKeys()) {
+        settings->beginGroup(site);
+        for (const QString &key : settings->childKeys()) {
             PagePermission kind;
-            const QString value = settings.value(key).toString();
+            const QString value = settings->value(key).toString();
             if (origin.isValid() && PagePermissions::FromKey(key, &kind)
                 && (value == QLatin1String("allow") || value == QLatin1String("deny")))
                 entries.append({origin, kind, value == QLatin1String("allow")});
         }
-        settings.endGroup();
+        settings->endGroup();
     }
     return entries;
 }

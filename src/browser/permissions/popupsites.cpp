@@ -1,6 +1,6 @@
 #include "browser/permissions/popupsites.h"
 
-#include <QSettings>
+#include "platform/userstore.h"
 
 namespace {
 const QString kKey = QStringLiteral("PopupSites/Allowed");
@@ -11,8 +11,7 @@ namespace PopupSites {
 
 QStringList Allowed()
 {
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    return settings.value(kKey).toStringList();
+    return UserStore::Open()->value(kKey).toStringList();
 }
 
 bool IsAllowed(const QString &site)
@@ -37,11 +36,11 @@ void AllowForThisRun(const QString &site)
 
 void SetAllowed(const QStringList &sites)
 {
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    const auto settings = UserStore::Open();
     if (sites.isEmpty())
-        settings.remove(kKey);
+        settings->remove(kKey);
     else
-        settings.setValue(kKey, sites);
+        settings->setValue(kKey, sites);
 }
 
 } // namespace PopupSites
