@@ -3,6 +3,7 @@
 
 #include "app/inidocument.h"
 #include "app/inifile.h"
+#include "app/initext.h"
 #include "platform/codepage932.h"
 #include "scratchfile.h"
 

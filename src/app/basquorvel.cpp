@@ -2,6 +2,7 @@
 
 #include "app/blocklists.h"
 #include "app/inifile.h"
+#include "app/initext.h"
 
 #include <QDir>
 
@@ -19,22 +20,24 @@ QString AppDirFromPath(const QString &folder)
     return native.endsWith(sep) ? native : native + sep;
 }
 
-qint16 ToNumber(const QString &text)
+namespace {
+
+// The lists of the shared state, stored in section STOP of the settings file.
+BlockLists sharedBlockLists()
 {
-    int i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    // The values read here are at most three characters long, so an int cannot overflow;
-    // the clamp keeps the function sound for any caller.
-    int value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = qMin(value * 10 + (text[i].unicode() - u'0'), 32767);
-    return static_cast<qint16>(negative ? -value : value);
+    return {basQuorvel.g_BlockedUrls, basQuorvel.g_BlockedTitles, IniFilePath(), QStringLiteral("STOP")};
+}
+
+} // namespace
+
+bool IsAllowed(const QString &address, const QString &title)
+{
+    return sharedBlockLists().Allows(address, title);
+}
+
+void AddToBlockLists(const QString &address, const QString &title)
+{
+    sharedBlockLists().Add(address, title);
 }
 
 namespace {

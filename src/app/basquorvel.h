@@ -36,8 +36,11 @@ extern SharedState basQuorvel;
 QString IniFilePath();
 // A folder path with exactly one trailing separator added when it has none.
 QString AppDirFromPath(const QString &folder);
-// Text to number as the settings file counts are read: blanks, sign, digits.
-qint16 ToNumber(const QString &text);
+
+// False when the address or the title is on its block list (see BlockLists::Allows).
+bool IsAllowed(const QString &address, const QString &title);
+// Asks for and stores a new blocked address and/or title (see BlockLists::Add).
+void AddToBlockLists(const QString &address, const QString &title);
 
 // Startup steps 2 to 6: fill the pages, mode and block lists from the settings file.
 void ReadSharedState();

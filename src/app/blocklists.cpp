@@ -1,7 +1,7 @@
 #include "app/blocklists.h"
 
-#include "app/basquorvel.h"
 #include "app/inifile.h"
+#include "app/initext.h"
 #include "app/iniupdate.h"
 #include "app/storedtext.h"
 #include "platform/codepage932.h"
@@ -43,11 +43,11 @@ void reportFull(const QString &title)
 // added to since this one read them: entry n + 1 and count n + 1 in one locked replacement. The
 // list then holds what the file holds, and this copy's entries that it could not store before.
 // False when the file could not be written.
-bool appendToFile(const QString &entry, const ListKeys &keys, QVector<QString> &list, bool *full)
+bool appendToFile(const QString &entry, const QString &path, const QString &section, const ListKeys &keys,
+                  QVector<QString> &list, bool *full)
 {
     QVector<QString> fileList;
-    const bool written = UpdateIniFile(IniFilePath(), [&](IniUpdate &file) {
-        const QString section = QStringLiteral("STOP");
+    const bool written = UpdateIniFile(path, [&](IniUpdate &file) {
         const auto valueOf = [&](const QString &key, qint32 length) { return file.read(section, key, length); };
         qint16 n = BlockCountFrom(valueOf(keys.countKey, 4));
         *full = n >= kMaxBlockEntries;
@@ -73,7 +73,7 @@ bool appendToFile(const QString &entry, const ListKeys &keys, QVector<QString> &
 
 // Asks for one entry and adds it, stored in the form that form gives.
 void askAndAdd(const QString &proposal, const QString &prompt, const QString &title, QVector<QString> &list,
-               const ListKeys &keys, QString (*form)(const QString &))
+               const QString &path, const QString &section, const ListKeys &keys, QString (*form)(const QString &))
 {
     const qint16 count = qint16(list.size() - 1);
     // A count is read back at start by its first three characters: a 1000th entry would make
@@ -87,14 +87,14 @@ void askAndAdd(const QString &proposal, const QString &prompt, const QString &ti
         return;
     const QString entry = form(answer);
     bool full = false;
-    if (appendToFile(entry, keys, list, &full)) {
+    if (appendToFile(entry, path, section, keys, list, &full)) {
         if (full)
             reportFull(title);
         return;
     }
     // Not stored: the entry still holds for this run, in the form the file would have held.
     list.append(Cp932::toUnicode(IniUpdate::toFileBytes(entry)));
-    ReportSettingsWriteFailure(IniFilePath());
+    ReportSettingsWriteFailure(path);
 }
 
 } // namespace
@@ -114,18 +114,17 @@ QVector<QString> BlockListFrom(const std::function<QString(const QString &key)> 
     return list;
 }
 
-bool IsAllowed(const QString &address, const QString &title)
+bool BlockLists::Allows(const QString &address, const QString &title) const
 {
-    return !onList(basQuorvel.g_BlockedUrls, address, StoredAddress)
-        && !onList(basQuorvel.g_BlockedTitles, title, asItStands);
+    return !onList(urls, address, StoredAddress) && !onList(titles, title, asItStands);
 }
 
-void AddToBlockLists(const QString &address, const QString &title)
+void BlockLists::Add(const QString &address, const QString &title)
 {
     if (!address.trimmed().isEmpty())
-        askAndAdd(address, QStringLiteral("静止ＵＲＬを入力して下さい"), QStringLiteral("静止ＵＲＬ登録"),
-                  basQuorvel.g_BlockedUrls, {QStringLiteral("URL"), QStringLiteral("STOPURL")}, StoredAddress);
+        askAndAdd(address, QStringLiteral("静止ＵＲＬを入力して下さい"), QStringLiteral("静止ＵＲＬ登録"), urls, file,
+                  section, {QStringLiteral("URL"), QStringLiteral("STOPURL")}, StoredAddress);
     if (!title.trimmed().isEmpty())
-        askAndAdd(title, QStringLiteral("静止タイトルを入力して下さい"), QStringLiteral("静止タイトル登録"),
-                  basQuorvel.g_BlockedTitles, {QStringLiteral("TITLE"), QStringLiteral("STOPTITLE")}, StoredTitle);
+        askAndAdd(title, QStringLiteral("静止タイトルを入力して下さい"), QStringLiteral("静止タイトル登録"), titles,
+                  file, section, {QStringLiteral("TITLE"), QStringLiteral("STOPTITLE")}, StoredTitle);
 }

@@ -1,8 +1,10 @@
 #include "app/inifile.h"
 
 #include "app/inireadcache.h"
+#include "app/initext.h"
 #include "app/iniupdate.h"
 #include "platform/codepage932.h"
+#include "platform/logcategories.h"
 #include "platform/lockedfileupdate.h"
 
 #include <QFile>
@@ -21,12 +23,6 @@ QString ReadIniValue(const QString &section, const QString &key, qint32 length, 
 {
     const IniDocument *document = readCache().document(QFile::encodeName(CutAtNull(file)));
     return document ? IniUpdate::valueOf(*document, section, key, length) : QString();
-}
-
-QString CutAtNull(const QString &text)
-{
-    const qsizetype p = text.indexOf(QChar(0));
-    return p < 0 ? text : text.left(p);
 }
 
 bool WriteIniValue(const QString &section, const QString &key, QString &value, const QString &file)
@@ -52,10 +48,12 @@ bool UpdateIniFile(const QString &file, const std::function<void(IniUpdate &upda
         },
         &stamp);
     // The cache gets what is now in the file, so the next read need not parse it again.
-    if (ok)
+    if (ok) {
         readCache().remember(QFile::encodeName(path), stamp, written);
-    else
+    } else {
+        qCWarning(lcIni) << "could not update" << path;
         readCache().forget();
+    }
     return ok;
 }
 

@@ -15,9 +15,6 @@ constexpr qint32 kWholeValue = std::numeric_limits<qint32>::max();
 // A missing file, section or key gives the empty string.
 QString ReadIniValue(const QString &section, const QString &key, qint32 length, const QString &file);
 
-// The text up to, not including, its first U+0000.
-QString CutAtNull(const QString &text);
-
 // Writes one value atomically under a lock; line breaks in the value are written as spaces, and
 // a value in an outer pair of quotes gets one more, so that it reads back with them.
 // The value comes back in its code page 932 round-trip form, so the caller holds what the file

@@ -1,6 +1,6 @@
 #include "app/iniupdate.h"
 
-#include "app/inifile.h"
+#include "app/initext.h"
 #include "platform/codepage932.h"
 
 namespace {

@@ -69,6 +69,11 @@ QString StoredAddress(const QString &address)
     return percentEncoded(address.left(begin)) + storedHost + percentEncoded(address.mid(end));
 }
 
+QString StoredAddress(const QUrl &url)
+{
+    return StoredAddress(url.toString(QUrl::EncodeUnicode));
+}
+
 QString StoredTitle(const QString &title)
 {
     return Cp932::withBestFit(title);

@@ -34,6 +34,8 @@ public:
     virtual void ShowDevTools() {}
 
     virtual QString LocationURL() const = 0;
+    // The page's address itself; LocationURL is the form the user is shown.
+    virtual QUrl PageUrl() const { return QUrl(LocationURL()); }
     virtual QString LocationName() const = 0;
     virtual bool Busy() const = 0;
 

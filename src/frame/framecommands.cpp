@@ -1,6 +1,6 @@
 #include "frame/framecommands.h"
 
-#include "app/blocklists.h"
+#include "app/basquorvel.h"
 #include "browser/downloads/downloadlist.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"

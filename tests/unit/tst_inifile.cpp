@@ -2,6 +2,7 @@
 // and the parsed copy that must never outlive the file it was parsed from.
 
 #include "app/inifile.h"
+#include "app/initext.h"
 #include "testmain.h"
 
 #include <QTemporaryDir>

@@ -353,6 +353,11 @@ QString EngineWebView::LocationURL() const
     return ShownAddress(m_page->url());
 }
 
+QUrl EngineWebView::PageUrl() const
+{
+    return m_page->url();
+}
+
 QString EngineWebView::LocationName() const
 {
     const QString title = m_page->title();

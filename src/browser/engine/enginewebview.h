@@ -42,6 +42,7 @@ public:
     void ShowDevTools() override;
 
     QString LocationURL() const override;
+    QUrl PageUrl() const override;
     QString LocationName() const override;
     bool Busy() const override;
 

@@ -1,7 +1,6 @@
 #include "browser/window/frmbrowser.h"
 
 #include "app/basquorvel.h"
-#include "app/blocklists.h"
 #include "app/pageshortcut.h"
 #include "app/storedtext.h"
 #include "browser/permissions/captureindicator.h"
@@ -540,7 +539,7 @@ void frmBrowser::brwWebBrowser_DownloadComplete()
 
 bool frmBrowser::CloseIfBlocked()
 {
-    if (IsAllowed(brwWebBrowser->LocationURL(), QString()))
+    if (IsAllowed(StoredAddress(brwWebBrowser->PageUrl()), QString()))
         return false;
     CloseWindow();
     return true;
