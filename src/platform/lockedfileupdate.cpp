@@ -1,6 +1,7 @@
 #include "platform/lockedfileupdate.h"
 
 #include "platform/filesnapshot.h"
+#include "platform/logcategories.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -158,8 +159,14 @@ bool UpdateFileLocked(const QString &path, const std::function<QByteArray(const 
     const QByteArray target = resolveLinks(QFile::encodeName(path));
     // Read-only is enough for flock, and works on a lock file that another user created.
     Descriptor lock(openLockFile(target + ".lock"));
-    if (lock.get() < 0 || !lockExclusive(lock.get()))
+    if (lock.get() < 0) {
+        qCWarning(lcFiles) << "cannot open the lock file of" << path;
         return false;
+    }
+    if (!lockExclusive(lock.get())) {
+        qCWarning(lcFiles) << "the lock of" << path << "was not taken in time";
+        return false;
+    }
     const FileSnapshot current = FileSnapshot::read(target);
     if (current.status == FileSnapshot::Status::Failed)
         return false;

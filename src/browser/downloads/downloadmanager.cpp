@@ -1,6 +1,7 @@
 #include "browser/downloads/downloadmanager.h"
 
 #include "browser/engine/enginewebview.h"
+#include "platform/logcategories.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -89,6 +90,7 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
     QWebEngineView *view = page ? QWebEngineView::forPage(page) : nullptr;
     EngineWebView *webView = view ? qobject_cast<EngineWebView *>(view->parentWidget()) : nullptr;
     if (!webView) {
+        qCWarning(lcDownloads) << "cancelled a download whose window has gone";
         request->cancel();
         return;
     }

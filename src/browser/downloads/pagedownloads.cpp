@@ -2,6 +2,7 @@
 
 #include "browser/downloads/downloadhistory.h"
 #include "browser/downloads/downloadmanager.h"
+#include "platform/logcategories.h"
 #include "platform/prompts.h"
 
 #include <QDir>
@@ -47,6 +48,7 @@ PageDownloads::~PageDownloads()
 {
     for (const Download &download : std::as_const(m_downloads)) {
         if (download.request && isRunning(download.request->state())) {
+            qCInfo(lcDownloads) << "cancelled a download as its window closed";
             download.request->disconnect(this);
             download.request->cancel();
         }
@@ -124,6 +126,8 @@ void PageDownloads::Take(QWebEngineDownloadRequest *request)
         if (!asked)
             return;
         if (!alive || chosen.isEmpty()) {
+            if (!alive)
+                qCInfo(lcDownloads) << "cancelled a download whose window closed while its file was asked for";
             request->cancel();
             return;
         }
