@@ -1,11 +1,12 @@
 #include "frame/sessionkeeper.h"
 
-#include "app/blocklists.h"
+#include "app/basquorvel.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "platform/requestthrottle.h"
 #include "browser/webview.h"
 #include "frame/launcher.h"
+#include "platform/logcategories.h"
 #include "platform/prompts.h"
 
 #include <QEvent>
@@ -27,9 +28,9 @@ frmBrowser *ordinaryBrowser(QMdiSubWindow *sub)
 
 } // namespace
 
-SessionKeeper::SessionKeeper(QMdiArea *area, QObject *parent)
+SessionKeeper::SessionKeeper(QMdiArea *area, QObject *parent, RequestThrottle::Clock clock)
     : QObject(parent), m_area(area),
-      m_throttle(new RequestThrottle(kWriteIntervalMs, [this](int, int) { Write(); }, this))
+      m_throttle(new RequestThrottle(kWriteIntervalMs, [this](int, int) { Write(); }, this, std::move(clock)))
 {
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         if (ordinaryBrowser(sub))
@@ -130,16 +131,20 @@ void SessionKeeper::Changed()
 
 void SessionKeeper::Write()
 {
+    // After the last write only the frame's closing windows would be seen.
+    if (m_finished)
+        return;
     // With restore off nothing is written; the choice is read at each write, as the user can
     // change it while the program runs.
-    if (InternetSettings::RestoreWindows())
-        SessionFile::Write(Current());
+    if (InternetSettings::RestoreWindows() && !SessionFile::Write(Current()))
+        qCWarning(lcSession) << "the session could not be written to" << SessionFile::Path();
 }
 
 void SessionKeeper::Finish()
 {
     if (m_finished)
         return;
+    m_throttle->Cancel();
     Write();
     m_finished = true;
 }

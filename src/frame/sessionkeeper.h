@@ -3,6 +3,7 @@
 // after each change and read back at start-up, and the windows closed in this run.
 
 #include "app/sessionfile.h"
+#include "platform/requestthrottle.h"
 
 #include <QHash>
 #include <QObject>
@@ -10,7 +11,6 @@
 
 class QMdiArea;
 class QMdiSubWindow;
-class RequestThrottle;
 class frmBrowser;
 
 class SessionKeeper : public QObject {
@@ -19,7 +19,8 @@ public:
     // At most this many closed windows are kept, the most recent first.
     static constexpr int kMostClosed = 10;
 
-    explicit SessionKeeper(QMdiArea *area, QObject *parent = nullptr);
+    // Without a clock the writes are spaced on the process's steady clock.
+    explicit SessionKeeper(QMdiArea *area, QObject *parent = nullptr, RequestThrottle::Clock clock = {});
 
     // Follows a new child window; private windows are left out of everything.
     void Watch(QMdiSubWindow *sub);
@@ -27,8 +28,11 @@ public:
     // (then the frame opens its first window as usual). A damaged file is kept aside and
     // the user told once.
     bool Restore();
-    // The frame closes: the session is written as it stands, and nothing after is recorded.
+    // The frame closes: the session is written as it stands, and nothing after is recorded or
+    // written, so that the file keeps the windows as the frame left them.
     void Finish();
+    // A change waits to be written.
+    bool WritePending() const { return m_posted || m_throttle->Pending(); }
     // Reopens the most recently closed window with its address and history; false when none.
     bool ReopenClosed();
     int ClosedCount() const { return int(m_closed.size()); }

@@ -17,6 +17,9 @@ public:
     RequestThrottle(int intervalMs, Sink sink, QObject *parent, Clock clock = Clock());
 
     void Request(int a, int b);
+    // Drops a request that waits for its interval to pass.
+    void Cancel() { m_timer.stop(); }
+    bool Pending() const { return m_timer.isActive(); }
 
 private:
     void Pass(int a, int b);
