@@ -3,6 +3,7 @@
 #include "browser/engine/desktopnotifier.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
+#include "frame/addressbatches.h"
 #include "frame/framecommands.h"
 #include "frame/launcher.h"
 #include "frame/notificationbox.h"
@@ -347,12 +348,13 @@ void frmMain::Load(const QString &firstAddress)
 
 void frmMain::OpenHandedOver(const QStringList &addresses)
 {
-    for (const QString &address : addresses)
-        OpenBrowserWindow(address);
-    // A minimized frame comes back as it was before (normal or maximized).
+    // A minimized frame comes back as it was before (normal or maximized), in front of the
+    // question about many addresses.
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
     activateWindow();
+    if (AddressBatches::MayOpen(addresses))
+        AddressBatches::Open(addresses, this);
 }
 
 void frmMain::RestorePlacement()

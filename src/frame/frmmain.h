@@ -26,8 +26,8 @@ public:
     // Load steps: placement from the per-user store, then the first browser window, at the
     // home page or, when one is given, at the first address of the command line.
     void Load(const QString &firstAddress = QString());
-    // Addresses handed over by a later start: each in a new browser window, then the frame comes
-    // to the front.
+    // Addresses handed over by a later start: the frame comes to the front, then each opens in a
+    // new browser window (many are asked about first).
     void OpenHandedOver(const QStringList &addresses);
 
     QMdiArea *mdiArea() const { return m_mdiArea; }

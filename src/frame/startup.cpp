@@ -4,8 +4,8 @@
 #include "browser/engine/engineprofile.h"
 #include "browser/engine/firstpage.h"
 #include "browser/internetsettings.h"
+#include "frame/addressbatches.h"
 #include "frame/frmmain.h"
-#include "frame/launcher.h"
 
 #include <QCoreApplication>
 
@@ -14,8 +14,9 @@ frmMain *g_MainForm = nullptr;
 void StartEngine(const QStringList &addresses)
 {
     SharedEngineProfile();
-    // With restore on, the last run's windows open instead of the first window.
-    if (!InternetSettings::RestoreWindows())
+    // With restore on, the last run's windows open instead of the first window. Many addresses
+    // are asked about first: nothing loads before the answer.
+    if (!InternetSettings::RestoreWindows() && addresses.size() <= AddressBatches::kAskAbove)
         FirstPage::Start(addresses.value(0));
 }
 
@@ -23,9 +24,9 @@ void Main(const QStringList &addresses)
 {
     basQuorvel.g_AppDir = AppDirFromPath(QCoreApplication::applicationDirPath());
     ReadSharedState();
+    const QStringList opened = AddressBatches::MayOpen(addresses) ? addresses : QStringList();
     g_MainForm = new frmMain;
-    g_MainForm->Load(addresses.value(0));
+    g_MainForm->Load(opened.value(0));
     g_MainForm->show();
-    for (qsizetype i = 1; i < addresses.size(); ++i)
-        OpenBrowserWindow(addresses[i]);
+    AddressBatches::Open(opened.mid(1), g_MainForm);
 }

@@ -12,5 +12,6 @@ extern frmMain *g_MainForm;
 void StartEngine(const QStringList &addresses);
 
 // The whole startup: program folder, shared state, then the frame. Addresses from the command
-// line: the first browser window opens the first, each further one opens in a new window.
+// line: the first browser window opens the first, each further one opens in a new window (many
+// are asked about first).
 void Main(const QStringList &addresses = QStringList());

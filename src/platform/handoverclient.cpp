@@ -10,7 +10,8 @@ namespace {
 constexpr int kConnectMs = 2000;
 constexpr int kAnswerMs = 10000;
 
-// One message on a connected socket; false when it was not taken.
+// One message on the connected socket; false when it was not taken. A connection closed
+// without an answer took nothing.
 bool exchange(QLocalSocket &socket, const QByteArray &message)
 {
     socket.write(message);
@@ -18,9 +19,7 @@ bool exchange(QLocalSocket &socket, const QByteArray &message)
         if (!socket.waitForBytesWritten(kAnswerMs))
             return false;
     }
-    const bool taken = socket.waitForReadyRead(kAnswerMs) && socket.read(1) == "Y";
-    socket.abort();
-    return taken;
+    return socket.waitForReadyRead(kAnswerMs) && socket.read(1) == "Y";
 }
 
 } // namespace
@@ -39,15 +38,13 @@ Result Send(const QString &programFolder, const QStringList &addresses)
     const QList<QByteArray> messages = HandOverMessage::Encode(addresses);
     if (messages.isEmpty())
         return Result::TooLong;
-    for (qsizetype i = 0; i < messages.size(); ++i) {
-        if (i > 0) {
-            socket.connectToServer(path);
-            if (!socket.waitForConnected(kConnectMs))
-                return Result::Refused;
-        }
-        if (!exchange(socket, messages[i]))
+    // All messages on one connection: the running copy takes them as one hand-over when it
+    // closes.
+    for (const QByteArray &message : messages) {
+        if (!exchange(socket, message))
             return Result::Refused;
     }
+    socket.disconnectFromServer();
     return Result::Delivered;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/handoverchannel.h"
 #include "platform/handovermessage.h"
+#include "platform/logcategories.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -34,7 +35,8 @@ bool answers(const QString &path)
 
 } // namespace
 
-HandOverServer::HandOverServer(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
+HandOverServer::HandOverServer(QObject *parent, int messageTimeoutMs)
+    : QObject(parent), m_server(new QLocalServer(this)), m_messageTimeoutMs(messageTimeoutMs)
 {
     // No socket options: with them Qt renames its socket over the path, which would replace a
     // running copy's socket instead of failing; the folder keeps other users out.
@@ -46,19 +48,30 @@ HandOverServer::~HandOverServer() = default;
 bool HandOverServer::Listen(const QString &programFolder)
 {
     m_path = HandOverChannel::SocketPath(programFolder);
-    if (m_path.isEmpty())
+    if (m_path.isEmpty()) {
+        qCWarning(lcHandOver) << "no folder of this user's own for the hand-over socket";
         return false;
+    }
     // Two copies starting together must not both find the socket stale and remove each
     // other's: the check and the take-over happen under one lock.
     QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.tryLock(5000))
+    if (!lock.tryLock(5000)) {
+        qCWarning(lcHandOver) << "the hand-over lock was not taken in time:" << lock.error();
         return false;
+    }
     if (ListenOnce())
         return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError || answers(m_path))
+    if (m_server->serverError() == QAbstractSocket::AddressInUseError && answers(m_path)) {
+        qCInfo(lcHandOver) << "another running copy takes the hand-over";
         return false;
-    QLocalServer::removeServer(m_path);
-    return ListenOnce();
+    }
+    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalServer::removeServer(m_path);
+        if (ListenOnce())
+            return true;
+    }
+    qCWarning(lcHandOver) << "cannot listen for hand-overs:" << m_server->errorString();
+    return false;
 }
 
 bool HandOverServer::ListenOnce()
@@ -69,46 +82,77 @@ bool HandOverServer::ListenOnce()
 void HandOverServer::Accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!sameUser(socket)) {
+            qCWarning(lcHandOver) << "refused a hand-over from a process of another user";
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             socket->abort();
             continue;
         }
-        m_buffers.insert(socket, QByteArray());
-        connect(socket, &QObject::destroyed, this, [this, socket] { m_buffers.remove(socket); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+        Sender &sender = m_senders[socket];
         // A sender that stops half-way holds nothing for long.
-        QTimer::singleShot(kMessageTimeoutMs, socket, [socket] { socket->abort(); });
+        sender.stall = new QTimer(socket);
+        sender.stall->setSingleShot(true);
+        sender.stall->setInterval(m_messageTimeoutMs);
+        connect(sender.stall, &QTimer::timeout, socket, [socket] {
+            qCWarning(lcHandOver) << "dropped a hand-over sender that stopped half-way";
+            socket->abort();
+        });
+        sender.stall->start();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Closed(socket); });
         Read(socket);
     }
 }
 
 void HandOverServer::Read(QLocalSocket *socket)
 {
-    if (!m_buffers.contains(socket))
+    const auto it = m_senders.find(socket);
+    if (it == m_senders.end())
         return;
-    QByteArray &buffer = m_buffers[socket];
+    Sender &sender = *it;
     // Never more than one message's worth, so a flood is refused without being held.
-    buffer += socket->read(HandOverMessage::kMaxBytes + 1 - buffer.size());
+    sender.buffer += socket->read(HandOverMessage::kMaxBytes + 1 - sender.buffer.size());
     QStringList addresses;
-    switch (HandOverMessage::Decode(buffer, &addresses)) {
+    switch (HandOverMessage::Decode(sender.buffer, &addresses)) {
     case HandOverMessage::Status::Incomplete:
         return;
     case HandOverMessage::Status::Malformed:
-        Finish(socket, false);
+        qCWarning(lcHandOver, "refused a malformed hand-over message (%lld bytes read)", qlonglong(sender.buffer.size()));
+        sender.stall->stop();
+        m_senders.erase(it);
+        Answer(socket, false);
         return;
     case HandOverMessage::Status::Complete:
-        Finish(socket, true);
-        emit AddressesReceived(addresses);
+        qCDebug(lcHandOver, "took a hand-over message of %lld addresses", qlonglong(addresses.size()));
+        sender.addresses += addresses;
+        sender.buffer.clear();
+        sender.stall->start();
+        Answer(socket, true);
         return;
     }
 }
 
-void HandOverServer::Finish(QLocalSocket *socket, bool taken)
+void HandOverServer::Answer(QLocalSocket *socket, bool taken)
 {
-    m_buffers.remove(socket);
+    if (socket->state() != QLocalSocket::ConnectedState)
+        return;
     socket->write(taken ? "Y" : "N");
-    // Sent now: the sender waits for it, and opening the windows takes a while.
+    // Sent now: the sender waits for it before it goes on.
     socket->flush();
-    socket->disconnectFromServer();
+    if (!taken)
+        socket->disconnectFromServer();
+}
+
+void HandOverServer::Closed(QLocalSocket *socket)
+{
+    socket->deleteLater();
+    // What came in with the close still counts.
+    Read(socket);
+    const auto it = m_senders.find(socket);
+    if (it == m_senders.end())
+        return;
+    const QStringList addresses = it->addresses;
+    m_senders.erase(it);
+    if (!addresses.isEmpty())
+        emit AddressesReceived(addresses);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The running copy's end of the hand-over: listens on the program folder's socket and reports
-// each well-formed message from the same user; anything else is dropped unread.
+// the addresses of each sender of the same user once it has closed; a sender whose message is
+// not well-formed is dropped unread, with what it sent before.
 
 #include <QByteArray>
 #include <QHash>
@@ -9,11 +10,15 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 class HandOverServer : public QObject {
     Q_OBJECT
 public:
-    explicit HandOverServer(QObject *parent = nullptr);
+    // How long a sender may take over one message before it is dropped.
+    static constexpr int kMessageTimeoutMs = 10000;
+
+    explicit HandOverServer(QObject *parent = nullptr, int messageTimeoutMs = kMessageTimeoutMs);
     ~HandOverServer() override;
 
     // Listens on the socket of the program folder, taking the place of one left behind by a
@@ -21,20 +26,25 @@ public:
     bool Listen(const QString &programFolder);
     QString socketPath() const { return m_path; }
 
-    // How long a sender may take over one message before it is dropped.
-    static constexpr int kMessageTimeoutMs = 10000;
-
 signals:
+    // All addresses of one sender, in order: a long list comes in several messages.
     void AddressesReceived(const QStringList &addresses);
 
 private:
+    struct Sender {
+        QByteArray buffer;     // the message under way
+        QStringList addresses; // of the messages taken so far
+        QTimer *stall = nullptr;
+    };
+
     bool ListenOnce();
     void Accept();
     void Read(QLocalSocket *socket);
-    void Finish(QLocalSocket *socket, bool taken);
+    void Answer(QLocalSocket *socket, bool taken);
+    void Closed(QLocalSocket *socket);
 
     QLocalServer *m_server;
+    const int m_messageTimeoutMs;
     QString m_path;
-    // What each sender has sent so far, until its message is complete or refused.
-    QHash<QLocalSocket *, QByteArray> m_buffers;
+    QHash<QLocalSocket *, Sender> m_senders;
 };
