@@ -32,6 +32,7 @@ private slots:
     void addsAfterEntriesFromTheFile();
     void writeFailureIsReportedOnce();
     void fullListTakesNoMore();
+    void fileFilledByAnotherCopyTakesNoMore();
     void copiesSharingTheFileLoseNoEntry();
     void storedAddressForms_data();
     void storedAddressForms();
@@ -235,6 +236,29 @@ void tst_BlockLists::fullListTakesNoMore()
     QCOMPARE(prompts.log.at(1).kind, QStringLiteral("InputBox"));
     QCOMPARE(basQuorvel.g_BlockedTitleCount(), qint16(1));
     QCOMPARE(iniBytes(), QByteArray("[STOP]\r\nTITLE1=Title\r\nSTOPTITLE= 1\r\n"));
+}
+
+void tst_BlockLists::fileFilledByAnotherCopyTakesNoMore()
+{
+    // This copy read an empty list; another copy has since filled the file to 999 entries.
+    ReadSharedState();
+    QByteArray full = "[STOP]\r\n";
+    for (int i = 1; i <= 999; ++i)
+        full += "URL" + QByteArray::number(i) + "=http://e" + QByteArray::number(i) + "/\r\n";
+    full += "STOPURL= 999\r\n";
+    writeIniBytes(full);
+    ScriptedPrompts prompts;
+    prompts.answers = QStringList{"http://one-too-many/"};
+    AddToBlockLists(QStringLiteral("http://one-too-many/"), QString());
+
+    QCOMPARE(iniBytes(), full);
+    QCOMPARE(prompts.log.size(), 2);
+    QCOMPARE(prompts.log.at(1).kind, QStringLiteral("MsgBox"));
+    QVERIFY(prompts.log.at(1).prompt.contains(QStringLiteral("999")));
+    // The list is now the file's, without the refused entry.
+    QCOMPARE(basQuorvel.g_BlockedUrlCount(), qint16(999));
+    QVERIFY(!IsAllowed(QStringLiteral("http://e999/"), QString()));
+    QVERIFY(IsAllowed(QStringLiteral("http://one-too-many/"), QString()));
 }
 
 void tst_BlockLists::copiesSharingTheFileLoseNoEntry()
