@@ -17,6 +17,7 @@ class tst_RequestThrottle : public QObject {
 private slots:
     void firstPassesAtOnceLatestWins_data();
     void firstPassesAtOnceLatestWins();
+    void cancelDropsTheWaitingRequest();
 };
 
 void tst_RequestThrottle::firstPassesAtOnceLatestWins_data()
@@ -65,6 +66,24 @@ void tst_RequestThrottle::firstPassesAtOnceLatestWins()
     now += kIntervalMs;
     throttle.Request(8, -8);
     QCOMPARE(passed.last(), 8);
+}
+
+void tst_RequestThrottle::cancelDropsTheWaitingRequest()
+{
+    QList<int> passed;
+    QObject owner;
+    RequestThrottle throttle(kIntervalMs, [&passed](int a, int) { passed << a; }, &owner, [] { return qint64(0); });
+    throttle.Request(1, 0);
+    QVERIFY(!throttle.Pending());
+    throttle.Request(2, 0);
+    QVERIFY(throttle.Pending());
+    throttle.Cancel();
+    QVERIFY(!throttle.Pending());
+    // A later request waits its interval as before.
+    throttle.Request(3, 0);
+    QVERIFY(throttle.Pending());
+    QVERIFY(E2e::WaitFor([&] { return !throttle.Pending(); }));
+    QCOMPARE(passed, QList<int>({1, 3}));
 }
 
 QTEST_MAIN(tst_RequestThrottle)

@@ -13,6 +13,8 @@ private slots:
     void storedAddress();
     void storedTitle_data();
     void storedTitle();
+    void storedAddressOfAPage_data();
+    void storedAddressOfAPage();
 };
 
 void tst_StoredText::storedAddress_data()
@@ -37,6 +39,29 @@ void tst_StoredText::storedAddress()
     QFETCH(QString, stored);
     QCOMPARE(StoredAddress(address), stored);
     QCOMPARE(StoredAddress(stored), stored);
+}
+
+void tst_StoredText::storedAddressOfAPage_data()
+{
+    QTest::addColumn<QUrl>("page");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("ASCII") << QUrl(QStringLiteral("http://127.0.0.1:8080/a?q=1#f")) << "http://127.0.0.1:8080/a?q=1#f";
+    QTest::newRow("a blank in the path, as the address box shows it")
+        << QUrl(QStringLiteral("http://example.test/a b")) << "http://example.test/a b";
+    QTest::newRow("japanese host and path") << QUrl(u"http://日本語.jp/パス"_qs)
+                                            << "http://xn--wgv71a119e.jp/%E3%83%91%E3%82%B9";
+    QTest::newRow("korean query") << QUrl(u"http://127.0.0.1:8080/?city=서울"_qs)
+                                  << "http://127.0.0.1:8080/?city=%EC%84%9C%EC%9A%B8";
+    // Shown with the override percent-encoded; stored the same way from the address itself.
+    QTest::newRow("a bidi override") << QUrl(QStringLiteral("http://a.test/%E2%80%AEfdp.exe"))
+                                     << "http://a.test/%E2%80%AEfdp.exe";
+}
+
+void tst_StoredText::storedAddressOfAPage()
+{
+    QFETCH(QUrl, page);
+    QFETCH(QString, stored);
+    QCOMPARE(StoredAddress(page), stored);
 }
 
 void tst_StoredText::storedTitle_data()
