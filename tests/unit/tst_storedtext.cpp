@@ -52,6 +52,9 @@ void tst_StoredText::storedAddressOfAPage_data()
                                             << "http://xn--wgv71a119e.jp/%E3%83%91%E3%82%B9";
     QTest::newRow("korean query") << QUrl(u"http://127.0.0.1:8080/?city=서울"_qs)
                                   << "http://127.0.0.1:8080/?city=%EC%84%9C%EC%9A%B8";
+    QTest::newRow("lower-case escapes") << QUrl(QStringLiteral("http://a.test/%e3%81%82?q=%e3%81%82"))
+                                        << "http://a.test/%E3%81%82?q=%E3%81%82";
+    QTest::newRow("an escaped letter is the letter") << QUrl(QStringLiteral("http://a.test/%41")) << "http://a.test/A";
     // Shown with the override percent-encoded; stored the same way from the address itself.
     QTest::newRow("a bidi override") << QUrl(QStringLiteral("http://a.test/%E2%80%AEfdp.exe"))
                                      << "http://a.test/%E2%80%AEfdp.exe";
