@@ -2,6 +2,7 @@
 
 #include "browser/engine/desktopnotifier.h"
 #include "browser/window/frmbrowser.h"
+#include "browser/window/keycommands.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
 #include "frame/launcher.h"
@@ -175,6 +176,14 @@ void frmMain::CreateMenus()
             connect(action, &QAction::triggered, this, std::move(command));
         return action;
     };
+    // An entry for a command of the browser window's key table: under the window's key, run on
+    // the active window.
+    auto windowCommand = [this, &item](QMenu *menu, const char *name, const QString &caption, KeyCommand command) {
+        return item(menu, name, caption, MenuShortcut(command), [this, command] {
+            if (frmBrowser *b = ActiveBrowser())
+                RunKeyCommand(*b, command);
+        });
+    };
     // A member of an indexed group: the command receives the item's index.
     auto indexed = [&item](QMenu *menu, const char *name, const QString &caption, int index,
                            void (FrameCommands::*command)(int), FrameCommands *target) {
@@ -192,14 +201,14 @@ void frmMain::CreateMenus()
     addSeparator(mnuFile, "mnuFileBar1");
     item(mnuFile, "mnuFileExit", QStringLiteral("終了(&X)"), QKeySequence(), [c] { c->Exit(); });
     addSeparator(mnuFile, "mnuFileBar2");
-    item(mnuFile, "mnuFilePrint", QStringLiteral("印刷(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P),
-         [c] { c->Print(); });
+    windowCommand(mnuFile, "mnuFilePrint", QStringLiteral("印刷(&P)..."), KeyCommand::Print);
     item(mnuFile, "mnuFileSavePdf", QStringLiteral("PDFとして保存(&D)..."), QKeySequence(), [c] { c->SaveAsPdf(); });
     addSeparator(mnuFile, "mnuFileBar3");
     item(mnuFile, "mnuFileNewPrivate", QStringLiteral("新規プライベートウィンドウ(&W)"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [c] { c->NewPrivateWindow(); });
+    // The window's key opens a private window from a private one; the entry an ordinary one.
     item(mnuFile, "mnuFileNewHome", QStringLiteral("ホーム ページを新しいウィンドウで開く(&H)"),
-         QKeySequence(Qt::CTRL | Qt::Key_T), [c] { c->NewHomeWindow(); });
+         MenuShortcut(KeyCommand::NewHomeWindow), [c] { c->NewHomeWindow(); });
     item(mnuFile, "mnuFileDownloads", QStringLiteral("ダウンロード一覧(&L)..."), QKeySequence(), [c] { c->Downloads(); });
 
     QMenu *mnuEdit = addMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
@@ -225,16 +234,16 @@ void frmMain::CreateMenus()
         check->setChecked(true);
     }
     addSeparator(mnuView, "mnuViewBar0");
-    item(mnuView, "mnuViewOptions", QStringLiteral("登録HPリスト(&O)..."),
-         QKeySequence(Qt::CTRL | Qt::Key_B), [c] { c->PageList(); });
+    // Under the window's capturing key, which wins while a browser window has the focus; the
+    // entry itself opens the editor without capturing.
+    item(mnuView, "mnuViewOptions", QStringLiteral("登録HPリスト(&O)..."), MenuShortcut(KeyCommand::CapturePage),
+         [c] { c->PageList(); });
     addSeparator(mnuView, "mnuViewBar1");
     item(mnuView, "mnuViewZoomReset", QStringLiteral("拡大率のリセット(&Z)"), QKeySequence(),
          [c] { c->ResetZoom(); });
     addSeparator(mnuView, "mnuViewBar2");
-    item(mnuView, "mnuViewSource", QStringLiteral("ページのソース(&S)"), QKeySequence(Qt::CTRL | Qt::Key_U),
-         [c] { c->PageSource(); });
-    item(mnuView, "mnuViewDevTools", QStringLiteral("開発者ツール(&D)"), QKeySequence(Qt::Key_F12),
-         [c] { c->DevTools(); });
+    windowCommand(mnuView, "mnuViewSource", QStringLiteral("ページのソース(&S)"), KeyCommand::PageSource);
+    windowCommand(mnuView, "mnuViewDevTools", QStringLiteral("開発者ツール(&D)"), KeyCommand::DevTools);
     mnuViewFullScreen = item(mnuView, "mnuViewFullScreen", QStringLiteral("全画面表示(&F)"),
                              QKeySequence(Qt::Key_F11), [c] { c->FullScreen(); });
     mnuViewFullScreen->setCheckable(true);

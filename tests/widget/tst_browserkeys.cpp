@@ -8,6 +8,7 @@
 #include "app/basquorvel.h"
 #include "browser/window/findbar.h"
 #include "browser/window/frmbrowser.h"
+#include "browser/window/keycommands.h"
 #include "browser/internetsettings.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"
@@ -55,6 +56,7 @@ private slots:
     void keyTable_data();
     void keyTable();
     void windowCommandsWinOverMenuShortcuts();
+    void eachKeyIsOneCommand();
     void escStopsOnlyALoadingPage_data();
     void escStopsOnlyALoadingPage();
 
@@ -239,6 +241,21 @@ void tst_BrowserKeys::windowCommandsWinOverMenuShortcuts()
     QTest::keyClick(m_window->cboAddress, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(otherTriggered.count(), 1);
     QCOMPARE(web->calls, QStringList{"Refresh2"});
+}
+
+void tst_BrowserKeys::eachKeyIsOneCommand()
+{
+    // A key in two rows would only ever run the first of them.
+    for (int shift = 0; shift < 16; ++shift) {
+        for (int keyCode = 0; keyCode < 256; ++keyCode) {
+            int rows = 0;
+            for (const KeyCommandRow &row : KeyCommands()) {
+                for (const CommandKeys &keys : row.keys)
+                    rows += keys.shift == shift && keyCode >= keys.first && keyCode <= keys.last;
+            }
+            QVERIFY2(rows <= 1, qPrintable(QStringLiteral("key %1, shift %2").arg(keyCode).arg(shift)));
+        }
+    }
 }
 
 void tst_BrowserKeys::escStopsOnlyALoadingPage_data()

@@ -6,10 +6,8 @@
 #include "browser/permissions/captureindicator.h"
 #include "browser/downloads/downloadstatus.h"
 #include "browser/window/findbar.h"
-#include "browser/internetsettings.h"
 #include "browser/window/keycommands.h"
 #include "browser/window/keypreview.h"
-#include "browser/window/pageprinter.h"
 #include "browser/permissions/popupsites.h"
 #include "browser/address/siteaddress.h"
 #include "browser/permissions/permissionbar.h"
@@ -17,7 +15,6 @@
 #include "browser/address/popupaddress.h"
 #include "browser/window/statusclock.h"
 #include "browser/webview.h"
-#include "browser/window/zoomsteps.h"
 #include "platform/prompts.h"
 #include "platform/resourceicon.h"
 #include "platform/toolbarextension.h"
@@ -590,8 +587,8 @@ void frmBrowser::brwWebBrowser_DownloadFinished(quint32 id, WebView::DownloadEnd
 
 bool frmBrowser::IsKeyCommand(int keyCode, int shift) const
 {
-    const KeyCommand command = keyCommand(keyCode, shift);
-    return command != KeyCommand::None && (command != KeyCommand::StopKey || EscStopsPage());
+    const KeyCommandRow *row = keyCommand(keyCode, shift);
+    return row && (!row->now || row->now(*this));
 }
 
 bool frmBrowser::EscStopsPage() const
@@ -607,70 +604,7 @@ bool frmBrowser::Form_KeyDown(int keyCode, int shift)
 {
     if (!IsKeyCommand(keyCode, shift))
         return false;
-    switch (keyCommand(keyCode, shift)) {
-    case KeyCommand::None:
-        return false;
-    case KeyCommand::FocusAddress:
-        FocusAddress();
-        break;
-    case KeyCommand::ReloadBypassingCache:
-        brwWebBrowser->RefreshBypassingCache();
-        break;
-    case KeyCommand::StopKey:
-        brwWebBrowser->Stop();
-        break;
-    case KeyCommand::NewHomeWindow:
-        emit NewWindowRequested(InternetSettings::HomePage());
-        break;
-    case KeyCommand::DevTools:
-        brwWebBrowser->ShowDevTools();
-        break;
-    case KeyCommand::PageSource:
-        ShowPageSource();
-        break;
-    case KeyCommand::Close:
-        CloseWindow();
-        break;
-    case KeyCommand::Refresh:
-        brwWebBrowser->Refresh2();
-        break;
-    case KeyCommand::Home:
-        brwWebBrowser->GoHome();
-        break;
-    case KeyCommand::Search:
-        brwWebBrowser->GoSearch();
-        break;
-    case KeyCommand::Forward:
-        brwWebBrowser->GoForward();
-        break;
-    case KeyCommand::Back:
-        brwWebBrowser->GoBack();
-        break;
-    case KeyCommand::CapturePage:
-        CaptureAndShowPageList();
-        break;
-    case KeyCommand::RegisteredPage:
-        emit RegisteredPageRequested(registeredPageNumber(keyCode, shift));
-        break;
-    case KeyCommand::Find:
-        OpenFindBar();
-        break;
-    case KeyCommand::FindNext:
-        FindInPage(false);
-        break;
-    case KeyCommand::FindPrevious:
-        FindInPage(true);
-        break;
-    case KeyCommand::ZoomIn:
-        Zoom(ZoomSteps::Larger);
-        break;
-    case KeyCommand::ZoomOut:
-        Zoom(ZoomSteps::Smaller);
-        break;
-    case KeyCommand::Print:
-        PagePrinter::Print(this);
-        break;
-    }
+    keyCommand(keyCode, shift)->run(*this, keyCode, shift);
     return true;
 }
 
