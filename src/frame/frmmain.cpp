@@ -1,19 +1,17 @@
 #include "frame/frmmain.h"
 
-#include "browser/engine/desktopnotifier.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/window/keycommands.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
 #include "frame/launcher.h"
-#include "frame/notificationbox.h"
-#include "frame/placement.h"
+#include "frame/notificationboxes.h"
+#include "frame/frameplacement.h"
 #include "frame/sessionkeeper.h"
 #include "frame/windowarranger.h"
 #include "platform/fontpages.h"
 #include "platform/resourceicon.h"
 #include "platform/toolbarextension.h"
-#include "platform/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -80,7 +78,8 @@ QString menuText(const QString &caption)
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_sessions(new SessionKeeper(m_mdiArea, this)),
-      m_commands(new FrameCommands(*this)), m_fontPagesTimer(new QTimer(this))
+      m_commands(new FrameCommands(*this)), m_placement(new FramePlacement(this, m_mdiArea)),
+      m_fontPagesTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" - Quorvel - "));
@@ -90,7 +89,7 @@ frmMain::frmMain(QWidget *parent)
     setCentralWidget(m_mdiArea);
     CreateMenus();
     CreateToolbar();
-    ConnectNotifications();
+    new NotificationBoxes(m_mdiArea);
     // The interface's Japanese font leaves megabytes of its file mapped that no glyph needs;
     // once pages have stopped loading for a while the drawn glyphs are cached and the file's
     // pages can go (they come back from the page cache if a glyph is needed again).
@@ -100,67 +99,6 @@ frmMain::frmMain(QWidget *parent)
 }
 
 frmMain::~frmMain() = default;
-
-void frmMain::ConnectNotifications()
-{
-    DesktopNotifier *notifier = DesktopNotifier::instance();
-    connect(notifier, &DesktopNotifier::ShowInFrame, this, &frmMain::ShowNotificationBox);
-    connect(notifier, &DesktopNotifier::ActivateRequested, this, &frmMain::ActivatePageWindow);
-    connect(notifier, &DesktopNotifier::Gone, this, [this](int id) {
-        for (NotificationBox *box : m_mdiArea->findChildren<NotificationBox *>()) {
-            // Gone may come from the box's own click, still inside its event handler: the box
-            // goes once that has returned.
-            if (box->property("notificationId").toInt() == id) {
-                box->hide();
-                box->deleteLater();
-            }
-        }
-        PlaceNotificationBoxes();
-    });
-}
-
-void frmMain::ShowNotificationBox(int id, const QString &site, const QString &title, const QString &message)
-{
-    auto *box = new NotificationBox(site, title, message, m_mdiArea);
-    box->setProperty("notificationId", id);
-    connect(box, &NotificationBox::Clicked, this, [id] { DesktopNotifier::instance()->Click(id); });
-    connect(box, &NotificationBox::Dismissed, this, [id] { DesktopNotifier::instance()->Dismiss(id); });
-    box->show();
-    box->raise();
-    PlaceNotificationBoxes();
-}
-
-void frmMain::PlaceNotificationBoxes()
-{
-    // Newest at the bottom right, the older ones above it.
-    const int margin = 8;
-    int bottom = m_mdiArea->height() - margin;
-    const QList<NotificationBox *> boxes = m_mdiArea->findChildren<NotificationBox *>(Qt::FindDirectChildrenOnly);
-    for (auto it = boxes.crbegin(); it != boxes.crend(); ++it) {
-        NotificationBox *box = *it;
-        if (box->isHidden())
-            continue;
-        box->move(m_mdiArea->width() - box->width() - margin, bottom - box->height());
-        bottom -= box->height() + margin;
-    }
-}
-
-void frmMain::ActivatePageWindow(const QUrl &origin)
-{
-    for (frmBrowser *browser : BrowserWindows()) {
-        const QUrl page(browser->brwWebBrowser->LocationURL());
-        if (page.scheme() == origin.scheme() && page.host() == origin.host() && page.port() == origin.port()) {
-            if (browser->subWindow()->isMinimized())
-                browser->subWindow()->showNormal();
-            m_mdiArea->setActiveSubWindow(browser->subWindow());
-            if (isMinimized())
-                showNormal();
-            raise();
-            activateWindow();
-            return;
-        }
-    }
-}
 
 void frmMain::CreateMenus()
 {
@@ -345,7 +283,7 @@ void frmMain::mnuWindow_AboutToShow()
 
 void frmMain::Load(const QString &firstAddress)
 {
-    RestorePlacement();
+    m_placement->RestorePlacement();
     // The last run's windows come back first; an address from the command line then opens
     // beside them.
     if (!m_sessions->Restore())
@@ -364,51 +302,6 @@ void frmMain::OpenHandedOver(const QStringList &addresses)
     activateWindow();
 }
 
-void frmMain::RestorePlacement()
-{
-    // The place is applied as stored, also off the screen; a place that no window system can
-    // represent (a damaged store) takes the default instead. The size is bounded by the desktop,
-    // as the system itself bounds a window's size, so that a damaged store cannot ask for an
-    // absurd window.
-    const Placement::Values v = Placement::Read();
-    const Placement::Values defaults;
-    const QSize desktop = screen()->virtualSize();
-    const auto coordinate = [](float twips, float fallback) {
-        const int px = Twips::toPixels(twips);
-        return px >= -32768 && px <= 32767 ? px : Twips::toPixels(fallback);
-    };
-    const auto length = [](float twips, int most) { return qBound(0, Twips::toPixels(twips), most); };
-    move(coordinate(v.left, defaults.left), coordinate(v.top, defaults.top));
-    m_pendingOuterSize = QSize(length(v.width, desktop.width()), length(v.height, desktop.height()));
-    resize(m_pendingOuterSize);
-    ApplyOuterSize();
-}
-
-void frmMain::ApplyOuterSize()
-{
-    // The stored size is the outer size, frame included. The frame that a window manager puts
-    // around the window is known only once the window is on the screen; until then the size
-    // is applied to the inside, and corrected once, so that a close and a reopen keep the size.
-    if (m_pendingOuterSize.isEmpty() || !isVisible())
-        return;
-    if (isMaximized() || isFullScreen()) {
-        m_pendingOuterSize = QSize();
-        return;
-    }
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isNull())
-        return;
-    const QSize outer = m_pendingOuterSize;
-    m_pendingOuterSize = QSize();
-    resize(outer - frame);
-    // Child windows were first sized for the larger inside; keep them within the workspace.
-    const QSize room = m_mdiArea->viewport()->size();
-    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
-        if (!sub->isMaximized() && !sub->isMinimized())
-            sub->resize(sub->size().boundedTo(room));
-    }
-}
-
 bool frmMain::event(QEvent *event)
 {
     // The edit items act on the address box. While a page has the focus, Ctrl+X, Ctrl+C and
@@ -425,22 +318,12 @@ bool frmMain::event(QEvent *event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-        ApplyOuterSize();
+        m_placement->ApplyOuterSize();
         break;
     default:
         break;
     }
     return handled;
-}
-
-void frmMain::SavePlacement(const QRect &outer)
-{
-    Placement::Values v;
-    v.left = static_cast<float>(Twips::fromPixels(outer.x()));
-    v.top = static_cast<float>(Twips::fromPixels(outer.y()));
-    v.width = static_cast<float>(Twips::fromPixels(outer.width()));
-    v.height = static_cast<float>(Twips::fromPixels(outer.height()));
-    Placement::Write(v);
 }
 
 QMdiSubWindow *frmMain::AddChild(QWidget *child)
@@ -498,7 +381,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_sessions->Finish();
     m_mdiArea->closeAllSubWindows();
     if (!keepStored)
-        SavePlacement(outer);
+        FramePlacement::SavePlacement(outer);
     // exit, not quit: quit would ask every other window first, and one of them could refuse.
     QCoreApplication::exit(0);
 }
