@@ -137,17 +137,18 @@ void frmMain::CreateMenus()
     item(mnuFile, "mnuFileOpen", QStringLiteral("開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O),
          [c] { c->OpenAddress(); });
     addSeparator(mnuFile, "mnuFileBar1");
-    item(mnuFile, "mnuFileExit", QStringLiteral("終了(&X)"), QKeySequence(), [c] { c->Exit(); });
-    addSeparator(mnuFile, "mnuFileBar2");
     windowCommand(mnuFile, "mnuFilePrint", QStringLiteral("印刷(&P)..."), KeyCommand::Print);
     item(mnuFile, "mnuFileSavePdf", QStringLiteral("PDFとして保存(&D)..."), QKeySequence(), [c] { c->SaveAsPdf(); });
-    addSeparator(mnuFile, "mnuFileBar3");
+    addSeparator(mnuFile, "mnuFileBar2");
     item(mnuFile, "mnuFileNewPrivate", QStringLiteral("新規プライベートウィンドウ(&W)"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [c] { c->NewPrivateWindow(); });
     // The window's key opens a private window from a private one; the entry an ordinary one.
     item(mnuFile, "mnuFileNewHome", QStringLiteral("ホーム ページを新しいウィンドウで開く(&H)"),
          MenuShortcut(KeyCommand::NewHomeWindow), [c] { c->NewHomeWindow(); });
     item(mnuFile, "mnuFileDownloads", QStringLiteral("ダウンロード一覧(&L)..."), QKeySequence(), [c] { c->Downloads(); });
+    // 終了 closes the menu: entries added to it go above this separator.
+    addSeparator(mnuFile, "mnuFileBar3");
+    item(mnuFile, "mnuFileExit", QStringLiteral("終了(&X)"), QKeySequence(), [c] { c->Exit(); });
 
     QMenu *mnuEdit = addMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
     item(mnuEdit, "mnuEditCut", QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
@@ -157,8 +158,7 @@ void frmMain::CreateMenus()
     item(mnuEdit, "mnuEditPaste", QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
          [c] { c->Paste(); });
     addSeparator(mnuEdit, "mnuLine");
-    // This caption has no access key: "(O)" is plain text.
-    item(mnuEdit, "mnuOption", QStringLiteral("インターネットオプション(O)..."), QKeySequence(),
+    item(mnuEdit, "mnuOption", QStringLiteral("インターネットオプション(&O)..."), QKeySequence(),
          [c] { c->InternetOptions(); });
 
     QMenu *mnuView = addMenu(bar, "mnuView", QStringLiteral("表示(&V)"));
