@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -57,14 +58,6 @@ bool pageHasFocus()
             return true;
     }
     return false;
-}
-
-bool isEditKey(const QKeyEvent *key)
-{
-    const QKeyCombination combination = key->keyCombination();
-    return combination == QKeyCombination(Qt::ControlModifier, Qt::Key_X)
-        || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_C)
-        || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_V);
 }
 
 // A caption as a menu text: an ampersand in it is a character, not an access key.
@@ -151,12 +144,12 @@ void frmMain::CreateMenus()
     item(mnuFile, "mnuFileExit", QStringLiteral("終了(&X)"), QKeySequence(), [c] { c->Exit(); });
 
     QMenu *mnuEdit = addMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
-    item(mnuEdit, "mnuEditCut", QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
-         [c] { c->Cut(); });
-    item(mnuEdit, "mnuEditCopy", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
-         [c] { c->Copy(); });
-    item(mnuEdit, "mnuEditPaste", QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
-         [c] { c->Paste(); });
+    m_editItems << item(mnuEdit, "mnuEditCut", QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                        [c] { c->Cut(); });
+    m_editItems << item(mnuEdit, "mnuEditCopy", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                        [c] { c->Copy(); });
+    m_editItems << item(mnuEdit, "mnuEditPaste", QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                        [c] { c->Paste(); });
     addSeparator(mnuEdit, "mnuLine");
     item(mnuEdit, "mnuOption", QStringLiteral("インターネットオプション(&O)..."), QKeySequence(),
          [c] { c->InternetOptions(); });
@@ -302,13 +295,20 @@ void frmMain::OpenHandedOver(const QStringList &addresses)
     activateWindow();
 }
 
+bool frmMain::IsEditKey(const QKeyEvent &key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    return std::any_of(m_editItems.cbegin(), m_editItems.cend(),
+                       [&pressed](const QAction *edit) { return edit->shortcut() == pressed; });
+}
+
 bool frmMain::event(QEvent *event)
 {
     // The edit items act on the address box. While a page has the focus, Ctrl+X, Ctrl+C and
     // Ctrl+V are left to the page's own editing (copying selected page text, pasting into a
     // form field); the override reaches the frame only when nothing below took the key.
     if (event->type() == QEvent::ShortcutOverride && pageHasFocus()
-        && isEditKey(static_cast<QKeyEvent *>(event))) {
+        && IsEditKey(*static_cast<QKeyEvent *>(event))) {
         event->accept();
         return true;
     }

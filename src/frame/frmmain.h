@@ -9,6 +9,7 @@
 
 class FrameCommands;
 class FramePlacement;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -55,6 +56,8 @@ private:
     void CreateMenus();
     void CreateToolbar();
     void mnuWindow_AboutToShow();
+    // Whether a key is the shortcut of 切り取り, ｺﾋﾟｰ or 貼り付け.
+    bool IsEditKey(const QKeyEvent &key) const;
     void PlaceNewChild(QMdiSubWindow *sub);
 
     QMdiArea *m_mdiArea;
@@ -64,6 +67,7 @@ private:
     QMenu *m_mnuWindow = nullptr;
     QAction *m_mnuWindowBar = nullptr; // separator between the window list and the items after it
     QList<QAction *> m_windowList;
+    QList<QAction *> m_editItems; // 切り取り, ｺﾋﾟｰ, 貼り付け
     // Where the last new child window was placed; the next goes one cascade step further.
     std::optional<QPoint> m_lastPlaced;
     // Runs once the pages have settled: restarted by every finished load of any window.
