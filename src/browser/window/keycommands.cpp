@@ -58,10 +58,12 @@ Qt::KeyboardModifiers modifiersOf(int shift)
 
 const std::vector<KeyCommandRow> &KeyCommands()
 {
+    // A new command is one row (and its name in KeyCommand), on keys no other row takes.
     static const std::vector<KeyCommandRow> table = {
         {KeyCommand::FocusAddress, {{kAlt, kVkD}, {kCtrl, kVkL}}, [](frmBrowser &w, int, int) { w.FocusAddress(); }},
         {KeyCommand::Close, {{kCtrl, kVkW}}, [](frmBrowser &w, int, int) { w.CloseWindow(); }},
-        {KeyCommand::Refresh, {{kCtrl, kVkR}, {0, kVkF5}}, [](frmBrowser &w, int, int) { w.brwWebBrowser->Refresh2(); }},
+        {KeyCommand::Refresh, {{kCtrl, kVkR}, {0, kVkF5}},
+         [](frmBrowser &w, int, int) { w.brwWebBrowser->Refresh2(); }},
         {KeyCommand::Home, {{kAlt, kVkHome}}, [](frmBrowser &w, int, int) { w.brwWebBrowser->GoHome(); }},
         {KeyCommand::Search, {{kCtrl, kVkE}}, [](frmBrowser &w, int, int) { w.brwWebBrowser->GoSearch(); }},
         {KeyCommand::Forward, {{kAlt, kVkRight}}, [](frmBrowser &w, int, int) { w.brwWebBrowser->GoForward(); }},
@@ -70,7 +72,9 @@ const std::vector<KeyCommandRow> &KeyCommands()
         {KeyCommand::RegisteredPage,
          {{kCtrl, kVk0, kVk9}, {kCtrl | kShift, kVk0, kVk9}, {kCtrl, kVkNumpad0, kVkNumpad9},
           {kCtrl | kShift, kVkNumpad0, kVkNumpad9}},
-         [](frmBrowser &w, int keyCode, int shift) { emit w.RegisteredPageRequested(registeredPageNumber(keyCode, shift)); }},
+         [](frmBrowser &w, int keyCode, int shift) {
+             emit w.RegisteredPageRequested(registeredPageNumber(keyCode, shift));
+         }},
         // Keys every browser has; none of them takes a key of the rows above.
         {KeyCommand::Find, {{kCtrl, kVkF}}, [](frmBrowser &w, int, int) { w.OpenFindBar(); }},
         {KeyCommand::FindNext, {{0, kVkF3}}, [](frmBrowser &w, int, int) { w.FindInPage(false); }},
