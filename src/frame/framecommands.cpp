@@ -88,12 +88,6 @@ void FrameCommands::Exit()
     m_frame.close();
 }
 
-void FrameCommands::Print()
-{
-    if (frmBrowser *b = m_frame.ActiveBrowser())
-        PagePrinter::Print(b);
-}
-
 void FrameCommands::SaveAsPdf()
 {
     if (frmBrowser *b = m_frame.ActiveBrowser())
@@ -154,18 +148,6 @@ void FrameCommands::ResetZoom()
 {
     if (WebView *view = viewOf(m_frame.ActiveBrowser()))
         view->SetZoomFactor(1.0);
-}
-
-void FrameCommands::PageSource()
-{
-    if (frmBrowser *b = m_frame.ActiveBrowser())
-        b->ShowPageSource();
-}
-
-void FrameCommands::DevTools()
-{
-    if (WebView *view = viewOf(m_frame.ActiveBrowser()))
-        view->ShowDevTools();
 }
 
 void FrameCommands::FullScreen()

@@ -15,7 +15,6 @@ public:
     void NewBlank();      // toolbar 新規作成
     void OpenAddress();   // 開く: asks for an address
     void Exit();
-    void Print();     // the active page through the print dialog
     void SaveAsPdf(); // the active page as a PDF file
     void NewPrivateWindow(); // a private window at the home page
     void NewHomeWindow(); // a new window at the home page
@@ -29,8 +28,6 @@ public:
     void ToolbarOnOff();
     void PageList();
     void ResetZoom(); // the active window back to 100 %
-    void PageSource(); // the active page's source in a new window
-    void DevTools();   // the active page's developer tools
     void FullScreen(); // the frame full screen and back
     // 一括操作; the index of the menu item is passed along and not used
     void AllRefresh(int index);

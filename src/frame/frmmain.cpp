@@ -1,19 +1,18 @@
 #include "frame/frmmain.h"
 
-#include "browser/engine/desktopnotifier.h"
 #include "browser/window/frmbrowser.h"
+#include "browser/window/keycommands.h"
 #include "browser/webview.h"
 #include "frame/addressbatches.h"
 #include "frame/framecommands.h"
 #include "frame/launcher.h"
-#include "frame/notificationbox.h"
-#include "frame/placement.h"
+#include "frame/notificationboxes.h"
+#include "frame/frameplacement.h"
 #include "frame/sessionkeeper.h"
 #include "frame/windowarranger.h"
 #include "platform/fontpages.h"
 #include "platform/resourceicon.h"
 #include "platform/toolbarextension.h"
-#include "platform/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,6 +26,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -61,14 +61,6 @@ bool pageHasFocus()
     return false;
 }
 
-bool isEditKey(const QKeyEvent *key)
-{
-    const QKeyCombination combination = key->keyCombination();
-    return combination == QKeyCombination(Qt::ControlModifier, Qt::Key_X)
-        || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_C)
-        || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_V);
-}
-
 // A caption as a menu text: an ampersand in it is a character, not an access key.
 QString menuText(const QString &caption)
 {
@@ -80,7 +72,8 @@ QString menuText(const QString &caption)
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_sessions(new SessionKeeper(m_mdiArea, this)),
-      m_commands(new FrameCommands(*this)), m_fontPagesTimer(new QTimer(this))
+      m_commands(new FrameCommands(*this)), m_placement(new FramePlacement(this, m_mdiArea)),
+      m_fontPagesTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" - Quorvel - "));
@@ -90,7 +83,7 @@ frmMain::frmMain(QWidget *parent)
     setCentralWidget(m_mdiArea);
     CreateMenus();
     CreateToolbar();
-    ConnectNotifications();
+    new NotificationBoxes(m_mdiArea);
     // The interface's Japanese font leaves megabytes of its file mapped that no glyph needs;
     // once pages have stopped loading for a while the drawn glyphs are cached and the file's
     // pages can go (they come back from the page cache if a glyph is needed again).
@@ -100,67 +93,6 @@ frmMain::frmMain(QWidget *parent)
 }
 
 frmMain::~frmMain() = default;
-
-void frmMain::ConnectNotifications()
-{
-    DesktopNotifier *notifier = DesktopNotifier::instance();
-    connect(notifier, &DesktopNotifier::ShowInFrame, this, &frmMain::ShowNotificationBox);
-    connect(notifier, &DesktopNotifier::ActivateRequested, this, &frmMain::ActivatePageWindow);
-    connect(notifier, &DesktopNotifier::Gone, this, [this](int id) {
-        for (NotificationBox *box : m_mdiArea->findChildren<NotificationBox *>()) {
-            // Gone may come from the box's own click, still inside its event handler: the box
-            // goes once that has returned.
-            if (box->property("notificationId").toInt() == id) {
-                box->hide();
-                box->deleteLater();
-            }
-        }
-        PlaceNotificationBoxes();
-    });
-}
-
-void frmMain::ShowNotificationBox(int id, const QString &site, const QString &title, const QString &message)
-{
-    auto *box = new NotificationBox(site, title, message, m_mdiArea);
-    box->setProperty("notificationId", id);
-    connect(box, &NotificationBox::Clicked, this, [id] { DesktopNotifier::instance()->Click(id); });
-    connect(box, &NotificationBox::Dismissed, this, [id] { DesktopNotifier::instance()->Dismiss(id); });
-    box->show();
-    box->raise();
-    PlaceNotificationBoxes();
-}
-
-void frmMain::PlaceNotificationBoxes()
-{
-    // Newest at the bottom right, the older ones above it.
-    const int margin = 8;
-    int bottom = m_mdiArea->height() - margin;
-    const QList<NotificationBox *> boxes = m_mdiArea->findChildren<NotificationBox *>(Qt::FindDirectChildrenOnly);
-    for (auto it = boxes.crbegin(); it != boxes.crend(); ++it) {
-        NotificationBox *box = *it;
-        if (box->isHidden())
-            continue;
-        box->move(m_mdiArea->width() - box->width() - margin, bottom - box->height());
-        bottom -= box->height() + margin;
-    }
-}
-
-void frmMain::ActivatePageWindow(const QUrl &origin)
-{
-    for (frmBrowser *browser : BrowserWindows()) {
-        const QUrl page(browser->brwWebBrowser->LocationURL());
-        if (page.scheme() == origin.scheme() && page.host() == origin.host() && page.port() == origin.port()) {
-            if (browser->subWindow()->isMinimized())
-                browser->subWindow()->showNormal();
-            m_mdiArea->setActiveSubWindow(browser->subWindow());
-            if (isMinimized())
-                showNormal();
-            raise();
-            activateWindow();
-            return;
-        }
-    }
-}
 
 void frmMain::CreateMenus()
 {
@@ -175,6 +107,14 @@ void frmMain::CreateMenus()
         if (command)
             connect(action, &QAction::triggered, this, std::move(command));
         return action;
+    };
+    // An entry for a command of the browser window's key table: under the window's key, run on
+    // the active window.
+    auto windowCommand = [this, &item](QMenu *menu, const char *name, const QString &caption, KeyCommand command) {
+        return item(menu, name, caption, MenuShortcut(command), [this, command] {
+            if (frmBrowser *b = ActiveBrowser())
+                RunKeyCommand(*b, command);
+        });
     };
     // A member of an indexed group: the command receives the item's index.
     auto indexed = [&item](QMenu *menu, const char *name, const QString &caption, int index,
@@ -191,28 +131,28 @@ void frmMain::CreateMenus()
     item(mnuFile, "mnuFileOpen", QStringLiteral("開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O),
          [c] { c->OpenAddress(); });
     addSeparator(mnuFile, "mnuFileBar1");
-    item(mnuFile, "mnuFileExit", QStringLiteral("終了(&X)"), QKeySequence(), [c] { c->Exit(); });
-    addSeparator(mnuFile, "mnuFileBar2");
-    item(mnuFile, "mnuFilePrint", QStringLiteral("印刷(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P),
-         [c] { c->Print(); });
+    windowCommand(mnuFile, "mnuFilePrint", QStringLiteral("印刷(&P)..."), KeyCommand::Print);
     item(mnuFile, "mnuFileSavePdf", QStringLiteral("PDFとして保存(&D)..."), QKeySequence(), [c] { c->SaveAsPdf(); });
-    addSeparator(mnuFile, "mnuFileBar3");
+    addSeparator(mnuFile, "mnuFileBar2");
     item(mnuFile, "mnuFileNewPrivate", QStringLiteral("新規プライベートウィンドウ(&W)"),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), [c] { c->NewPrivateWindow(); });
+    // The window's key opens a private window from a private one; the entry an ordinary one.
     item(mnuFile, "mnuFileNewHome", QStringLiteral("ホーム ページを新しいウィンドウで開く(&H)"),
-         QKeySequence(Qt::CTRL | Qt::Key_T), [c] { c->NewHomeWindow(); });
+         MenuShortcut(KeyCommand::NewHomeWindow), [c] { c->NewHomeWindow(); });
     item(mnuFile, "mnuFileDownloads", QStringLiteral("ダウンロード一覧(&L)..."), QKeySequence(), [c] { c->Downloads(); });
+    // 終了 closes the menu: entries added to it go above this separator.
+    addSeparator(mnuFile, "mnuFileBar3");
+    item(mnuFile, "mnuFileExit", QStringLiteral("終了(&X)"), QKeySequence(), [c] { c->Exit(); });
 
     QMenu *mnuEdit = addMenu(bar, "mnuEdit", QStringLiteral("編集(&E)"));
-    item(mnuEdit, "mnuEditCut", QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
-         [c] { c->Cut(); });
-    item(mnuEdit, "mnuEditCopy", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
-         [c] { c->Copy(); });
-    item(mnuEdit, "mnuEditPaste", QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
-         [c] { c->Paste(); });
+    m_editItems << item(mnuEdit, "mnuEditCut", QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                        [c] { c->Cut(); });
+    m_editItems << item(mnuEdit, "mnuEditCopy", QStringLiteral("ｺﾋﾟｰ(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                        [c] { c->Copy(); });
+    m_editItems << item(mnuEdit, "mnuEditPaste", QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                        [c] { c->Paste(); });
     addSeparator(mnuEdit, "mnuLine");
-    // This caption has no access key: "(O)" is plain text.
-    item(mnuEdit, "mnuOption", QStringLiteral("インターネットオプション(O)..."), QKeySequence(),
+    item(mnuEdit, "mnuOption", QStringLiteral("インターネットオプション(&O)..."), QKeySequence(),
          [c] { c->InternetOptions(); });
 
     QMenu *mnuView = addMenu(bar, "mnuView", QStringLiteral("表示(&V)"));
@@ -226,16 +166,16 @@ void frmMain::CreateMenus()
         check->setChecked(true);
     }
     addSeparator(mnuView, "mnuViewBar0");
-    item(mnuView, "mnuViewOptions", QStringLiteral("登録HPリスト(&O)..."),
-         QKeySequence(Qt::CTRL | Qt::Key_B), [c] { c->PageList(); });
+    // Under the window's capturing key, which wins while a browser window has the focus; the
+    // entry itself opens the editor without capturing.
+    item(mnuView, "mnuViewOptions", QStringLiteral("登録HPリスト(&O)..."), MenuShortcut(KeyCommand::CapturePage),
+         [c] { c->PageList(); });
     addSeparator(mnuView, "mnuViewBar1");
     item(mnuView, "mnuViewZoomReset", QStringLiteral("拡大率のリセット(&Z)"), QKeySequence(),
          [c] { c->ResetZoom(); });
     addSeparator(mnuView, "mnuViewBar2");
-    item(mnuView, "mnuViewSource", QStringLiteral("ページのソース(&S)"), QKeySequence(Qt::CTRL | Qt::Key_U),
-         [c] { c->PageSource(); });
-    item(mnuView, "mnuViewDevTools", QStringLiteral("開発者ツール(&D)"), QKeySequence(Qt::Key_F12),
-         [c] { c->DevTools(); });
+    windowCommand(mnuView, "mnuViewSource", QStringLiteral("ページのソース(&S)"), KeyCommand::PageSource);
+    windowCommand(mnuView, "mnuViewDevTools", QStringLiteral("開発者ツール(&D)"), KeyCommand::DevTools);
     mnuViewFullScreen = item(mnuView, "mnuViewFullScreen", QStringLiteral("全画面表示(&F)"),
                              QKeySequence(Qt::Key_F11), [c] { c->FullScreen(); });
     mnuViewFullScreen->setCheckable(true);
@@ -337,7 +277,7 @@ void frmMain::mnuWindow_AboutToShow()
 
 void frmMain::Load(const QString &firstAddress)
 {
-    RestorePlacement();
+    m_placement->RestorePlacement();
     // The last run's windows come back first; an address from the command line then opens
     // beside them.
     if (!m_sessions->Restore())
@@ -357,49 +297,11 @@ void frmMain::OpenHandedOver(const QStringList &addresses)
         AddressBatches::Open(addresses, this);
 }
 
-void frmMain::RestorePlacement()
+bool frmMain::IsEditKey(const QKeyEvent &key) const
 {
-    // The place is applied as stored, also off the screen; a place that no window system can
-    // represent (a damaged store) takes the default instead. The size is bounded by the desktop,
-    // as the system itself bounds a window's size, so that a damaged store cannot ask for an
-    // absurd window.
-    const Placement::Values v = Placement::Read();
-    const Placement::Values defaults;
-    const QSize desktop = screen()->virtualSize();
-    const auto coordinate = [](float twips, float fallback) {
-        const int px = Twips::toPixels(twips);
-        return px >= -32768 && px <= 32767 ? px : Twips::toPixels(fallback);
-    };
-    const auto length = [](float twips, int most) { return qBound(0, Twips::toPixels(twips), most); };
-    move(coordinate(v.left, defaults.left), coordinate(v.top, defaults.top));
-    m_pendingOuterSize = QSize(length(v.width, desktop.width()), length(v.height, desktop.height()));
-    resize(m_pendingOuterSize);
-    ApplyOuterSize();
-}
-
-void frmMain::ApplyOuterSize()
-{
-    // The stored size is the outer size, frame included. The frame that a window manager puts
-    // around the window is known only once the window is on the screen; until then the size
-    // is applied to the inside, and corrected once, so that a close and a reopen keep the size.
-    if (m_pendingOuterSize.isEmpty() || !isVisible())
-        return;
-    if (isMaximized() || isFullScreen()) {
-        m_pendingOuterSize = QSize();
-        return;
-    }
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame.isNull())
-        return;
-    const QSize outer = m_pendingOuterSize;
-    m_pendingOuterSize = QSize();
-    resize(outer - frame);
-    // Child windows were first sized for the larger inside; keep them within the workspace.
-    const QSize room = m_mdiArea->viewport()->size();
-    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
-        if (!sub->isMaximized() && !sub->isMinimized())
-            sub->resize(sub->size().boundedTo(room));
-    }
+    const QKeySequence pressed(key.keyCombination());
+    return std::any_of(m_editItems.cbegin(), m_editItems.cend(),
+                       [&pressed](const QAction *edit) { return edit->shortcut() == pressed; });
 }
 
 bool frmMain::event(QEvent *event)
@@ -408,7 +310,7 @@ bool frmMain::event(QEvent *event)
     // Ctrl+V are left to the page's own editing (copying selected page text, pasting into a
     // form field); the override reaches the frame only when nothing below took the key.
     if (event->type() == QEvent::ShortcutOverride && pageHasFocus()
-        && isEditKey(static_cast<QKeyEvent *>(event))) {
+        && IsEditKey(*static_cast<QKeyEvent *>(event))) {
         event->accept();
         return true;
     }
@@ -418,22 +320,12 @@ bool frmMain::event(QEvent *event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-        ApplyOuterSize();
+        m_placement->ApplyOuterSize();
         break;
     default:
         break;
     }
     return handled;
-}
-
-void frmMain::SavePlacement(const QRect &outer)
-{
-    Placement::Values v;
-    v.left = static_cast<float>(Twips::fromPixels(outer.x()));
-    v.top = static_cast<float>(Twips::fromPixels(outer.y()));
-    v.width = static_cast<float>(Twips::fromPixels(outer.width()));
-    v.height = static_cast<float>(Twips::fromPixels(outer.height()));
-    Placement::Write(v);
 }
 
 QMdiSubWindow *frmMain::AddChild(QWidget *child)
@@ -491,7 +383,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     m_sessions->Finish();
     m_mdiArea->closeAllSubWindows();
     if (!keepStored)
-        SavePlacement(outer);
+        FramePlacement::SavePlacement(outer);
     // exit, not quit: quit would ask every other window first, and one of them could refuse.
     QCoreApplication::exit(0);
 }

@@ -4,11 +4,12 @@
 
 #include <QMainWindow>
 #include <QPoint>
-#include <QSize>
 #include <memory>
 #include <optional>
 
 class FrameCommands;
+class FramePlacement;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -54,26 +55,19 @@ protected:
 private:
     void CreateMenus();
     void CreateToolbar();
-    // Pages' notifications: boxes in the frame where the desktop shows none, and the page's
-    // window brought to the front on a click.
-    void ConnectNotifications();
-    void ShowNotificationBox(int id, const QString &site, const QString &title, const QString &message);
-    void PlaceNotificationBoxes();
-    void ActivatePageWindow(const QUrl &origin);
     void mnuWindow_AboutToShow();
-    void RestorePlacement();
-    void SavePlacement(const QRect &outer);
-    void ApplyOuterSize();
+    // Whether a key is the shortcut of 切り取り, ｺﾋﾟｰ or 貼り付け.
+    bool IsEditKey(const QKeyEvent &key) const;
     void PlaceNewChild(QMdiSubWindow *sub);
 
     QMdiArea *m_mdiArea;
     SessionKeeper *m_sessions;
     std::unique_ptr<FrameCommands> m_commands;
+    std::unique_ptr<FramePlacement> m_placement;
     QMenu *m_mnuWindow = nullptr;
     QAction *m_mnuWindowBar = nullptr; // separator between the window list and the items after it
     QList<QAction *> m_windowList;
-    // The stored outer size, until the window manager's frame around the window is known.
-    QSize m_pendingOuterSize;
+    QList<QAction *> m_editItems; // 切り取り, ｺﾋﾟｰ, 貼り付け
     // Where the last new child window was placed; the next goes one cascade step further.
     std::optional<QPoint> m_lastPlaced;
     // Runs once the pages have settled: restarted by every finished load of any window.

@@ -8,6 +8,8 @@
 #include "app/basquorvel.h"
 #include "browser/window/findbar.h"
 #include "browser/window/frmbrowser.h"
+#include "browser/window/keycommands.h"
+#include "browser/window/keypreview.h"
 #include "browser/internetsettings.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"
@@ -55,6 +57,9 @@ private slots:
     void keyTable_data();
     void keyTable();
     void windowCommandsWinOverMenuShortcuts();
+    void eachKeyIsOneCommand();
+    void menuShortcutRunsItsCommand_data();
+    void menuShortcutRunsItsCommand();
     void escStopsOnlyALoadingPage_data();
     void escStopsOnlyALoadingPage();
 
@@ -239,6 +244,52 @@ void tst_BrowserKeys::windowCommandsWinOverMenuShortcuts()
     QTest::keyClick(m_window->cboAddress, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(otherTriggered.count(), 1);
     QCOMPARE(web->calls, QStringList{"Refresh2"});
+}
+
+void tst_BrowserKeys::eachKeyIsOneCommand()
+{
+    // A key in two rows would only ever run the first of them.
+    for (int shift = 0; shift < 16; ++shift) {
+        for (int keyCode = 0; keyCode < 256; ++keyCode) {
+            int rows = 0;
+            for (const KeyCommandRow &row : KeyCommands()) {
+                for (const CommandKeys &keys : row.keys)
+                    rows += keys.shift == shift && keyCode >= keys.first && keyCode <= keys.last;
+            }
+            QVERIFY2(rows <= 1, qPrintable(QStringLiteral("key %1, shift %2").arg(keyCode).arg(shift)));
+        }
+    }
+}
+
+void tst_BrowserKeys::menuShortcutRunsItsCommand_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("shortcut");
+    QTest::newRow("Print") << int(KeyCommand::Print) << "Ctrl+P";
+    QTest::newRow("NewHomeWindow") << int(KeyCommand::NewHomeWindow) << "Ctrl+T";
+    QTest::newRow("PageSource") << int(KeyCommand::PageSource) << "Ctrl+U";
+    QTest::newRow("DevTools") << int(KeyCommand::DevTools) << "F12";
+    QTest::newRow("CapturePage") << int(KeyCommand::CapturePage) << "Ctrl+B";
+    QTest::newRow("FocusAddress") << int(KeyCommand::FocusAddress) << "Alt+D";
+    QTest::newRow("Home") << int(KeyCommand::Home) << "Alt+Home";
+    QTest::newRow("ZoomIn") << int(KeyCommand::ZoomIn) << "Ctrl++";
+    QTest::newRow("ZoomOut") << int(KeyCommand::ZoomOut) << "Ctrl+-";
+    QTest::newRow("FindPrevious") << int(KeyCommand::FindPrevious) << "Shift+F3";
+    QTest::newRow("Stop") << int(KeyCommand::Stop) << "Esc";
+}
+
+// The shortcut a menu entry shows for a window command is a key that runs that command.
+void tst_BrowserKeys::menuShortcutRunsItsCommand()
+{
+    QFETCH(int, command);
+    QFETCH(QString, shortcut);
+    const QKeySequence sequence = MenuShortcut(KeyCommand(command));
+    QCOMPARE(sequence.toString(), shortcut);
+    const QKeyCombination key = sequence[0];
+    const QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    const KeyCommandRow *row = keyCommand(KeyPreview::VirtualKeyCode(press), KeyPreview::ShiftState(press));
+    QVERIFY(row);
+    QCOMPARE(int(row->command), command);
 }
 
 void tst_BrowserKeys::escStopsOnlyALoadingPage_data()

@@ -65,6 +65,8 @@ private slots:
     void editCommandsOnAddressBox_data();
     void editCommandsOnAddressBox();
     void editCommandsUseActiveWindowOnly();
+    void windowKeyEntriesActOnActiveWindow_data();
+    void windowKeyEntriesActOnActiveWindow();
     void exitClosesFrame();
     void allCloseClosesBrowsersLastFirst();
     void allRefreshAndStopReachEveryWindow_data();
@@ -165,6 +167,8 @@ void tst_FrameCommands::withoutWindowNothingHappens_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("button");
     QTest::newRow("menu 新規作成") << "mnuFileNew" << -1 << "";
+    QTest::newRow("menu ページのソース") << "mnuViewSource" << -1 << "";
+    QTest::newRow("menu 開発者ツール") << "mnuViewDevTools" << -1 << "";
     QTest::newRow("menu 切り取り") << "mnuEditCut" << -1 << "";
     QTest::newRow("menu ｺﾋﾟｰ") << "mnuEditCopy" << -1 << "";
     QTest::newRow("menu 貼り付け") << "mnuEditPaste" << -1 << "";
@@ -344,6 +348,35 @@ void tst_FrameCommands::editCommandsUseActiveWindowOnly()
     QCOMPARE(second->cboAddress->currentText(), QStringLiteral("http://second.test/"));
     click(QStringLiteral("貼り付け"));
     QCOMPARE(first->cboAddress->currentText(), QStringLiteral("http://first.test/"));
+}
+
+void tst_FrameCommands::windowKeyEntriesActOnActiveWindow_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QString>("opened"); // the new window's address, or "" for none
+    QTest::addColumn<QString>("call");   // the active web view's call, or ""
+    QTest::newRow("ページのソース") << "mnuViewSource" << "view-source:http://b.test/" << "";
+    QTest::newRow("開発者ツール") << "mnuViewDevTools" << "" << "ShowDevTools";
+}
+
+// The entries that share their key with a browser window's command run that command on the
+// active window, and on no other.
+void tst_FrameCommands::windowKeyEntriesActOnActiveWindow()
+{
+    QFETCH(QString, menuItem);
+    QFETCH(QString, opened);
+    QFETCH(QString, call);
+    frmBrowser *other = open(QStringLiteral("http://a.test/"));
+    frmBrowser *active = open(QStringLiteral("http://b.test/"));
+    frame()->mdiArea()->setActiveSubWindow(active->subWindow());
+    FakeWebView::Of(other)->calls.clear();
+    FakeWebView::Of(active)->calls.clear();
+    choose(menuItem.toLatin1().constData());
+    QCOMPARE(FakeWebView::Of(other)->calls, QStringList());
+    QCOMPARE(FakeWebView::Of(active)->calls, call.isEmpty() ? QStringList() : QStringList{call});
+    QCOMPARE(windows().size(), opened.isEmpty() ? 2 : 3);
+    if (!opened.isEmpty())
+        QCOMPARE(windows().last()->StartingAddress, opened);
 }
 
 void tst_FrameCommands::exitClosesFrame()

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QToolBar>
 
 class tst_FrmMain : public QObject {
@@ -23,6 +24,9 @@ private slots:
     void menuBarInDisplayOrder();
     void menuItems_data();
     void menuItems();
+    void accessKeysAreUniquePerMenu();
+    void accessKeyOpensInternetOptions();
+    void closingEntryIsLast();
     void toolbarEntries();
     void toolbarImagesAre16Pixels();
     void windowListFollowsChildren();
@@ -112,15 +116,16 @@ void tst_FrmMain::menuItems_data()
     QTest::addColumn<QStringList>("items");
     QTest::newRow("ﾌｧｲﾙ") << "mnuFile"
                          << QStringList{"mnuFileNew|新規作成(&N)|Ctrl+N|", "mnuFileOpen|開く(&O)...|Ctrl+O|",
-                                        "mnuFileBar1|-||", "mnuFileExit|終了(&X)||", "mnuFileBar2|-||",
-                                        "mnuFilePrint|印刷(&P)...|Ctrl+P|", "mnuFileSavePdf|PDFとして保存(&D)...||",
-                                        "mnuFileBar3|-||", "mnuFileNewPrivate|新規プライベートウィンドウ(&W)|Ctrl+Shift+N|",
+                                        "mnuFileBar1|-||", "mnuFilePrint|印刷(&P)...|Ctrl+P|",
+                                        "mnuFileSavePdf|PDFとして保存(&D)...||", "mnuFileBar2|-||",
+                                        "mnuFileNewPrivate|新規プライベートウィンドウ(&W)|Ctrl+Shift+N|",
                                         "mnuFileNewHome|ホーム ページを新しいウィンドウで開く(&H)|Ctrl+T|",
-                                        "mnuFileDownloads|ダウンロード一覧(&L)...||"};
+                                        "mnuFileDownloads|ダウンロード一覧(&L)...||", "mnuFileBar3|-||",
+                                        "mnuFileExit|終了(&X)||"};
     QTest::newRow("編集") << "mnuEdit"
                         << QStringList{"mnuEditCut|切り取り(&T)|Ctrl+X|", "mnuEditCopy|ｺﾋﾟｰ(&C)|Ctrl+C|",
                                        "mnuEditPaste|貼り付け(&P)|Ctrl+V|", "mnuLine|-||",
-                                       "mnuOption|インターネットオプション(O)...||"};
+                                       "mnuOption|インターネットオプション(&O)...||"};
     QTest::newRow("表示") << "mnuView"
                         << QStringList{"mnuViewToolbar|ﾂｰﾙ ﾊﾞｰ(&T)||checked",
                                        "mnuViewStatusBar|ｽﾃｰﾀｽ ﾊﾞｰ(&B)||checked", "mnuViewBar0|-||",
@@ -159,6 +164,68 @@ void tst_FrmMain::menuItems()
                       .join(u'|');
     }
     QCOMPARE(actual, items);
+}
+
+// Every entry that shows an access key has it marked, so that it works and is underlined, and
+// no two entries of one menu (or of the menu bar) share one.
+void tst_FrmMain::accessKeysAreUniquePerMenu()
+{
+    openChildren({QStringLiteral("a"), QStringLiteral("b")});
+    showWindowMenu(); // with its window list
+    // Their captions have no access key.
+    const QStringList withoutKey{"mnuAllRefresh2", "mnuAllStop", "mnuAllClose"};
+    const auto check = [&](const QString &menu, const QList<QAction *> &actions) {
+        QHash<QKeySequence, QString> taken;
+        for (QAction *a : actions) {
+            if (a->isSeparator())
+                continue;
+            const QString where = menu + u' ' + a->text();
+            QVERIFY2(!a->text().contains(QRegularExpression(QStringLiteral("\\([A-Za-z0-9]\\)"))),
+                     qPrintable(where + QStringLiteral(": a key in brackets without an ampersand")));
+            const QKeySequence key = QKeySequence::mnemonic(a->text());
+            if (key.isEmpty()) {
+                QVERIFY2(withoutKey.contains(a->objectName()), qPrintable(where + QStringLiteral(": no access key")));
+                continue;
+            }
+            QVERIFY2(!taken.contains(key), qPrintable(where + QStringLiteral(": same access key as ") + taken.value(key)));
+            taken.insert(key, a->text());
+        }
+    };
+    check(QStringLiteral("menu bar"), m_frame->menuBar()->actions());
+    for (QAction *top : m_frame->menuBar()->actions())
+        check(top->text(), top->menu()->actions());
+}
+
+void tst_FrmMain::accessKeyOpensInternetOptions()
+{
+    auto *menu = m_frame->findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    menu->popup(QPoint(0, 0));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_O);
+    QTRY_VERIFY(menu->isHidden());
+    QWidget *options = m_frame->findChild<QWidget *>(QStringLiteral("InternetOptions"));
+    QVERIFY(options);
+    QVERIFY(options->isVisible());
+    options->close();
+}
+
+// The closing entry (終了, 閉じる) stays last in its menu, after a separator: entries added
+// since go above it.
+void tst_FrmMain::closingEntryIsLast()
+{
+    int closing = 0;
+    for (QAction *top : m_frame->menuBar()->actions()) {
+        const QList<QAction *> actions = top->menu()->actions();
+        for (int i = 0; i < actions.size(); ++i) {
+            const QString text = QString(actions[i]->text()).remove(u'&');
+            if (!text.startsWith(QStringLiteral("終了")) && !text.startsWith(QStringLiteral("閉じる")))
+                continue;
+            ++closing;
+            QVERIFY2(i == actions.size() - 1, qPrintable(top->text() + u' ' + text));
+            QVERIFY2(i > 0 && actions[i - 1]->isSeparator(), qPrintable(top->text() + u' ' + text));
+        }
+    }
+    QCOMPARE(closing, 1); // ﾌｧｲﾙ's 終了
 }
 
 void tst_FrmMain::toolbarEntries()

@@ -1,23 +1,19 @@
 #include "browser/window/frmbrowser.h"
 
 #include "app/basquorvel.h"
-#include "app/pageshortcut.h"
 #include "app/storedtext.h"
 #include "browser/permissions/captureindicator.h"
 #include "browser/downloads/downloadstatus.h"
 #include "browser/window/findbar.h"
-#include "browser/internetsettings.h"
+#include "browser/window/keycommands.h"
 #include "browser/window/keypreview.h"
-#include "browser/window/pageprinter.h"
 #include "browser/permissions/popupsites.h"
 #include "browser/address/siteaddress.h"
 #include "browser/permissions/permissionbar.h"
 #include "browser/permissions/permissionprompter.h"
 #include "browser/address/popupaddress.h"
 #include "browser/window/statusclock.h"
-#include "browser/window/virtualkeys.h"
 #include "browser/webview.h"
-#include "browser/window/zoomsteps.h"
 #include "platform/prompts.h"
 #include "platform/resourceicon.h"
 #include "platform/toolbarextension.h"
@@ -44,67 +40,6 @@ namespace {
 
 const QString kLoading = QStringLiteral(" Loading... ");
 const QString kAddressTooLong = QStringLiteral("アドレスが長すぎるため開けません（2 MB まで）。");
-
-enum class KeyCommand {
-    None, FocusAddress, Close, Refresh, Home, Search, Forward, Back, CapturePage, RegisteredPage,
-    Find, FindNext, FindPrevious, ZoomIn, ZoomOut, Print,
-    ReloadBypassingCache, StopKey, NewHomeWindow, DevTools, PageSource,
-};
-
-bool isMainDigit(int keyCode) { return keyCode >= kVk0 && keyCode <= kVk9; }
-bool isKeypadDigit(int keyCode) { return keyCode >= kVkNumpad0 && keyCode <= kVkNumpad9; }
-
-KeyCommand keyCommand(int keyCode, int shift)
-{
-    if (shift == kAlt) {
-        switch (keyCode) {
-        case kVkD: return KeyCommand::FocusAddress;
-        case kVkHome: return KeyCommand::Home;
-        case kVkRight: return KeyCommand::Forward;
-        case kVkLeft: return KeyCommand::Back;
-        default: return KeyCommand::None;
-        }
-    }
-    if (shift == kCtrl) {
-        switch (keyCode) {
-        case kVkW: return KeyCommand::Close;
-        case kVkR: return KeyCommand::Refresh;
-        case kVkE: return KeyCommand::Search;
-        case kVkB: return KeyCommand::CapturePage;
-        case kVkF: return KeyCommand::Find;
-        case kVkP: return KeyCommand::Print;
-        case kVkL: return KeyCommand::FocusAddress;
-        case kVkT: return KeyCommand::NewHomeWindow;
-        case kVkU: return KeyCommand::PageSource;
-        case kVkF5: return KeyCommand::ReloadBypassingCache;
-        case kVkOemPlus: case kVkAdd: return KeyCommand::ZoomIn;
-        case kVkOemMinus: case kVkSubtract: return KeyCommand::ZoomOut;
-        default: break;
-        }
-    }
-    // Where "+" needs Shift, Ctrl++ arrives with it.
-    if (shift == (kCtrl | kShift) && keyCode == kVkOemPlus)
-        return KeyCommand::ZoomIn;
-    if (shift == 0) {
-        switch (keyCode) {
-        case kVkF5: return KeyCommand::Refresh;
-        case kVkF12: return KeyCommand::DevTools;
-        case kVkEscape: return KeyCommand::StopKey;
-        default: break;
-        }
-    }
-    if (keyCode == kVkF3 && (shift == 0 || shift == kShift))
-        return shift == 0 ? KeyCommand::FindNext : KeyCommand::FindPrevious;
-    if ((shift == kCtrl || shift == (kCtrl | kShift)) && (isMainDigit(keyCode) || isKeypadDigit(keyCode)))
-        return KeyCommand::RegisteredPage;
-    return KeyCommand::None;
-}
-
-// 0-9 with Ctrl, 10-19 with Ctrl+Shift; main keyboard and keypad alike.
-qint16 registeredPageNumber(int keyCode, int shift)
-{
-    return ShortcutNumber(keyCode - (isMainDigit(keyCode) ? kVk0 : kVkNumpad0), shift != kCtrl);
-}
 
 } // namespace
 
@@ -651,8 +586,8 @@ void frmBrowser::brwWebBrowser_DownloadFinished(quint32 id, WebView::DownloadEnd
 
 bool frmBrowser::IsKeyCommand(int keyCode, int shift) const
 {
-    const KeyCommand command = keyCommand(keyCode, shift);
-    return command != KeyCommand::None && (command != KeyCommand::StopKey || EscStopsPage());
+    const KeyCommandRow *row = keyCommand(keyCode, shift);
+    return row && (!row->now || row->now(*this));
 }
 
 bool frmBrowser::EscStopsPage() const
@@ -668,70 +603,7 @@ bool frmBrowser::Form_KeyDown(int keyCode, int shift)
 {
     if (!IsKeyCommand(keyCode, shift))
         return false;
-    switch (keyCommand(keyCode, shift)) {
-    case KeyCommand::None:
-        return false;
-    case KeyCommand::FocusAddress:
-        FocusAddress();
-        break;
-    case KeyCommand::ReloadBypassingCache:
-        brwWebBrowser->RefreshBypassingCache();
-        break;
-    case KeyCommand::StopKey:
-        brwWebBrowser->Stop();
-        break;
-    case KeyCommand::NewHomeWindow:
-        emit NewWindowRequested(InternetSettings::HomePage());
-        break;
-    case KeyCommand::DevTools:
-        brwWebBrowser->ShowDevTools();
-        break;
-    case KeyCommand::PageSource:
-        ShowPageSource();
-        break;
-    case KeyCommand::Close:
-        CloseWindow();
-        break;
-    case KeyCommand::Refresh:
-        brwWebBrowser->Refresh2();
-        break;
-    case KeyCommand::Home:
-        brwWebBrowser->GoHome();
-        break;
-    case KeyCommand::Search:
-        brwWebBrowser->GoSearch();
-        break;
-    case KeyCommand::Forward:
-        brwWebBrowser->GoForward();
-        break;
-    case KeyCommand::Back:
-        brwWebBrowser->GoBack();
-        break;
-    case KeyCommand::CapturePage:
-        CaptureAndShowPageList();
-        break;
-    case KeyCommand::RegisteredPage:
-        emit RegisteredPageRequested(registeredPageNumber(keyCode, shift));
-        break;
-    case KeyCommand::Find:
-        OpenFindBar();
-        break;
-    case KeyCommand::FindNext:
-        FindInPage(false);
-        break;
-    case KeyCommand::FindPrevious:
-        FindInPage(true);
-        break;
-    case KeyCommand::ZoomIn:
-        Zoom(ZoomSteps::Larger);
-        break;
-    case KeyCommand::ZoomOut:
-        Zoom(ZoomSteps::Smaller);
-        break;
-    case KeyCommand::Print:
-        PagePrinter::Print(this);
-        break;
-    }
+    keyCommand(keyCode, shift)->run(*this, keyCode, shift);
     return true;
 }
 

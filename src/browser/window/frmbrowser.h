@@ -73,6 +73,20 @@ public:
     // Whether a key is one of the window's commands now, without running it.
     bool IsKeyCommand(int keyCode, int shift) const;
 
+    // Commands of the key table (keycommands.cpp) that are more than one call on the web view.
+    // Alt+D, Ctrl+L: the focus in the address box with its whole text selected, so that
+    // typing replaces it.
+    void FocusAddress();
+    // Shows the find bar (Ctrl+F) and makes room for it.
+    void OpenFindBar();
+    // Finds the next or previous match (F3); opens the find bar while it has no text.
+    void FindInPage(bool backward);
+    void Zoom(double (*step)(double));
+    // Ctrl+B: the page as the list editor's proposal, then the editor.
+    void CaptureAndShowPageList();
+    // Esc stops a loading page unless something in the window needs Esc itself.
+    bool EscStopsPage() const;
+
     // The address box shows the address of the page shown (when there is one) instead of
     // that of a navigation that did not replace it.
     void ShowPageAddress();
@@ -107,17 +121,7 @@ private:
     void CreateFindBar();
     void MarkPrivate();
     void cmdAllowPopups_Click();
-    // Shows the find bar (Ctrl+F) and makes room for it.
-    void OpenFindBar();
-    // Finds the next or previous match (F3); opens the find bar while it has no text.
-    void FindInPage(bool backward);
-    void Zoom(double (*step)(double));
     void ShowZoom(double factor);
-    // Alt+D, Ctrl+L: the focus in the address box with its whole text selected, so that
-    // typing replaces it.
-    void FocusAddress();
-    // Esc stops a loading page unless something in the window needs Esc itself.
-    bool EscStopsPage() const;
     void ConnectWebView();
     void DockControls();
     void Form_Resize();
@@ -142,8 +146,6 @@ private:
     void brwWebBrowser_DownloadProgress(quint32 id, qint64 received, qint64 total);
     void brwWebBrowser_DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text,
                                         const QString &reason);
-
-    void CaptureAndShowPageList();
 
     QLabel *m_panels[3] = {};
     // The status of each download under way, by its id.
