@@ -3,6 +3,9 @@
 // Usage: iniwriter <file> <section> <first round> <rounds> <key>...
 // The value of key k in round r is "<r>:<k>:" followed by 100 'x' and ":end".
 // Prints "written" once the first write is in the file; exits with 1 if any write failed.
+// A write that gave up waiting for the lock (the program then tells its user) is tried again
+// a few times, as the user would: on a loaded machine eight writers may hold the lock longer
+// than one write waits, and the tests that run them ask whether a key is lost, not how long.
 
 #include "app/inifile.h"
 
@@ -30,7 +33,9 @@ int main(int argc, char **argv)
     for (long r = first; r < first + rounds; ++r) {
         for (const QString &key : keys) {
             QString v = QStringLiteral("%1:%2:%3:end").arg(r).arg(key, QString(100, u'x'));
-            const bool written = WriteIniValue(section, key, v, file);
+            bool written = false;
+            for (int attempt = 0; attempt < 5 && !written; ++attempt)
+                written = WriteIniValue(section, key, v, file);
             allWritten = written && allWritten;
             if (written && !told) {
                 std::puts("written");
