@@ -81,13 +81,16 @@ signals:
     void ZoomChange(double factor);
     void PdfPrintingFinished(const QString &path, bool success);
     // The page asks the user to allow something; AnswerPermission answers it. The same
-    // request may come again while it is unanswered.
-    void PermissionRequested(const QUrl &origin, PagePermission kind);
+    // request may come again while it is unanswered. site is the origin of the page's document
+    // when a frame of it asks, empty when it is the origin that asks.
+    void PermissionRequested(const QUrl &origin, PagePermission kind, const QUrl &site = QUrl());
     // The page no longer waits for the answer (it gave up, or went away).
     void PermissionRequestCanceled(const QUrl &origin, PagePermission kind);
     // The page starts loading another document (a navigation, a reload): what it was allowed
     // for the old one ends here.
     void DocumentStarted();
+    // The page shows a new document: what the old one asked for and was not answered is refused.
+    void DocumentCommitted();
     // The page's use of the camera, the microphone and screen capture, as allowed to it.
     void MediaCaptureChanged(bool camera, bool microphone, bool screen);
     // The page asks for a download (a navigation of it became one), before it is let through.

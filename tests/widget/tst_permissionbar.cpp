@@ -23,6 +23,8 @@ Q_DECLARE_METATYPE(PagePermission)
 
 namespace {
 const QUrl kSite(QStringLiteral("http://127.0.0.1:8080"));
+// What the questions of the kinds that the engine keeps for the whole site add.
+#define kSiteWide "（許可はこのページを離れるまで、このサイトの他のページにも及びます）"
 }
 
 class tst_PermissionBar : public QObject {
@@ -58,10 +60,13 @@ void tst_PermissionBar::init()
     m_fixture->frame->AddChild(m_window);
     m_window->Load();
     m_web = FakeWebView::Of(m_window);
+    // Answered at once; the delay has a test of its own.
+    PermissionBar::SetInputDelay(0);
 }
 
 void tst_PermissionBar::cleanup()
 {
+    PermissionBar::SetInputDelay(1000);
     m_fixture.reset();
 }
 
@@ -74,9 +79,9 @@ void tst_PermissionBar::questionNamesSiteAndKind_data()
     QTest::newRow("microphone") << kSite << PagePermission::Microphone << "127.0.0.1:8080 がマイクの使用を求めています";
     QTest::newRow("both") << kSite << PagePermission::CameraAndMicrophone
                           << "127.0.0.1:8080 がカメラとマイクの使用を求めています";
-    QTest::newRow("location") << kSite << PagePermission::Location << "127.0.0.1:8080 が現在地の使用を求めています";
+    QTest::newRow("location") << kSite << PagePermission::Location << "127.0.0.1:8080 が現在地の使用を求めています" kSiteWide;
     QTest::newRow("notifications") << kSite << PagePermission::Notifications
-                                   << "127.0.0.1:8080 が通知の表示を求めています";
+                                   << "127.0.0.1:8080 が通知の表示を求めています" kSiteWide;
     QTest::newRow("screen") << kSite << PagePermission::ScreenCapture
                             << "127.0.0.1:8080 が画面またはウィンドウの共有を求めています";
     QTest::newRow("screen and sound") << kSite << PagePermission::ScreenAndAudioCapture
@@ -85,8 +90,8 @@ void tst_PermissionBar::questionNamesSiteAndKind_data()
                                   << "127.0.0.1:8080 がマウス ポインターの固定を求めています";
     // The site in full: a long host is not cut, the default port is not shown.
     QTest::newRow("long host") << QUrl("https://mail.very-long-subdomain.example.co.jp") << PagePermission::Notifications
-                               << "mail.very-long-subdomain.example.co.jp が通知の表示を求めています";
-    QTest::newRow("IPv6") << QUrl("http://[::1]:9000") << PagePermission::Location << "[::1]:9000 が現在地の使用を求めています";
+                               << "mail.very-long-subdomain.example.co.jp が通知の表示を求めています" kSiteWide;
+    QTest::newRow("IPv6") << QUrl("http://[::1]:9000") << PagePermission::Location << "[::1]:9000 が現在地の使用を求めています" kSiteWide;
 }
 
 void tst_PermissionBar::questionNamesSiteAndKind()
@@ -178,12 +183,15 @@ void tst_PermissionBar::navigationEndsAnswersAndQuestions()
     m_window->picPermission->cmdAllow->click();
     emit m_web->PermissionRequested(kSite, PagePermission::Location);
     emit m_web->DocumentStarted();
-    // The old document's question goes unanswered: an answer now would reach the new one.
+    // The old document still shows until the new one commits, and its question with it.
+    QVERIFY(m_window->picPermission->isVisible());
+    emit m_web->DocumentCommitted();
+    // Then it is refused: an answer now would reach the new one.
     QVERIFY(!m_window->picPermission->isVisible());
-    QCOMPARE(m_web->answers.size(), 1);
+    QCOMPARE(m_web->answers, (QStringList{"http://127.0.0.1:8080 camera allow", "http://127.0.0.1:8080 location deny"}));
     emit m_web->PermissionRequested(kSite, PagePermission::Camera);
     QVERIFY(m_window->picPermission->isVisible());
-    QCOMPARE(m_web->answers.size(), 1);
+    QCOMPARE(m_web->answers.size(), 2);
 }
 
 void tst_PermissionBar::rememberedAnswerAnswersAtOnce()

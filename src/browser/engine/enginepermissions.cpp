@@ -1,5 +1,9 @@
 #include "browser/engine/enginepermissions.h"
 
+#include "browser/permissions/permissionstore.h"
+
+#include <QWebEngineProfile>
+
 #include <utility>
 
 namespace {
@@ -47,11 +51,41 @@ EngineFeature featureOf(PagePermission kind)
     return EngineFeature::MouseLock;
 }
 
+QUrl originOf(const QUrl &address)
+{
+    QUrl origin;
+    origin.setScheme(address.scheme());
+    origin.setHost(address.host());
+    origin.setPort(address.port());
+    origin.setPath(QStringLiteral("/"));
+    return origin;
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// The kinds whose answer the engine keeps for the profile and reads without asking.
+constexpr EngineFeature kHeldFeatures[] = {EngineFeature::Geolocation, EngineFeature::Notifications};
+
+bool heldBySite(EngineFeature feature)
+{
+    return feature == EngineFeature::Geolocation || feature == EngineFeature::Notifications;
+}
+
+// Every page's permissions, so that a grant that another page keeps is not taken from it.
+QList<const EnginePermissions *> &allPages()
+{
+    static QList<const EnginePermissions *> pages;
+    return pages;
+}
+#endif
+
 } // namespace
 
 EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
     : QObject(parent), m_page(page)
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    allPages().append(this);
+#endif
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     connect(m_page, &QWebEnginePage::permissionRequested, this, [this](QWebEnginePermission permission) {
         PagePermission kind;
@@ -60,14 +94,14 @@ EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
             return;
         }
         m_permissions.append(permission);
-        emit Requested(permission.origin(), kind);
+        emit Requested(permission.origin(), kind, Site());
     });
 #else
     connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl &origin, QWebEnginePage::Feature feature) {
                 PagePermission kind;
                 if (kindOf(feature, &kind))
-                    emit Requested(origin, kind);
+                    emit Requested(origin, kind, Site());
                 else
                     m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
             });
@@ -78,6 +112,19 @@ EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
                     emit RequestCanceled(origin, kind);
             });
 #endif
+}
+
+EnginePermissions::~EnginePermissions()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    allPages().removeOne(this);
+#endif
+}
+
+QUrl EnginePermissions::Site() const
+{
+    // The page's address changes when a new document commits, not when its navigation starts.
+    return originOf(m_page->url());
 }
 
 void EnginePermissions::Answer(const QUrl &origin, PagePermission kind, bool allowed)
@@ -93,11 +140,14 @@ void EnginePermissions::Answer(const QUrl &origin, PagePermission kind, bool all
         }
     }
 #else
+    // Answers the requests waiting; a refusal is not kept, so that no other page reads it.
     m_page->setFeaturePermission(origin, feature,
                                  allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
-    if ((feature == QWebEnginePage::Geolocation || feature == QWebEnginePage::Notifications)
-        && !m_kept.contains(qMakePair(origin, feature)))
-        m_kept.append(qMakePair(origin, feature));
+    if (heldBySite(feature)) {
+        if (allowed && !m_kept.contains(qMakePair(origin, feature)))
+            m_kept.append(qMakePair(origin, feature));
+        Settle(origin, feature);
+    }
 #endif
     if (allowed)
         SetCapture(kind, true);
@@ -128,10 +178,54 @@ void EnginePermissions::EndDocumentAnswers()
     m_permissions.clear();
 #else
     for (const auto &[origin, feature] : std::exchange(m_kept, {}))
-        m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionUnknown);
+        Settle(origin, feature);
 #endif
     if (m_capture[0] || m_capture[1] || m_capture[2]) {
         m_capture[0] = m_capture[1] = m_capture[2] = false;
         emit CaptureChanged(false, false, false);
     }
 }
+
+void EnginePermissions::ApplyRemembered(const QUrl &address)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (address.host().isEmpty())
+        return;
+    for (const EngineFeature feature : kHeldFeatures)
+        Settle(originOf(address), feature);
+#else
+    Q_UNUSED(address)
+#endif
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+void EnginePermissions::Settle(const QUrl &origin, QWebEnginePage::Feature feature)
+{
+    PagePermission kind;
+    kindOf(feature, &kind);
+    const QUrl site = originOf(origin);
+    const PermissionStore::Answer remembered = m_page->profile()->isOffTheRecord()
+                                                   ? PermissionStore::RememberedPrivately(site, kind, QUrl())
+                                                   : PermissionStore::Remembered(site, kind);
+    QWebEnginePage::PermissionPolicy policy = QWebEnginePage::PermissionUnknown;
+    if (remembered != PermissionStore::Answer::None) {
+        policy = remembered == PermissionStore::Answer::Allowed ? QWebEnginePage::PermissionGrantedByUser
+                                                                 : QWebEnginePage::PermissionDeniedByUser;
+    } else {
+        for (const EnginePermissions *page : allPages()) {
+            if (page->m_page->profile() == m_page->profile() && page->Keeps(site, feature))
+                policy = QWebEnginePage::PermissionGrantedByUser;
+        }
+    }
+    m_page->setFeaturePermission(site, feature, policy);
+}
+
+bool EnginePermissions::Keeps(const QUrl &origin, QWebEnginePage::Feature feature) const
+{
+    for (const auto &[kept, keptFeature] : m_kept) {
+        if (keptFeature == feature && originOf(kept) == origin)
+            return true;
+    }
+    return false;
+}
+#endif

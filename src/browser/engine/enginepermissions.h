@@ -1,6 +1,8 @@
 #pragma once
 // A page's permission requests in the browser's own kinds, and the answers given back to the
-// engine, over the engine's request API of each Qt version.
+// engine, over the engine's request API of each Qt version. The engine keeps some answers for
+// the whole profile and site: those stand for the remembered answer, or for a page that was
+// allowed and still shows its document, and otherwise are back to "ask".
 
 #include "browser/pagepermission.h"
 
@@ -18,20 +20,26 @@ class EnginePermissions : public QObject {
     Q_OBJECT
 public:
     EnginePermissions(QWebEnginePage *page, QObject *parent);
+    ~EnginePermissions() override;
 
     // The user's answer to one Requested, for that origin and kind only.
     void Answer(const QUrl &origin, PagePermission kind, bool allowed);
     // Ends what the page was allowed for its document: the engine asks again, and the capture
     // it was allowed stops being shown.
     void EndDocumentAnswers();
+    // Before a document of the address loads: the site's remembered answers are in force in the
+    // engine before its scripts run, and forgotten ones are not.
+    void ApplyRemembered(const QUrl &address);
 
 signals:
-    void Requested(const QUrl &origin, PagePermission kind);
+    // site: the origin of the page's document when the request came.
+    void Requested(const QUrl &origin, PagePermission kind, const QUrl &site);
     void RequestCanceled(const QUrl &origin, PagePermission kind);
     void CaptureChanged(bool camera, bool microphone, bool screen);
 
 private:
     void SetCapture(PagePermission kind, bool on);
+    QUrl Site() const;
 
     QWebEnginePage *m_page;
     // Camera, microphone, screen: allowed to the current document.
@@ -39,7 +47,11 @@ private:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QList<QWebEnginePermission> m_permissions; // asked, not yet answered
 #else
-    // The answers the engine keeps for the whole profile until told otherwise.
+    // The engine's answer for the whole profile, from the remembered one or the grants kept.
+    void Settle(const QUrl &origin, QWebEnginePage::Feature feature);
+    bool Keeps(const QUrl &origin, QWebEnginePage::Feature feature) const;
+
+    // Grants of this page's document that the engine keeps for the whole profile.
     QList<QPair<QUrl, QWebEnginePage::Feature>> m_kept;
 #endif
 };

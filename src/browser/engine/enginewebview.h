@@ -88,6 +88,8 @@ private:
     // A navigation of any frame was asked for since the last load that succeeded: it may
     // still turn into a download.
     bool m_navigationPending = false;
+    // A load started whose new document has not committed yet.
+    bool m_commitPending = false;
     QTimer *m_requestTimeout;
     const bool m_offTheRecord;
     QPointer<FullScreenWindow> m_fullScreen;
