@@ -36,6 +36,14 @@ const KindText &textOf(PagePermission kind)
 
 namespace PagePermissions {
 
+QList<PagePermission> All()
+{
+    QList<PagePermission> kinds;
+    for (const KindText &text : kKinds)
+        kinds.append(text.kind);
+    return kinds;
+}
+
 QString Key(PagePermission kind)
 {
     return QLatin1String(textOf(kind).key);

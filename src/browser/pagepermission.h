@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <QList>
 #include <QUrl>
 
 enum class PagePermission {
@@ -17,6 +18,8 @@ enum class PagePermission {
 };
 
 namespace PagePermissions {
+// Every kind, in the order of the enum.
+QList<PagePermission> All();
 // The stored name of a kind ("camera", ...), and back; false for an unknown name.
 QString Key(PagePermission kind);
 bool FromKey(const QString &key, PagePermission *kind);

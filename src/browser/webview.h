@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 class QPrinter;
 
 class WebView : public QWidget {
@@ -52,6 +54,12 @@ public:
     {
         Q_UNUSED(origin) Q_UNUSED(kind) Q_UNUSED(allowed)
     }
+    // The answer remembered for the site and kind (none: nothing remembered). The engine reads
+    // some answers without asking (Notification.permission): those are in force from here on.
+    virtual void StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed)
+    {
+        Q_UNUSED(site) Q_UNUSED(kind) Q_UNUSED(allowed)
+    }
     // Stops a download of this page that is under way; DownloadFinished follows.
     virtual void CancelDownload(quint32 id) { Q_UNUSED(id) }
 
@@ -89,6 +97,9 @@ signals:
     // The page starts loading another document (a navigation, a reload): what it was allowed
     // for the old one ends here.
     void DocumentStarted();
+    // The page's main frame is about to load a document of the site (a navigation or one of its
+    // redirects): before its scripts run, StandingAnswer tells the site's remembered answers.
+    void DocumentComing(const QUrl &site);
     // The page shows a new document: what the old one asked for and was not answered is refused.
     void DocumentCommitted();
     // The page's use of the camera, the microphone and screen capture, as allowed to it.

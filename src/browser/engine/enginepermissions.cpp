@@ -1,7 +1,5 @@
 #include "browser/engine/enginepermissions.h"
 
-#include "browser/permissions/permissionstore.h"
-
 #include <QWebEngineProfile>
 
 #include <utility>
@@ -63,8 +61,6 @@ QUrl originOf(const QUrl &address)
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // The kinds whose answer the engine keeps for the profile and reads without asking.
-constexpr EngineFeature kHeldFeatures[] = {EngineFeature::Geolocation, EngineFeature::Notifications};
-
 bool heldBySite(EngineFeature feature)
 {
     return feature == EngineFeature::Geolocation || feature == EngineFeature::Notifications;
@@ -186,37 +182,46 @@ void EnginePermissions::EndDocumentAnswers()
     }
 }
 
-void EnginePermissions::ApplyRemembered(const QUrl &address)
+void EnginePermissions::Stand(const QUrl &site, PagePermission kind, std::optional<bool> allowed)
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    if (address.host().isEmpty())
+    const EngineFeature feature = featureOf(kind);
+    if (site.host().isEmpty() || !heldBySite(feature))
         return;
-    for (const EngineFeature feature : kHeldFeatures)
-        Settle(originOf(address), feature);
+    static quint64 told = 0;
+    const auto key = qMakePair(originOf(site), feature);
+    m_standing.insert(key, Standing{++told, allowed});
+    Settle(key.first, feature);
 #else
-    Q_UNUSED(address)
+    Q_UNUSED(site) Q_UNUSED(kind) Q_UNUSED(allowed)
 #endif
+}
+
+QUrl EnginePermissions::SiteOf(const QUrl &address)
+{
+    return originOf(address);
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 void EnginePermissions::Settle(const QUrl &origin, QWebEnginePage::Feature feature)
 {
-    PagePermission kind;
-    kindOf(feature, &kind);
     const QUrl site = originOf(origin);
-    const PermissionStore::Answer remembered = m_page->profile()->isOffTheRecord()
-                                                   ? PermissionStore::RememberedPrivately(site, kind, QUrl())
-                                                   : PermissionStore::Remembered(site, kind);
-    QWebEnginePage::PermissionPolicy policy = QWebEnginePage::PermissionUnknown;
-    if (remembered != PermissionStore::Answer::None) {
-        policy = remembered == PermissionStore::Answer::Allowed ? QWebEnginePage::PermissionGrantedByUser
-                                                                 : QWebEnginePage::PermissionDeniedByUser;
-    } else {
-        for (const EnginePermissions *page : allPages()) {
-            if (page->m_page->profile() == m_page->profile() && page->Keeps(site, feature))
-                policy = QWebEnginePage::PermissionGrantedByUser;
-        }
+    // The remembered answer last told to any page of the profile; else a grant a page keeps.
+    Standing latest;
+    bool kept = false;
+    for (const EnginePermissions *page : allPages()) {
+        if (page->m_page->profile() != m_page->profile())
+            continue;
+        const Standing told = page->m_standing.value(qMakePair(site, feature));
+        if (told.order > latest.order)
+            latest = told;
+        kept = kept || page->Keeps(site, feature);
     }
+    QWebEnginePage::PermissionPolicy policy = QWebEnginePage::PermissionUnknown;
+    if (latest.allowed)
+        policy = *latest.allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser;
+    else if (kept)
+        policy = QWebEnginePage::PermissionGrantedByUser;
     m_page->setFeaturePermission(site, feature, policy);
 }
 

@@ -6,12 +6,15 @@
 
 #include "browser/pagepermission.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QtGlobal>
 #include <QUrl>
 #include <QWebEnginePage>
+
+#include <optional>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QWebEnginePermission>
 #endif
@@ -27,9 +30,11 @@ public:
     // Ends what the page was allowed for its document: the engine asks again, and the capture
     // it was allowed stops being shown.
     void EndDocumentAnswers();
-    // Before a document of the address loads: the site's remembered answers are in force in the
-    // engine before its scripts run, and forgotten ones are not.
-    void ApplyRemembered(const QUrl &address);
+    // The site's remembered answer of the kind (none: not remembered), in force in the engine
+    // for the kinds it reads without asking, until told otherwise.
+    void Stand(const QUrl &site, PagePermission kind, std::optional<bool> allowed);
+    // The origin of an address, as the engine names the site that asks.
+    static QUrl SiteOf(const QUrl &address);
 
 signals:
     // site: the origin of the page's document when the request came.
@@ -51,6 +56,13 @@ private:
     void Settle(const QUrl &origin, QWebEnginePage::Feature feature);
     bool Keeps(const QUrl &origin, QWebEnginePage::Feature feature) const;
 
+    // The remembered answers this page was told of, per site and kind; the latest told to any
+    // page of the profile holds.
+    struct Standing {
+        quint64 order = 0;
+        std::optional<bool> allowed;
+    };
+    QHash<QPair<QUrl, QWebEnginePage::Feature>, Standing> m_standing;
     // Grants of this page's document that the engine keeps for the whole profile.
     QList<QPair<QUrl, QWebEnginePage::Feature>> m_kept;
 #endif

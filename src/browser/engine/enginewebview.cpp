@@ -100,7 +100,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_page, &EnginePage::NavigationRequested, this, [this](const QUrl &url, bool isMainFrame) {
         m_navigationPending = true;
         if (isMainFrame) {
-            m_permissions->ApplyRemembered(url);
+            emit DocumentComing(EnginePermissions::SiteOf(url));
             emit BeforeNavigate2(ShownAddress(url));
         }
     });
@@ -112,7 +112,6 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
         if (std::exchange(m_commitPending, false)) {
             emit DocumentCommitted();
             m_permissions->EndDocumentAnswers();
-            m_permissions->ApplyRemembered(m_page->url());
         }
         emit NavigateComplete2();
     });
@@ -200,6 +199,11 @@ EngineWebView::~EngineWebView()
 void EngineWebView::AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed)
 {
     m_permissions->Answer(origin, kind, allowed);
+}
+
+void EngineWebView::StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed)
+{
+    m_permissions->Stand(site, kind, allowed);
 }
 
 QWebEnginePage *EngineWebView::enginePage() const

@@ -51,6 +51,7 @@ public:
     void Print(QPrinter *printer) override;
     void PrintToPdf(const QString &path) override;
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
+    void StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed) override;
     void CancelDownload(quint32 id) override;
 
     // A download this view's page started (handed over by the profile's download manager).

@@ -24,6 +24,7 @@ PermissionPrompter::PermissionPrompter(QWidget *window, WebView *view, Permissio
     connect(view, &WebView::PermissionRequestCanceled, this, &PermissionPrompter::onCanceled);
     connect(view, &WebView::DocumentStarted, this, &PermissionPrompter::onDocumentStarted);
     connect(view, &WebView::DocumentCommitted, this, &PermissionPrompter::EndQuestions);
+    connect(view, &WebView::DocumentComing, this, &PermissionPrompter::TellRemembered);
     // A dead renderer's question must not grant its next document anything.
     connect(view, &WebView::RendererTerminated, this, &PermissionPrompter::EndQuestions);
     connect(bar, &PermissionBar::Answered, this, &PermissionPrompter::onAnswered);
@@ -66,6 +67,16 @@ PermissionStore::Answer PermissionPrompter::Remembered(const Request &request) c
 {
     return m_private ? PermissionStore::RememberedPrivately(request.site, request.kind, request.Embedded())
                      : PermissionStore::Remembered(request.site, request.kind, request.Embedded());
+}
+
+void PermissionPrompter::TellRemembered(const QUrl &site)
+{
+    for (const PagePermission kind : PagePermissions::All()) {
+        const PermissionStore::Answer answer = Remembered(Request{site, site, kind});
+        m_view->StandingAnswer(site, kind, answer == PermissionStore::Answer::None
+                                               ? std::nullopt
+                                               : std::optional<bool>(answer == PermissionStore::Answer::Allowed));
+    }
 }
 
 void PermissionPrompter::onRequested(const QUrl &origin, PagePermission kind, const QUrl &site)
@@ -130,6 +141,8 @@ void PermissionPrompter::onAnswered(bool allowed, bool remember)
     else
         m_answers.insert(answerKey(request.site, request.Embedded(), request.kind), allowed);
     Answer(request, allowed);
+    if (remember && request.Embedded().isEmpty() && m_view)
+        m_view->StandingAnswer(request.site, request.kind, allowed);
     AskNext();
 }
 

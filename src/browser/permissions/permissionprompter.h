@@ -45,6 +45,8 @@ private:
     void onRequested(const QUrl &origin, PagePermission kind, const QUrl &site);
     void onCanceled(const QUrl &origin, PagePermission kind);
     void onDocumentStarted();
+    // Tells the view the site's remembered answers before a document of it loads.
+    void TellRemembered(const QUrl &site);
     // The document that asked is gone: its questions end, refused.
     void EndQuestions();
     void onAnswered(bool allowed, bool remember);
