@@ -35,6 +35,8 @@
 
 using namespace E2e;
 
+Q_DECLARE_METATYPE(PagePermission)
+
 namespace {
 
 // A fake camera and microphone, so that their questions come on a machine without them. The
@@ -114,7 +116,8 @@ QString notificationPermission(WebView *view)
 const char kEarlyPage[] = R"HTML(<!doctype html><html><head><script>window.early = Notification.permission;</script>
 <title>early</title></head><body></body></html>)HTML";
 
-// A page of one site with frames of others, each asking for the location as it loads and
+// A page of one site with frames of others, each asking for the location or the camera as it
+// loads and
 // handing its outcome up to the page.
 const char kFramedPage[] = R"HTML(<!doctype html><html><head><title>framed</title></head><body>
 <script>
@@ -122,7 +125,7 @@ window.results = [];
 addEventListener('message', e => results.push(e.origin + ' ' + e.data));
 for (const src of %1) {
   const f = document.createElement('iframe');
-  f.allow = 'geolocation';
+  f.allow = 'geolocation; camera';
   f.src = src;
   f.style = 'width:10px;height:10px;border:0';
   document.body.appendChild(f);
@@ -134,13 +137,17 @@ for (const src of %1) {
 const char kFramePage[] = R"HTML(<!doctype html><html><body><script>
 let told = false;
 const tell = v => { if (!told) { told = true; parent.postMessage(v, '*'); } };
-navigator.geolocation.getCurrentPosition(
-    () => tell('granted'), e => tell(e.code == e.PERMISSION_DENIED ? 'denied' : 'granted'));
-navigator.permissions.query({name: 'geolocation'}).then(s => {
-  const seen = () => { if (s.state == 'granted') tell('granted'); };
-  s.onchange = seen;
-  seen();
-});
+if (location.search == '?camera') {
+  navigator.mediaDevices.getUserMedia({video: true}).then(() => tell('granted'), () => tell('denied'));
+} else {
+  navigator.geolocation.getCurrentPosition(
+      () => tell('granted'), e => tell(e.code == e.PERMISSION_DENIED ? 'denied' : 'granted'));
+  navigator.permissions.query({name: 'geolocation'}).then(s => {
+    const seen = () => { if (s.state == 'granted') tell('granted'); };
+    s.onchange = seen;
+    seen();
+  });
+}
 </script></body></html>)HTML";
 
 } // namespace
@@ -162,6 +169,7 @@ private slots:
     void privateWindowsRememberInMemoryOnly();
     void unrememberedGrantReachesOtherWindowsOnlyWhileItsPageStays();
     void questionEndsWhenTheNextDocumentCommits();
+    void framesAskAsTheSiteOneAtATime_data();
     void framesAskAsTheSiteOneAtATime();
     void killedRendererEndsItsQuestion();
     void rememberedAnswerHoldsBeforeScriptsRun();
@@ -521,39 +529,55 @@ void tst_permissions_e2e::questionEndsWhenTheNextDocumentCommits()
     QCOMPARE(openQuestions(), 0);
 }
 
+void tst_permissions_e2e::framesAskAsTheSiteOneAtATime_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<PagePermission>("kind");
+    // The engine takes a page's media requests one at a time, the location's all at once.
+    QTest::newRow("location") << "" << QString::fromUtf16(u"現在地の使用") << PagePermission::Location;
+    QTest::newRow("camera") << "?camera" << QString::fromUtf16(u"カメラの使用") << PagePermission::Camera;
+}
+
 void tst_permissions_e2e::framesAskAsTheSiteOneAtATime()
 {
+    QFETCH(QString, query);
+    QFETCH(QString, subject);
+    QFETCH(PagePermission, kind);
     std::vector<std::unique_ptr<TestHttpServer>> frames;
     QStringList sources;
     for (int i = 0; i < 3; ++i) {
         frames.push_back(std::make_unique<TestHttpServer>());
         frames.back()->setHtml("/frame", QString::fromUtf8(kFramePage));
-        sources << QStringLiteral("'%1'").arg(frames.back()->url("/frame"));
+        sources << QStringLiteral("'%1'").arg(frames.back()->url("/frame") + query);
     }
     m_server->setHtml("/framed", QString::fromUtf8(kFramedPage).arg(u'[' + sources.join(u',') + u']'));
     frmBrowser *window = m_frame->OpenLoaded(m_server->url("/framed"));
     QVERIFY(WaitFor([&] { return questionShown(window); }));
     // One question, naming the site and the frame; the other frames are refused meanwhile.
-    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).size() == 2; }));
+    // Media requests are refused in their turn, after the one asked about.
+    const int refusedFirst = kind == PagePermission::Camera ? 0 : 2;
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).size() == refusedFirst; }));
     QCOMPARE(openQuestions(), 1);
     const QString question = window->picPermission->lblQuestion->text();
-    const QRegularExpression named(QStringLiteral("^127\\.0\\.0\\.1:%1 \\(埋め込まれた 127\\.0\\.0\\.1:(\\d+)\\) が現在地の使用を求めています")
-                                       .arg(m_server->port()));
+    const QRegularExpression named(QStringLiteral("^127\\.0\\.0\\.1:%1 \\(埋め込まれた 127\\.0\\.0\\.1:(\\d+)\\) が%2を求めています")
+                                       .arg(m_server->port()).arg(subject));
     const QRegularExpressionMatch match = named.match(question);
     QVERIFY2(match.hasMatch(), qPrintable(question));
     const QString asking = QStringLiteral("http://127.0.0.1:") + match.captured(1);
-    for (const QString &result : results(window->brwWebBrowser))
-        QVERIFY2(result.endsWith(QStringLiteral(" denied")) && !result.startsWith(asking), qPrintable(result));
     window->picPermission->chkRemember->setChecked(true);
     window->picPermission->cmdAllow->click();
-    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).contains(asking + QStringLiteral(" granted")); }));
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).size() == 3; }));
+    QVERIFY(results(window->brwWebBrowser).contains(asking + QStringLiteral(" granted")));
     // Remembered for the frame inside the site, not for the frame's origin on its own.
     const QList<PermissionStore::Entry> stored = PermissionStore::All();
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored[0].origin, QUrl(m_server->url("/")));
     QCOMPARE(stored[0].embedded, QUrl(asking + u'/'));
-    QVERIFY(stored[0].allowed && stored[0].kind == PagePermission::Location);
-    QCOMPARE(PermissionStore::Remembered(QUrl(asking + u'/'), PagePermission::Location), PermissionStore::Answer::None);
+    for (const QString &result : results(window->brwWebBrowser))
+        QVERIFY2(result.startsWith(asking) || result.endsWith(QStringLiteral(" denied")), qPrintable(result));
+    QVERIFY(stored[0].allowed && stored[0].kind == kind);
+    QCOMPARE(PermissionStore::Remembered(QUrl(asking + u'/'), kind), PermissionStore::Answer::None);
     InternetOptions options;
     auto *list = options.findChild<QTreeWidget *>(QStringLiteral("lstPermissions"));
     QCOMPARE(list->topLevelItem(0)->text(0), question.left(question.indexOf(QStringLiteral(" が"))));

@@ -61,6 +61,13 @@ QUrl originOf(const QUrl &address)
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // The kinds whose answer the engine keeps for the profile and reads without asking.
+bool isMedia(EngineFeature feature)
+{
+    return feature == EngineFeature::MediaAudioCapture || feature == EngineFeature::MediaVideoCapture
+           || feature == EngineFeature::MediaAudioVideoCapture || feature == EngineFeature::DesktopVideoCapture
+           || feature == EngineFeature::DesktopAudioVideoCapture;
+}
+
 bool heldBySite(EngineFeature feature)
 {
     return feature == EngineFeature::Geolocation || feature == EngineFeature::Notifications;
@@ -96,14 +103,21 @@ EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
     connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl &origin, QWebEnginePage::Feature feature) {
                 PagePermission kind;
-                if (kindOf(feature, &kind))
+                if (kindOf(feature, &kind)) {
+                    // The engine names the first of a page's media requests again when its
+                    // turn comes.
+                    if (isMedia(feature) && indexOfMedia(origin, feature) < 0)
+                        m_media.append({origin, feature, std::nullopt});
                     emit Requested(origin, kind, Site());
+                }
                 else
                     m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
             });
     connect(m_page, &QWebEnginePage::featurePermissionRequestCanceled, this,
             [this](const QUrl &origin, QWebEnginePage::Feature feature) {
                 PagePermission kind;
+                if (isMedia(feature) && indexOfMedia(origin, feature) >= 0)
+                    m_media.removeAt(indexOfMedia(origin, feature));
                 if (kindOf(feature, &kind))
                     emit RequestCanceled(origin, kind);
             });
@@ -137,8 +151,14 @@ void EnginePermissions::Answer(const QUrl &origin, PagePermission kind, bool all
     }
 #else
     // Answers the requests waiting; a refusal is not kept, so that no other page reads it.
-    m_page->setFeaturePermission(origin, feature,
-                                 allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
+    const int media = isMedia(feature) ? indexOfMedia(origin, feature) : -1;
+    if (media >= 0) {
+        m_media[media].allowed = allowed;
+        AnswerMediaInTurn();
+    } else {
+        m_page->setFeaturePermission(origin, feature,
+                                     allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
+    }
     if (heldBySite(feature)) {
         if (allowed && !m_kept.contains(qMakePair(origin, feature)))
             m_kept.append(qMakePair(origin, feature));
@@ -173,6 +193,7 @@ void EnginePermissions::EndDocumentAnswers()
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     m_permissions.clear();
 #else
+    m_media.clear();
     for (const auto &[origin, feature] : std::exchange(m_kept, {}))
         Settle(origin, feature);
 #endif
@@ -223,6 +244,27 @@ void EnginePermissions::Settle(const QUrl &origin, QWebEnginePage::Feature featu
     else if (kept)
         policy = QWebEnginePage::PermissionGrantedByUser;
     m_page->setFeaturePermission(site, feature, policy);
+}
+
+int EnginePermissions::indexOfMedia(const QUrl &origin, QWebEnginePage::Feature feature) const
+{
+    for (int i = 0; i < m_media.size(); ++i) {
+        if (m_media[i].origin == origin && m_media[i].feature == feature && !m_media[i].allowed)
+            return i;
+    }
+    return -1;
+}
+
+void EnginePermissions::AnswerMediaInTurn()
+{
+    // The engine takes an answer for its first media request only; one for another origin
+    // would refuse the first.
+    while (!m_media.isEmpty() && m_media.first().allowed) {
+        const MediaRequest first = m_media.takeFirst();
+        m_page->setFeaturePermission(first.origin, first.feature,
+                                     *first.allowed ? QWebEnginePage::PermissionGrantedByUser
+                                                    : QWebEnginePage::PermissionDeniedByUser);
+    }
 }
 
 bool EnginePermissions::Keeps(const QUrl &origin, QWebEnginePage::Feature feature) const

@@ -55,6 +55,18 @@ private:
     // The engine's answer for the whole profile, from the remembered one or the grants kept.
     void Settle(const QUrl &origin, QWebEnginePage::Feature feature);
     bool Keeps(const QUrl &origin, QWebEnginePage::Feature feature) const;
+    // The first unanswered media request of the origin and kind, -1 for none.
+    int indexOfMedia(const QUrl &origin, QWebEnginePage::Feature feature) const;
+    void AnswerMediaInTurn();
+
+    // The engine answers a page's media requests one at a time, first come first: an answer
+    // for a later one waits here for its turn.
+    struct MediaRequest {
+        QUrl origin;
+        QWebEnginePage::Feature feature;
+        std::optional<bool> allowed;
+    };
+    QList<MediaRequest> m_media;
 
     // The remembered answers this page was told of, per site and kind; the latest told to any
     // page of the profile holds.
