@@ -90,7 +90,7 @@ signals:
     void PdfPrintingFinished(const QString &path, bool success);
     // The page asks the user to allow something; AnswerPermission answers it. The same
     // request may come again while it is unanswered. site is the origin of the page's document
-    // when a frame of it asks, empty when it is the origin that asks.
+    // when the request came (empty: the asking origin's own).
     void PermissionRequested(const QUrl &origin, PagePermission kind, const QUrl &site = QUrl());
     // The page no longer waits for the answer (it gave up, or went away).
     void PermissionRequestCanceled(const QUrl &origin, PagePermission kind);

@@ -193,7 +193,6 @@ void EnginePermissions::EndDocumentAnswers()
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     m_permissions.clear();
 #else
-    m_media.clear();
     for (const auto &[origin, feature] : std::exchange(m_kept, {}))
         Settle(origin, feature);
 #endif
@@ -201,6 +200,14 @@ void EnginePermissions::EndDocumentAnswers()
         m_capture[0] = m_capture[1] = m_capture[2] = false;
         emit CaptureChanged(false, false, false);
     }
+}
+
+void EnginePermissions::EndDocument()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    m_media.clear();
+#endif
+    EndDocumentAnswers();
 }
 
 void EnginePermissions::Stand(const QUrl &site, PagePermission kind, std::optional<bool> allowed)

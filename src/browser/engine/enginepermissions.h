@@ -30,6 +30,8 @@ public:
     // Ends what the page was allowed for its document: the engine asks again, and the capture
     // it was allowed stops being shown.
     void EndDocumentAnswers();
+    // The document is gone (replaced, or its renderer ended), and its requests with it.
+    void EndDocument();
     // The site's remembered answer of the kind (none: not remembered), in force in the engine
     // for the kinds it reads without asking, until told otherwise.
     void Stand(const QUrl &site, PagePermission kind, std::optional<bool> allowed);

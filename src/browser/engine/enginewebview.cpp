@@ -111,7 +111,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
         m_requested = false;
         if (std::exchange(m_commitPending, false)) {
             emit DocumentCommitted();
-            m_permissions->EndDocumentAnswers();
+            m_permissions->EndDocument();
         }
         emit NavigateComplete2();
     });
@@ -139,7 +139,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
                 m_requested = m_loading = false;
                 delete m_fullScreen;
-                m_permissions->EndDocumentAnswers();
+                m_permissions->EndDocument();
                 if (status != QWebEnginePage::NormalTerminationStatus)
                     emit RendererTerminated();
             });
