@@ -60,7 +60,7 @@ QUrl originOf(const QUrl &address)
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// The kinds whose answer the engine keeps for the profile and reads without asking.
+// The kinds the engine queues per page and answers one at a time.
 bool isMedia(EngineFeature feature)
 {
     return feature == EngineFeature::MediaAudioCapture || feature == EngineFeature::MediaVideoCapture
@@ -68,6 +68,7 @@ bool isMedia(EngineFeature feature)
            || feature == EngineFeature::DesktopAudioVideoCapture;
 }
 
+// The kinds whose answer the engine keeps for the profile and reads without asking.
 bool heldBySite(EngineFeature feature)
 {
     return feature == EngineFeature::Geolocation || feature == EngineFeature::Notifications;
@@ -86,9 +87,6 @@ QList<const EnginePermissions *> &allPages()
 EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
     : QObject(parent), m_page(page)
 {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    allPages().append(this);
-#endif
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     connect(m_page, &QWebEnginePage::permissionRequested, this, [this](QWebEnginePermission permission) {
         PagePermission kind;
@@ -100,6 +98,7 @@ EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
         emit Requested(permission.origin(), kind, Site());
     });
 #else
+    allPages().append(this);
     connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl &origin, QWebEnginePage::Feature feature) {
                 PagePermission kind;
