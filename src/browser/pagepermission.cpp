@@ -36,6 +36,14 @@ const KindText &textOf(PagePermission kind)
 
 namespace PagePermissions {
 
+QList<PagePermission> All()
+{
+    QList<PagePermission> kinds;
+    for (const KindText &text : kKinds)
+        kinds.append(text.kind);
+    return kinds;
+}
+
 QString Key(PagePermission kind)
 {
     return QLatin1String(textOf(kind).key);
@@ -57,13 +65,23 @@ QString Subject(PagePermission kind)
     return QString::fromUtf16(textOf(kind).subject);
 }
 
-QString Question(const QUrl &origin, PagePermission kind)
+QString Question(const QUrl &origin, PagePermission kind, const QUrl &embedded)
 {
-    return QStringLiteral("%1 が%2を求めています").arg(SiteName(origin), Subject(kind));
+    const QString question = QStringLiteral("%1 が%2を求めています").arg(SiteName(origin, embedded), Subject(kind));
+    if (!HeldBySite(kind))
+        return question;
+    return question + QStringLiteral("（許可はこのページを離れるまで、このサイトの他のページにも及びます）");
 }
 
-QString SiteName(const QUrl &origin)
+bool HeldBySite(PagePermission kind)
 {
+    return kind == PagePermission::Location || kind == PagePermission::Notifications;
+}
+
+QString SiteName(const QUrl &origin, const QUrl &embedded)
+{
+    if (!embedded.isEmpty())
+        return QStringLiteral("%1 (埋め込まれた %2)").arg(SiteName(origin), SiteName(embedded));
     if (origin.host().isEmpty())
         return origin.scheme() + u':';
     const QString host = ShownHost(origin);

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 class QPrinter;
 
 class WebView : public QWidget {
@@ -54,6 +56,12 @@ public:
     {
         Q_UNUSED(origin) Q_UNUSED(kind) Q_UNUSED(allowed)
     }
+    // The answer remembered for the site and kind (none: nothing remembered). The engine reads
+    // some answers without asking (Notification.permission): those are in force from here on.
+    virtual void StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed)
+    {
+        Q_UNUSED(site) Q_UNUSED(kind) Q_UNUSED(allowed)
+    }
     // Stops a download of this page that is under way; DownloadFinished follows.
     virtual void CancelDownload(quint32 id) { Q_UNUSED(id) }
 
@@ -83,13 +91,19 @@ signals:
     void ZoomChange(double factor);
     void PdfPrintingFinished(const QString &path, bool success);
     // The page asks the user to allow something; AnswerPermission answers it. The same
-    // request may come again while it is unanswered.
-    void PermissionRequested(const QUrl &origin, PagePermission kind);
+    // request may come again while it is unanswered. site is the origin of the page's document
+    // when the request came (empty: the asking origin's own).
+    void PermissionRequested(const QUrl &origin, PagePermission kind, const QUrl &site = QUrl());
     // The page no longer waits for the answer (it gave up, or went away).
     void PermissionRequestCanceled(const QUrl &origin, PagePermission kind);
     // The page starts loading another document (a navigation, a reload): what it was allowed
     // for the old one ends here.
     void DocumentStarted();
+    // The page's main frame is about to load a document of the site (a navigation or one of its
+    // redirects): before its scripts run, StandingAnswer tells the site's remembered answers.
+    void DocumentComing(const QUrl &site);
+    // The page shows a new document: what the old one asked for and was not answered is refused.
+    void DocumentCommitted();
     // The page's use of the camera, the microphone and screen capture, as allowed to it.
     void MediaCaptureChanged(bool camera, bool microphone, bool screen);
     // The page asks for a download (a navigation of it became one), before it is let through.

@@ -11,6 +11,7 @@
 namespace {
 constexpr int kOriginRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
+constexpr int kEmbeddedRole = Qt::UserRole + 2;
 }
 
 SitePermissionsBox::SitePermissionsBox(QWidget *parent)
@@ -44,11 +45,12 @@ void SitePermissionsBox::Reload()
 {
     lstPermissions->clear();
     for (const PermissionStore::Entry &entry : PermissionStore::All()) {
-        auto *item = new QTreeWidgetItem(lstPermissions, {PagePermissions::SiteName(entry.origin),
+        auto *item = new QTreeWidgetItem(lstPermissions, {PagePermissions::SiteName(entry.origin, entry.embedded),
                                                           PagePermissions::Subject(entry.kind),
                                                           entry.allowed ? QStringLiteral("許可") : QStringLiteral("拒否")});
         item->setData(0, kOriginRole, entry.origin);
         item->setData(0, kKindRole, static_cast<int>(entry.kind));
+        item->setData(0, kEmbeddedRole, entry.embedded);
         item->setToolTip(0, entry.origin.toDisplayString());
     }
     cmdRemovePermission->setEnabled(lstPermissions->currentItem());
@@ -59,6 +61,7 @@ void SitePermissionsBox::cmdRemovePermission_Click()
     const QTreeWidgetItem *item = lstPermissions->currentItem();
     if (!item)
         return;
-    PermissionStore::Forget(item->data(0, kOriginRole).toUrl(), static_cast<PagePermission>(item->data(0, kKindRole).toInt()));
+    PermissionStore::Forget(item->data(0, kOriginRole).toUrl(), static_cast<PagePermission>(item->data(0, kKindRole).toInt()),
+                            item->data(0, kEmbeddedRole).toUrl());
     Reload();
 }

@@ -1,5 +1,7 @@
 // What pages ask to be allowed, with the real engine: one question per request naming the
-// site, 許可 and 拒否 reaching the page, remembered answers, windows closed while asking.
+// site, 許可 and 拒否 reaching the page, remembered answers, windows closed while asking; and
+// hostile pages: a double click onto the bar, private windows, other windows of the site, a
+// question outliving its document, frames of other sites, a killed renderer.
 
 #include "browser/permissions/captureindicator.h"
 #include "browser/engine/enginewebview.h"
@@ -10,6 +12,7 @@
 #include "e2ehelpers.h"
 #include "engineframe.h"
 #include "frame/frmmain.h"
+#include "frame/launcher.h"
 #include "frame/internetoptions.h"
 #include "frame/notificationbox.h"
 #include "testhttpserver.h"
@@ -20,11 +23,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSettings>
 #include <QTreeWidget>
+#include <QWebEnginePage>
 
 #include <memory>
 
+#include <signal.h>
+
 using namespace E2e;
+
+Q_DECLARE_METATYPE(PagePermission)
 
 namespace {
 
@@ -74,6 +85,9 @@ window.ask = name => asks[name]().then(v => window.results.push(String(v)));
 document.getElementById('go').onclick = () => { if (clicks++ == 0) ask(location.hash.slice(1)); };
 </script></body></html>)HTML";
 
+// What the questions of the kinds that the engine keeps for the whole site add.
+#define kSiteWide u"（許可はこのページを離れるまで、このサイトの他のページにも及びます）"
+
 bool questionShown(frmBrowser *window)
 {
     return window->picPermission->isVisible();
@@ -93,6 +107,49 @@ QStringList results(WebView *view)
     return RunScript(view, "window.results").toStringList();
 }
 
+QString notificationPermission(WebView *view)
+{
+    return RunScript(view, "Notification.permission").toString();
+}
+
+// What the page read before any of its own scripts could ask.
+const char kEarlyPage[] = R"HTML(<!doctype html><html><head><script>window.early = Notification.permission;</script>
+<title>early</title></head><body></body></html>)HTML";
+
+// A page of one site with frames of others, each asking for the location or the camera as it
+// loads and
+// handing its outcome up to the page.
+const char kFramedPage[] = R"HTML(<!doctype html><html><head><title>framed</title></head><body>
+<script>
+window.results = [];
+addEventListener('message', e => results.push(e.origin + ' ' + e.data));
+for (const src of %1) {
+  const f = document.createElement('iframe');
+  f.allow = 'geolocation; camera';
+  f.src = src;
+  f.style = 'width:10px;height:10px;border:0';
+  document.body.appendChild(f);
+}
+</script></body></html>)HTML";
+
+// Without a position source the position may stay unanswered after 許可: the permission's
+// state tells then.
+const char kFramePage[] = R"HTML(<!doctype html><html><body><script>
+let told = false;
+const tell = v => { if (!told) { told = true; parent.postMessage(v, '*'); } };
+if (location.search == '?camera') {
+  navigator.mediaDevices.getUserMedia({video: true}).then(() => tell('granted'), () => tell('denied'));
+} else {
+  navigator.geolocation.getCurrentPosition(
+      () => tell('granted'), e => tell(e.code == e.PERMISSION_DENIED ? 'denied' : 'granted'));
+  navigator.permissions.query({name: 'geolocation'}).then(s => {
+    const seen = () => { if (s.state == 'granted') tell('granted'); };
+    s.onchange = seen;
+    seen();
+  });
+}
+</script></body></html>)HTML";
+
 } // namespace
 
 class tst_permissions_e2e : public QObject {
@@ -108,6 +165,14 @@ private slots:
     void rememberedAnswerIsNotAskedAgainUntilRemoved();
     void windowClosedWhileAskingRefuses();
     void notificationShowsAndClickBringsItsWindow();
+    void barTakesNoInputAtFirst();
+    void privateWindowsRememberInMemoryOnly();
+    void unrememberedGrantReachesOtherWindowsOnlyWhileItsPageStays();
+    void questionEndsWhenTheNextDocumentCommits();
+    void framesAskAsTheSiteOneAtATime_data();
+    void framesAskAsTheSiteOneAtATime();
+    void killedRendererEndsItsQuestion();
+    void rememberedAnswerHoldsBeforeScriptsRun();
 
 private:
     frmBrowser *OpenAskPage(const QString &kind);
@@ -117,16 +182,32 @@ private:
     std::unique_ptr<TestHttpServer> m_server;
 };
 
+namespace {
+
+frmBrowser *openLoaded(const QString &address, bool privateWindow)
+{
+    frmBrowser *window = OpenBrowserWindow(address, privateWindow);
+    if (!WaitForPage(window->brwWebBrowser, address))
+        qWarning("%s did not load", qPrintable(address));
+    return window;
+}
+
+} // namespace
+
 void tst_permissions_e2e::init()
 {
     m_frame = std::make_unique<EngineFrame>();
     m_server = std::make_unique<TestHttpServer>();
     m_server->setHtml("/ask", QString::fromUtf8(kAskPage));
     m_server->setHtml("/other", QStringLiteral("<title>other</title>"));
+    m_server->setHtml("/early", QString::fromUtf8(kEarlyPage));
+    // The bar takes its answer at once: only one test is about its delay.
+    PermissionBar::SetInputDelay(0);
 }
 
 void tst_permissions_e2e::cleanup()
 {
+    PermissionBar::SetInputDelay(1000);
     m_frame.reset();
     m_server.reset();
 }
@@ -160,12 +241,12 @@ void tst_permissions_e2e::eachKindAsksOnceAndReachesThePage_data()
         const char *allowed;
         const char *denied;
     } kinds[] = {
-        {"camera", u"カメラの使用", "granted", "NotAllowedError"},
-        {"microphone", u"マイクの使用", "granted", "NotAllowedError"},
-        {"both", u"カメラとマイクの使用", "granted", "NotAllowedError"},
-        {"location", u"現在地の使用", "granted", "denied"},
-        {"notifications", u"通知の表示", "granted", "denied"},
-        {"screen", u"画面またはウィンドウの共有", nullptr, "NotAllowedError"},
+        {"camera", u"カメラの使用を求めています", "granted", "NotAllowedError"},
+        {"microphone", u"マイクの使用を求めています", "granted", "NotAllowedError"},
+        {"both", u"カメラとマイクの使用を求めています", "granted", "NotAllowedError"},
+        {"location", u"現在地の使用を求めています" kSiteWide, "granted", "denied"},
+        {"notifications", u"通知の表示を求めています" kSiteWide, "granted", "denied"},
+        {"screen", u"画面またはウィンドウの共有を求めています", nullptr, "NotAllowedError"},
     };
     for (const auto &k : kinds) {
         const QString subject = QString::fromUtf16(k.subject);
@@ -185,7 +266,7 @@ void tst_permissions_e2e::eachKindAsksOnceAndReachesThePage()
     Click(window);
     QVERIFY(WaitFor([&] { return questionShown(window); }));
     const QString site = QStringLiteral("127.0.0.1:%1").arg(m_server->port());
-    QCOMPARE(window->picPermission->lblQuestion->text(), site + QStringLiteral(" が") + subject + QStringLiteral("を求めています"));
+    QCOMPARE(window->picPermission->lblQuestion->text(), site + QStringLiteral(" が") + subject);
     QCOMPARE(openQuestions(), 1);
     (allow ? window->picPermission->cmdAllow : window->picPermission->cmdDeny)->click();
     QVERIFY(!questionShown(window));
@@ -322,6 +403,223 @@ void tst_permissions_e2e::notificationShowsAndClickBringsItsWindow()
     QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).contains("clicked"); }));
     QCOMPARE(m_frame->frame->ActiveBrowser(), window);
     QVERIFY(WaitFor([&] { return !m_frame->frame->findChild<NotificationBox *>(); }));
+}
+
+void tst_permissions_e2e::barTakesNoInputAtFirst()
+{
+    // The delay every question has unless a test shortens it.
+    PermissionBar::SetInputDelay(1000);
+    frmBrowser *window = OpenAskPage(QStringLiteral("notifications"));
+    PermissionBar *bar = window->picPermission;
+    // The page's "double click to go on": the first click asks, the second lands on 許可.
+    Click(window);
+    QVERIFY(WaitFor([&] { return questionShown(window); }));
+    QVERIFY(!bar->TakesInput());
+    QTest::mouseDClick(bar->cmdAllow, Qt::LeftButton, {}, bar->cmdAllow->rect().center());
+    QTest::mouseClick(bar->chkRemember, Qt::LeftButton, {}, bar->chkRemember->rect().center());
+    QTest::keyClick(bar->cmdAllow, Qt::Key_Space);
+    QTest::keyClick(bar, Qt::Key_Return);
+    QVERIFY(questionShown(window));
+    QVERIFY(!bar->chkRemember->isChecked());
+    QCOMPARE(notificationPermission(window->brwWebBrowser), QStringLiteral("default"));
+    QVERIFY(results(window->brwWebBrowser).isEmpty());
+    // Once the delay has passed, the same click answers.
+    QVERIFY(WaitFor([&] { return bar->TakesInput(); }));
+    QTest::mouseClick(bar->cmdDeny, Qt::LeftButton, {}, bar->cmdDeny->rect().center());
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser) == QStringList{"denied"}; }));
+
+    // A question that takes the place of another starts its delay again.
+    window->brwWebBrowser->Refresh();
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server->url("/ask#notifications")));
+    RunScript(window->brwWebBrowser, "ask('notifications'); ask('location'); true");
+    QVERIFY(WaitFor([&] { return questionShown(window) && bar->TakesInput(); }));
+    const QString first = bar->lblQuestion->text();
+    QTest::mouseClick(bar->cmdDeny, Qt::LeftButton, {}, bar->cmdDeny->rect().center());
+    QVERIFY(questionShown(window));
+    QVERIFY(bar->lblQuestion->text() != first);
+    QVERIFY(!bar->TakesInput());
+    QTest::mouseDClick(bar->cmdAllow, Qt::LeftButton, {}, bar->cmdAllow->rect().center());
+    QVERIFY(questionShown(window));
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).size() == 1; }));
+    QVERIFY(!results(window->brwWebBrowser).contains("granted"));
+}
+
+void tst_permissions_e2e::privateWindowsRememberInMemoryOnly()
+{
+    const QString ask = m_server->url("/ask#notifications");
+    frmBrowser *first = openLoaded(ask, true);
+    Click(first);
+    QVERIFY(WaitFor([&] { return questionShown(first); }));
+    first->picPermission->chkRemember->setChecked(true);
+    first->picPermission->cmdAllow->click();
+    QVERIFY(WaitFor([&] { return results(first->brwWebBrowser) == QStringList{"granted"}; }));
+    // Nothing of it on disk.
+    QVERIFY(PermissionStore::All().isEmpty());
+    QVERIFY(QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")).childGroups().indexOf("SitePermissions") < 0);
+
+    // Another private window of the site: answered as remembered.
+    frmBrowser *second = openLoaded(m_server->url("/early"), true);
+    QCOMPARE(RunScript(second->brwWebBrowser, "window.early").toString(), QStringLiteral("granted"));
+    // An ordinary window reads nothing of it and is asked.
+    frmBrowser *ordinary = OpenAskPage(QStringLiteral("notifications"));
+    QCOMPARE(notificationPermission(ordinary->brwWebBrowser), QStringLiteral("default"));
+    Click(ordinary);
+    QVERIFY(WaitFor([&] { return questionShown(ordinary); }));
+    ordinary->picPermission->chkRemember->setChecked(true);
+    ordinary->picPermission->cmdDeny->click();
+    QVERIFY(WaitFor([&] { return results(ordinary->brwWebBrowser) == QStringList{"denied"}; }));
+    QCOMPARE(PermissionStore::All().size(), 1);
+
+    // With the last private window its answers go; the ordinary windows' stay theirs.
+    first->subWindow()->close();
+    second->subWindow()->close();
+    QVERIFY(WaitFor([&] { return m_frame->Windows().size() == 1; }));
+    frmBrowser *again = openLoaded(ask, true);
+    QCOMPARE(notificationPermission(again->brwWebBrowser), QStringLiteral("default"));
+    Click(again);
+    QVERIFY(WaitFor([&] { return questionShown(again); }));
+    again->picPermission->cmdDeny->click();
+    QVERIFY(WaitFor([&] { return results(again->brwWebBrowser) == QStringList{"denied"}; }));
+    QCOMPARE(PermissionStore::All().size(), 1);
+}
+
+void tst_permissions_e2e::unrememberedGrantReachesOtherWindowsOnlyWhileItsPageStays()
+{
+    frmBrowser *asking = OpenAskPage(QStringLiteral("notifications"));
+    frmBrowser *other = OpenAskPage(QStringLiteral("notifications"));
+    Click(asking);
+    QVERIFY(WaitFor([&] { return questionShown(asking); }));
+    // The question says how far the engine lets the answer reach.
+    QVERIFY(asking->picPermission->lblQuestion->text().endsWith(QString::fromUtf16(kSiteWide)));
+    asking->picPermission->cmdAllow->click();
+    QVERIFY(WaitFor([&] { return results(asking->brwWebBrowser) == QStringList{"granted"}; }));
+    // Measured: this engine keeps the grant for the site, so the other window reads it; it is
+    // not asked for it unless it asks itself, and then in its own window.
+    const QString seen = notificationPermission(other->brwWebBrowser);
+    qInfo("another window of the site reads Notification.permission == \"%s\"", qPrintable(seen));
+    QCOMPARE(seen, QStringLiteral("granted"));
+    Click(other);
+    QVERIFY(WaitFor([&] { return questionShown(other); }));
+    other->picPermission->cmdDeny->click();
+    QVERIFY(WaitFor([&] { return results(other->brwWebBrowser) == QStringList{"denied"}; }));
+    // The asking page goes: the grant with it, for every window.
+    asking->brwWebBrowser->Navigate(m_server->url("/other"));
+    QVERIFY(WaitForPage(asking->brwWebBrowser, m_server->url("/other")));
+    QCOMPARE(notificationPermission(other->brwWebBrowser), QStringLiteral("default"));
+    QCOMPARE(notificationPermission(asking->brwWebBrowser), QStringLiteral("default"));
+}
+
+void tst_permissions_e2e::questionEndsWhenTheNextDocumentCommits()
+{
+    TestHttpServer::Response slow;
+    slow.body = "<title>slow</title>";
+    slow.delayMs = 1500;
+    m_server->setRoute("/slow", slow);
+    frmBrowser *window = OpenAskPage(QStringLiteral("notifications"));
+    window->brwWebBrowser->Navigate(m_server->url("/slow"));
+    QVERIFY(window->brwWebBrowser->Busy());
+    // The old page asks while the new one is on its way: asked, as its document still shows.
+    RunScript(window->brwWebBrowser, "ask('notifications'); true");
+    QVERIFY(WaitFor([&] { return questionShown(window); }));
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server->url("/slow")));
+    QVERIFY(!questionShown(window));
+    // An answer now reaches nobody.
+    window->picPermission->cmdAllow->click();
+    QCOMPARE(notificationPermission(window->brwWebBrowser), QStringLiteral("default"));
+    QCOMPARE(openQuestions(), 0);
+}
+
+void tst_permissions_e2e::framesAskAsTheSiteOneAtATime_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<PagePermission>("kind");
+    // The engine takes a page's media requests one at a time, the location's all at once.
+    QTest::newRow("location") << "" << QString::fromUtf16(u"現在地の使用") << PagePermission::Location;
+    QTest::newRow("camera") << "?camera" << QString::fromUtf16(u"カメラの使用") << PagePermission::Camera;
+}
+
+void tst_permissions_e2e::framesAskAsTheSiteOneAtATime()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, subject);
+    QFETCH(PagePermission, kind);
+    std::vector<std::unique_ptr<TestHttpServer>> frames;
+    QStringList sources;
+    for (int i = 0; i < 3; ++i) {
+        frames.push_back(std::make_unique<TestHttpServer>());
+        frames.back()->setHtml("/frame", QString::fromUtf8(kFramePage));
+        sources << QStringLiteral("'%1'").arg(frames.back()->url("/frame") + query);
+    }
+    m_server->setHtml("/framed", QString::fromUtf8(kFramedPage).arg(u'[' + sources.join(u',') + u']'));
+    frmBrowser *window = m_frame->OpenLoaded(m_server->url("/framed"));
+    QVERIFY(WaitFor([&] { return questionShown(window); }));
+    // One question, naming the site and the frame; the other frames are refused meanwhile.
+    // Media requests are refused in their turn, after the one asked about.
+    const int refusedFirst = kind == PagePermission::Camera ? 0 : 2;
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).size() == refusedFirst; }));
+    QCOMPARE(openQuestions(), 1);
+    const QString question = window->picPermission->lblQuestion->text();
+    const QRegularExpression named(QStringLiteral("^127\\.0\\.0\\.1:%1 \\(埋め込まれた 127\\.0\\.0\\.1:(\\d+)\\) が%2を求めています")
+                                       .arg(m_server->port()).arg(subject));
+    const QRegularExpressionMatch match = named.match(question);
+    QVERIFY2(match.hasMatch(), qPrintable(question));
+    const QString asking = QStringLiteral("http://127.0.0.1:") + match.captured(1);
+    window->picPermission->chkRemember->setChecked(true);
+    window->picPermission->cmdAllow->click();
+    QVERIFY(WaitFor([&] { return results(window->brwWebBrowser).size() == 3; }));
+    QVERIFY(results(window->brwWebBrowser).contains(asking + QStringLiteral(" granted")));
+    // Remembered for the frame inside the site, not for the frame's origin on its own.
+    const QList<PermissionStore::Entry> stored = PermissionStore::All();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0].origin, QUrl(m_server->url("/")));
+    QCOMPARE(stored[0].embedded, QUrl(asking + u'/'));
+    for (const QString &result : results(window->brwWebBrowser))
+        QVERIFY2(result.startsWith(asking) || result.endsWith(QStringLiteral(" denied")), qPrintable(result));
+    QVERIFY(stored[0].allowed && stored[0].kind == kind);
+    QCOMPARE(PermissionStore::Remembered(QUrl(asking + u'/'), kind), PermissionStore::Answer::None);
+    InternetOptions options;
+    auto *list = options.findChild<QTreeWidget *>(QStringLiteral("lstPermissions"));
+    QCOMPARE(list->topLevelItem(0)->text(0), question.left(question.indexOf(QStringLiteral(" が"))));
+}
+
+void tst_permissions_e2e::killedRendererEndsItsQuestion()
+{
+    frmBrowser *window = OpenAskPage(QStringLiteral("notifications"));
+    Click(window);
+    QVERIFY(WaitFor([&] { return questionShown(window); }));
+    QWebEnginePage *page = Engine(window->brwWebBrowser)->enginePage();
+    const qint64 pid = page->renderProcessPid();
+    QVERIFY(pid > 0);
+    QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    QVERIFY(WaitFor([&] { return !ended.isEmpty(); }));
+    QVERIFY(!questionShown(window));
+    window->picPermission->cmdAllow->click();
+    window->brwWebBrowser->Refresh();
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server->url("/ask#notifications")));
+    QCOMPARE(notificationPermission(window->brwWebBrowser), QStringLiteral("default"));
+    QCOMPARE(openQuestions(), 0);
+}
+
+void tst_permissions_e2e::rememberedAnswerHoldsBeforeScriptsRun()
+{
+    frmBrowser *first = OpenAskPage(QStringLiteral("notifications"));
+    Click(first);
+    QVERIFY(WaitFor([&] { return questionShown(first); }));
+    first->picPermission->chkRemember->setChecked(true);
+    first->picPermission->cmdAllow->click();
+    QVERIFY(WaitFor([&] { return results(first->brwWebBrowser) == QStringList{"granted"}; }));
+    first->subWindow()->close();
+    QVERIFY(WaitFor([&] { return m_frame->Windows().isEmpty(); }));
+    frmBrowser *next = m_frame->OpenLoaded(m_server->url("/early"));
+    QCOMPARE(RunScript(next->brwWebBrowser, "window.early").toString(), QStringLiteral("granted"));
+
+    // Forgotten: the next visit reads "default" again, and is asked.
+    PermissionStore::Forget(QUrl(m_server->url("/")), PagePermission::Notifications);
+    next->brwWebBrowser->Refresh();
+    QVERIFY(WaitForPage(next->brwWebBrowser, m_server->url("/early")));
+    QCOMPARE(RunScript(next->brwWebBrowser, "window.early").toString(), QStringLiteral("default"));
 }
 
 QUORVEL_TEST_MAIN(tst_permissions_e2e)

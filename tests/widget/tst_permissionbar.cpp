@@ -23,6 +23,8 @@ Q_DECLARE_METATYPE(PagePermission)
 
 namespace {
 const QUrl kSite(QStringLiteral("http://127.0.0.1:8080"));
+// What the questions of the kinds that the engine keeps for the whole site add.
+#define kSiteWide "（許可はこのページを離れるまで、このサイトの他のページにも及びます）"
 }
 
 class tst_PermissionBar : public QObject {
@@ -41,6 +43,8 @@ private slots:
     void navigationEndsAnswersAndQuestions();
     void rememberedAnswerAnswersAtOnce();
     void closedWindowRefuses();
+    void frameOfAnotherSiteAsksAsEmbedded();
+    void privateWindowRemembersInMemory();
     void captureIndicator_data();
     void captureIndicator();
 
@@ -58,10 +62,13 @@ void tst_PermissionBar::init()
     m_fixture->frame->AddChild(m_window);
     m_window->Load();
     m_web = FakeWebView::Of(m_window);
+    // Answered at once; the delay has a test of its own.
+    PermissionBar::SetInputDelay(0);
 }
 
 void tst_PermissionBar::cleanup()
 {
+    PermissionBar::SetInputDelay(1000);
     m_fixture.reset();
 }
 
@@ -74,9 +81,9 @@ void tst_PermissionBar::questionNamesSiteAndKind_data()
     QTest::newRow("microphone") << kSite << PagePermission::Microphone << "127.0.0.1:8080 がマイクの使用を求めています";
     QTest::newRow("both") << kSite << PagePermission::CameraAndMicrophone
                           << "127.0.0.1:8080 がカメラとマイクの使用を求めています";
-    QTest::newRow("location") << kSite << PagePermission::Location << "127.0.0.1:8080 が現在地の使用を求めています";
+    QTest::newRow("location") << kSite << PagePermission::Location << "127.0.0.1:8080 が現在地の使用を求めています" kSiteWide;
     QTest::newRow("notifications") << kSite << PagePermission::Notifications
-                                   << "127.0.0.1:8080 が通知の表示を求めています";
+                                   << "127.0.0.1:8080 が通知の表示を求めています" kSiteWide;
     QTest::newRow("screen") << kSite << PagePermission::ScreenCapture
                             << "127.0.0.1:8080 が画面またはウィンドウの共有を求めています";
     QTest::newRow("screen and sound") << kSite << PagePermission::ScreenAndAudioCapture
@@ -85,8 +92,8 @@ void tst_PermissionBar::questionNamesSiteAndKind_data()
                                   << "127.0.0.1:8080 がマウス ポインターの固定を求めています";
     // The site in full: a long host is not cut, the default port is not shown.
     QTest::newRow("long host") << QUrl("https://mail.very-long-subdomain.example.co.jp") << PagePermission::Notifications
-                               << "mail.very-long-subdomain.example.co.jp が通知の表示を求めています";
-    QTest::newRow("IPv6") << QUrl("http://[::1]:9000") << PagePermission::Location << "[::1]:9000 が現在地の使用を求めています";
+                               << "mail.very-long-subdomain.example.co.jp が通知の表示を求めています" kSiteWide;
+    QTest::newRow("IPv6") << QUrl("http://[::1]:9000") << PagePermission::Location << "[::1]:9000 が現在地の使用を求めています" kSiteWide;
 }
 
 void tst_PermissionBar::questionNamesSiteAndKind()
@@ -178,12 +185,15 @@ void tst_PermissionBar::navigationEndsAnswersAndQuestions()
     m_window->picPermission->cmdAllow->click();
     emit m_web->PermissionRequested(kSite, PagePermission::Location);
     emit m_web->DocumentStarted();
-    // The old document's question goes unanswered: an answer now would reach the new one.
+    // The old document still shows until the new one commits, and its question with it.
+    QVERIFY(m_window->picPermission->isVisible());
+    emit m_web->DocumentCommitted();
+    // Then it is refused: an answer now would reach the new one.
     QVERIFY(!m_window->picPermission->isVisible());
-    QCOMPARE(m_web->answers.size(), 1);
+    QCOMPARE(m_web->answers, (QStringList{"http://127.0.0.1:8080 camera allow", "http://127.0.0.1:8080 location deny"}));
     emit m_web->PermissionRequested(kSite, PagePermission::Camera);
     QVERIFY(m_window->picPermission->isVisible());
-    QCOMPARE(m_web->answers.size(), 1);
+    QCOMPARE(m_web->answers.size(), 2);
 }
 
 void tst_PermissionBar::rememberedAnswerAnswersAtOnce()
@@ -215,6 +225,65 @@ void tst_PermissionBar::closedWindowRefuses()
     emit web->PermissionRequested(kSite, PagePermission::Camera);
     QCOMPARE(web->answers.last(), QStringLiteral("http://127.0.0.1:8080 camera deny"));
     QVERIFY(!m_window->picPermission->isVisible());
+}
+
+void tst_PermissionBar::frameOfAnotherSiteAsksAsEmbedded()
+{
+    const QUrl frame(QStringLiteral("http://127.0.0.1:9000"));
+    PermissionBar *bar = m_window->picPermission;
+    emit m_web->PermissionRequested(frame, PagePermission::Camera, kSite);
+    QCOMPARE(bar->lblQuestion->text(), QStringLiteral("127.0.0.1:8080 (埋め込まれた 127.0.0.1:9000) がカメラの使用を求めています"));
+    // Other frames are refused while it is open; the site's own requests wait their turn.
+    emit m_web->PermissionRequested(QUrl("http://127.0.0.1:9001"), PagePermission::Camera, kSite);
+    emit m_web->PermissionRequested(frame, PagePermission::Microphone, kSite);
+    QCOMPARE(m_web->answers, (QStringList{"http://127.0.0.1:9001 camera deny", "http://127.0.0.1:9000 microphone deny"}));
+    emit m_web->PermissionRequested(kSite, PagePermission::Notifications, kSite);
+    bar->chkRemember->setChecked(true);
+    bar->cmdAllow->click();
+    QCOMPARE(m_web->answers.last(), QStringLiteral("http://127.0.0.1:9000 camera allow"));
+    QVERIFY(bar->lblQuestion->text().startsWith(QStringLiteral("127.0.0.1:8080 が通知の表示")));
+    // Remembered inside the site only.
+    QCOMPARE(PermissionStore::Remembered(kSite, PagePermission::Camera, frame), PermissionStore::Answer::Allowed);
+    QCOMPARE(PermissionStore::Remembered(frame, PagePermission::Camera), PermissionStore::Answer::None);
+    QCOMPARE(PermissionStore::Remembered(kSite, PagePermission::Camera), PermissionStore::Answer::None);
+    const QList<PermissionStore::Entry> stored = PermissionStore::All();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0].embedded, frame);
+    QCOMPARE(PagePermissions::SiteName(stored[0].origin, stored[0].embedded),
+             QStringLiteral("127.0.0.1:8080 (埋め込まれた 127.0.0.1:9000)"));
+}
+
+void tst_PermissionBar::privateWindowRemembersInMemory()
+{
+    const auto openWindow = [this](bool privateWindow) {
+        auto *window = new frmBrowser(nullptr, privateWindow);
+        m_fixture->frame->AddChild(window);
+        window->Load();
+        return window;
+    };
+    frmBrowser *first = openWindow(true);
+    emit FakeWebView::Of(first)->PermissionRequested(kSite, PagePermission::Camera);
+    first->picPermission->chkRemember->setChecked(true);
+    first->picPermission->cmdAllow->click();
+    QVERIFY(PermissionStore::All().isEmpty());
+    QVERIFY(QSettings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel")).allKeys().isEmpty());
+    // Another private window is answered from memory; an ordinary one is asked.
+    frmBrowser *second = openWindow(true);
+    emit FakeWebView::Of(second)->PermissionRequested(kSite, PagePermission::Camera);
+    QCOMPARE(FakeWebView::Of(second)->answers, QStringList{"http://127.0.0.1:8080 camera allow"});
+    emit m_web->PermissionRequested(kSite, PagePermission::Camera);
+    QVERIFY(m_window->picPermission->isVisible());
+    // Nor does a private window read an ordinary window's answers.
+    PermissionStore::Remember(kSite, PagePermission::Location, true);
+    emit FakeWebView::Of(second)->PermissionRequested(kSite, PagePermission::Location);
+    QVERIFY(second->picPermission->isVisible());
+    // The last private window to close takes the answers with it.
+    QVERIFY(first->subWindow()->close());
+    QVERIFY(second->subWindow()->close());
+    frmBrowser *third = openWindow(true);
+    emit FakeWebView::Of(third)->PermissionRequested(kSite, PagePermission::Camera);
+    QVERIFY(third->picPermission->isVisible());
+    QVERIFY(FakeWebView::Of(third)->answers.isEmpty());
 }
 
 void tst_PermissionBar::captureIndicator_data()

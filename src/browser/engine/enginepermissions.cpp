@@ -1,5 +1,7 @@
 #include "browser/engine/enginepermissions.h"
 
+#include <QWebEngineProfile>
+
 #include <utility>
 
 namespace {
@@ -47,6 +49,39 @@ EngineFeature featureOf(PagePermission kind)
     return EngineFeature::MouseLock;
 }
 
+QUrl originOf(const QUrl &address)
+{
+    QUrl origin;
+    origin.setScheme(address.scheme());
+    origin.setHost(address.host());
+    origin.setPort(address.port());
+    origin.setPath(QStringLiteral("/"));
+    return origin;
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// The kinds the engine queues per page and answers one at a time.
+bool isMedia(EngineFeature feature)
+{
+    return feature == EngineFeature::MediaAudioCapture || feature == EngineFeature::MediaVideoCapture
+           || feature == EngineFeature::MediaAudioVideoCapture || feature == EngineFeature::DesktopVideoCapture
+           || feature == EngineFeature::DesktopAudioVideoCapture;
+}
+
+// The kinds whose answer the engine keeps for the profile and reads without asking.
+bool heldBySite(EngineFeature feature)
+{
+    return feature == EngineFeature::Geolocation || feature == EngineFeature::Notifications;
+}
+
+// Every page's permissions, so that a grant that another page keeps is not taken from it.
+QList<const EnginePermissions *> &allPages()
+{
+    static QList<const EnginePermissions *> pages;
+    return pages;
+}
+#endif
+
 } // namespace
 
 EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
@@ -60,24 +95,45 @@ EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
             return;
         }
         m_permissions.append(permission);
-        emit Requested(permission.origin(), kind);
+        emit Requested(permission.origin(), kind, Site());
     });
 #else
+    allPages().append(this);
     connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl &origin, QWebEnginePage::Feature feature) {
                 PagePermission kind;
-                if (kindOf(feature, &kind))
-                    emit Requested(origin, kind);
+                if (kindOf(feature, &kind)) {
+                    // The engine names the first of a page's media requests again when its
+                    // turn comes.
+                    if (isMedia(feature) && indexOfMedia(origin, feature) < 0)
+                        m_media.append({origin, feature, std::nullopt});
+                    emit Requested(origin, kind, Site());
+                }
                 else
                     m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
             });
     connect(m_page, &QWebEnginePage::featurePermissionRequestCanceled, this,
             [this](const QUrl &origin, QWebEnginePage::Feature feature) {
                 PagePermission kind;
+                if (isMedia(feature) && indexOfMedia(origin, feature) >= 0)
+                    m_media.removeAt(indexOfMedia(origin, feature));
                 if (kindOf(feature, &kind))
                     emit RequestCanceled(origin, kind);
             });
 #endif
+}
+
+EnginePermissions::~EnginePermissions()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    allPages().removeOne(this);
+#endif
+}
+
+QUrl EnginePermissions::Site() const
+{
+    // The page's address changes when a new document commits, not when its navigation starts.
+    return originOf(m_page->url());
 }
 
 void EnginePermissions::Answer(const QUrl &origin, PagePermission kind, bool allowed)
@@ -93,11 +149,20 @@ void EnginePermissions::Answer(const QUrl &origin, PagePermission kind, bool all
         }
     }
 #else
-    m_page->setFeaturePermission(origin, feature,
-                                 allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
-    if ((feature == QWebEnginePage::Geolocation || feature == QWebEnginePage::Notifications)
-        && !m_kept.contains(qMakePair(origin, feature)))
-        m_kept.append(qMakePair(origin, feature));
+    // Answers the requests waiting; a refusal is not kept, so that no other page reads it.
+    const int media = isMedia(feature) ? indexOfMedia(origin, feature) : -1;
+    if (media >= 0) {
+        m_media[media].allowed = allowed;
+        AnswerMediaInTurn();
+    } else {
+        m_page->setFeaturePermission(origin, feature,
+                                     allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
+    }
+    if (heldBySite(feature)) {
+        if (allowed && !m_kept.contains(qMakePair(origin, feature)))
+            m_kept.append(qMakePair(origin, feature));
+        Settle(origin, feature);
+    }
 #endif
     if (allowed)
         SetCapture(kind, true);
@@ -128,10 +193,92 @@ void EnginePermissions::EndDocumentAnswers()
     m_permissions.clear();
 #else
     for (const auto &[origin, feature] : std::exchange(m_kept, {}))
-        m_page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionUnknown);
+        Settle(origin, feature);
 #endif
     if (m_capture[0] || m_capture[1] || m_capture[2]) {
         m_capture[0] = m_capture[1] = m_capture[2] = false;
         emit CaptureChanged(false, false, false);
     }
 }
+
+void EnginePermissions::EndDocument()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    m_media.clear();
+#endif
+    EndDocumentAnswers();
+}
+
+void EnginePermissions::Stand(const QUrl &site, PagePermission kind, std::optional<bool> allowed)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    const EngineFeature feature = featureOf(kind);
+    if (site.host().isEmpty() || !heldBySite(feature))
+        return;
+    static quint64 told = 0;
+    const auto key = qMakePair(originOf(site), feature);
+    m_standing.insert(key, Standing{++told, allowed});
+    Settle(key.first, feature);
+#else
+    Q_UNUSED(site) Q_UNUSED(kind) Q_UNUSED(allowed)
+#endif
+}
+
+QUrl EnginePermissions::SiteOf(const QUrl &address)
+{
+    return originOf(address);
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+void EnginePermissions::Settle(const QUrl &origin, QWebEnginePage::Feature feature)
+{
+    const QUrl site = originOf(origin);
+    // The remembered answer last told to any page of the profile; else a grant a page keeps.
+    Standing latest;
+    bool kept = false;
+    for (const EnginePermissions *page : allPages()) {
+        if (page->m_page->profile() != m_page->profile())
+            continue;
+        const Standing told = page->m_standing.value(qMakePair(site, feature));
+        if (told.order > latest.order)
+            latest = told;
+        kept = kept || page->Keeps(site, feature);
+    }
+    QWebEnginePage::PermissionPolicy policy = QWebEnginePage::PermissionUnknown;
+    if (latest.allowed)
+        policy = *latest.allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser;
+    else if (kept)
+        policy = QWebEnginePage::PermissionGrantedByUser;
+    m_page->setFeaturePermission(site, feature, policy);
+}
+
+int EnginePermissions::indexOfMedia(const QUrl &origin, QWebEnginePage::Feature feature) const
+{
+    for (int i = 0; i < m_media.size(); ++i) {
+        if (m_media[i].origin == origin && m_media[i].feature == feature && !m_media[i].allowed)
+            return i;
+    }
+    return -1;
+}
+
+void EnginePermissions::AnswerMediaInTurn()
+{
+    // The engine takes an answer for its first media request only; one for another origin
+    // would refuse the first.
+    while (!m_media.isEmpty() && m_media.first().allowed) {
+        const MediaRequest first = m_media.takeFirst();
+        m_page->setFeaturePermission(first.origin, first.feature,
+                                     *first.allowed ? QWebEnginePage::PermissionGrantedByUser
+                                                    : QWebEnginePage::PermissionDeniedByUser);
+    }
+}
+
+bool EnginePermissions::Keeps(const QUrl &origin, QWebEnginePage::Feature feature) const
+{
+    for (const auto &[kept, keptFeature] : m_kept) {
+        if (keptFeature == feature && originOf(kept) == origin)
+            return true;
+    }
+    return false;
+}
+#endif

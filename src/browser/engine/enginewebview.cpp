@@ -94,17 +94,25 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
+    m_permissions = new EnginePermissions(m_page, this);
     // Only the page's own navigations name its address: a hidden frame's would put any address
     // above the page.
     connect(m_page, &EnginePage::NavigationRequested, this, [this](const QUrl &url, bool isMainFrame) {
         m_navigationPending = true;
-        if (isMainFrame)
+        if (isMainFrame) {
+            emit DocumentComing(EnginePermissions::SiteOf(url));
             emit BeforeNavigate2(ShownAddress(url));
+        }
     });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &EngineWebView::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
-        // Same-document navigations (fragments, history.pushState) commit without a load.
+        // Same-document navigations (fragments, history.pushState) commit without a load; the
+        // first address of a load is its new document's.
         m_requested = false;
+        if (std::exchange(m_commitPending, false)) {
+            emit DocumentCommitted();
+            m_permissions->EndDocument();
+        }
         emit NavigateComplete2();
     });
     connect(m_page, &QWebEnginePage::titleChanged, this, [this] { emit TitleChange(LocationName()); });
@@ -131,6 +139,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
                 m_requested = m_loading = false;
                 delete m_fullScreen;
+                m_permissions->EndDocument();
                 if (status != QWebEnginePage::NormalTerminationStatus)
                     emit RendererTerminated();
             });
@@ -140,7 +149,6 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_view, &QWebEngineView::printFinished, this, &WebView::PrintFinished);
     connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, &WebView::PdfPrintingFinished);
     connect(m_page, &QWebEnginePage::fullScreenRequested, this, &EngineWebView::onFullScreenRequested);
-    m_permissions = new EnginePermissions(m_page, this);
     connect(m_permissions, &EnginePermissions::Requested, this, &WebView::PermissionRequested);
     connect(m_permissions, &EnginePermissions::RequestCanceled, this, &WebView::PermissionRequestCanceled);
     connect(m_permissions, &EnginePermissions::CaptureChanged, this, &WebView::MediaCaptureChanged);
@@ -193,6 +201,11 @@ void EngineWebView::AnswerPermission(const QUrl &origin, PagePermission kind, bo
     m_permissions->Answer(origin, kind, allowed);
 }
 
+void EngineWebView::StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed)
+{
+    m_permissions->Stand(site, kind, allowed);
+}
+
 QWebEnginePage *EngineWebView::enginePage() const
 {
     return m_page;
@@ -212,6 +225,7 @@ void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
     m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
         m_navigationPending = false;
+    m_commitPending = m_loading;
     if (m_loading) {
         m_requested = false;
         m_permissions->EndDocumentAnswers();

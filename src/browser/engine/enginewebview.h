@@ -52,6 +52,7 @@ public:
     void Print(QPrinter *printer) override;
     void PrintToPdf(const QString &path) override;
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
+    void StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed) override;
     void CancelDownload(quint32 id) override;
 
     // A download this view's page started (handed over by the profile's download manager).
@@ -89,6 +90,8 @@ private:
     // A navigation of any frame was asked for since the last load that succeeded: it may
     // still turn into a download.
     bool m_navigationPending = false;
+    // A load started whose new document has not committed yet.
+    bool m_commitPending = false;
     QTimer *m_requestTimeout;
     const bool m_offTheRecord;
     QPointer<FullScreenWindow> m_fullScreen;

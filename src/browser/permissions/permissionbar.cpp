@@ -6,11 +6,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+
+namespace {
+int g_inputDelayMs = 1000;
+}
 
 PermissionBar::PermissionBar(QWidget *view)
     : QFrame(view->parentWidget()), lblQuestion(new QLabel(this)), cmdAllow(new QPushButton(QStringLiteral("許可"), this)),
       cmdDeny(new QPushButton(QStringLiteral("拒否"), this)),
-      chkRemember(new QCheckBox(QStringLiteral("このサイトについて記憶する"), this)), m_view(view)
+      chkRemember(new QCheckBox(QStringLiteral("このサイトについて記憶する"), this)), m_view(view),
+      m_inputDelay(new QTimer(this))
 {
     setObjectName(QStringLiteral("picPermission"));
     setFrameShape(QFrame::StyledPanel);
@@ -33,6 +39,8 @@ PermissionBar::PermissionBar(QWidget *view)
     layout->addWidget(chkRemember);
     layout->addWidget(cmdAllow);
     layout->addWidget(cmdDeny);
+    m_inputDelay->setSingleShot(true);
+    connect(m_inputDelay, &QTimer::timeout, this, [this] { SetTakesInput(true); });
     connect(cmdAllow, &QPushButton::clicked, this, [this] { Answer(true); });
     connect(cmdDeny, &QPushButton::clicked, this, [this] { Answer(false); });
     setAccessibleName(QStringLiteral("サイトからの要求"));
@@ -45,13 +53,40 @@ void PermissionBar::Ask(const QString &question)
     lblQuestion->setText(question);
     lblQuestion->setAccessibleName(question);
     chkRemember->setChecked(false);
+    SetTakesInput(g_inputDelayMs == 0);
+    if (g_inputDelayMs > 0)
+        m_inputDelay->start(g_inputDelayMs);
     FollowView();
     show();
     raise();
 }
 
+bool PermissionBar::TakesInput() const
+{
+    return cmdAllow->isEnabled();
+}
+
+void PermissionBar::SetTakesInput(bool takes)
+{
+    // Disabled controls drop clicks and keys, and show that they do.
+    cmdAllow->setEnabled(takes);
+    cmdDeny->setEnabled(takes);
+    chkRemember->setEnabled(takes);
+}
+
+int PermissionBar::InputDelay()
+{
+    return g_inputDelayMs;
+}
+
+void PermissionBar::SetInputDelay(int ms)
+{
+    g_inputDelayMs = qMax(0, ms);
+}
+
 void PermissionBar::Answer(bool allowed)
 {
+    m_inputDelay->stop();
     hide();
     emit Answered(allowed, chkRemember->isChecked());
 }
@@ -74,6 +109,8 @@ void PermissionBar::keyPressEvent(QKeyEvent *event)
 {
     // Enter elsewhere in the bar takes the default, 拒否; Esc refuses too.
     const int key = event->key();
+    if (!TakesInput())
+        return;
     if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
         Answer(false);
         return;

@@ -1,12 +1,15 @@
 #pragma once
 // The question a page's request brings: a bar over the top of the page with the question,
 // 許可, 拒否 (the default) and "このサイトについて記憶する". It follows the web view it covers.
+// For a moment after a question appears or changes its controls take no input, so that a click
+// or key meant for the page (the second click of a double click) cannot answer it.
 
 #include <QFrame>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 
 class PermissionBar : public QFrame {
     Q_OBJECT
@@ -19,8 +22,16 @@ public:
     QPushButton *cmdDeny;
     QCheckBox *chkRemember;
 
-    // Shows the question with "remember" unchecked.
+    // Shows the question with "remember" unchecked; the controls take input once the input
+    // delay has passed.
     void Ask(const QString &question);
+    // True once the controls take input for the question shown.
+    bool TakesInput() const;
+
+    // The input delay of every bar, in milliseconds (1000 unless changed); a change holds for
+    // the questions that appear after it.
+    static int InputDelay();
+    static void SetInputDelay(int ms);
 
 signals:
     void Answered(bool allowed, bool remember);
@@ -32,6 +43,8 @@ protected:
 private:
     void Answer(bool allowed);
     void FollowView();
+    void SetTakesInput(bool takes);
 
     QWidget *m_view;
+    QTimer *m_inputDelay;
 };

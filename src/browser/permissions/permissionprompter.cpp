@@ -8,21 +8,33 @@
 
 namespace {
 
-QString answerKey(const QUrl &origin, PagePermission kind)
+QString answerKey(const QUrl &site, const QUrl &embedded, PagePermission kind)
 {
-    return origin.toString() + u' ' + PagePermissions::Key(kind);
+    return site.toString() + u' ' + embedded.toString() + u' ' + PagePermissions::Key(kind);
 }
 
 } // namespace
 
-PermissionPrompter::PermissionPrompter(QWidget *window, WebView *view, PermissionBar *bar)
-    : QObject(window), m_view(view), m_bar(bar)
+PermissionPrompter::PermissionPrompter(QWidget *window, WebView *view, PermissionBar *bar, bool privateWindow)
+    : QObject(window), m_view(view), m_bar(bar), m_private(privateWindow)
 {
+    if (m_private)
+        PermissionStore::HoldPrivate();
     connect(view, &WebView::PermissionRequested, this, &PermissionPrompter::onRequested);
     connect(view, &WebView::PermissionRequestCanceled, this, &PermissionPrompter::onCanceled);
     connect(view, &WebView::DocumentStarted, this, &PermissionPrompter::onDocumentStarted);
+    connect(view, &WebView::DocumentCommitted, this, &PermissionPrompter::EndQuestions);
+    connect(view, &WebView::DocumentComing, this, &PermissionPrompter::TellRemembered);
+    // A dead renderer's question must not grant its next document anything.
+    connect(view, &WebView::RendererTerminated, this, &PermissionPrompter::EndQuestions);
     connect(bar, &PermissionBar::Answered, this, &PermissionPrompter::onAnswered);
     window->installEventFilter(this);
+}
+
+PermissionPrompter::~PermissionPrompter()
+{
+    if (m_private && !m_closed)
+        PermissionStore::ReleasePrivate();
 }
 
 bool PermissionPrompter::eventFilter(QObject *watched, QEvent *event)
@@ -34,26 +46,52 @@ bool PermissionPrompter::eventFilter(QObject *watched, QEvent *event)
 
 void PermissionPrompter::RefuseAll()
 {
+    // A private window lets go of the private answers when it closes, not when it is deleted
+    // later.
+    if (m_private && !m_closed)
+        PermissionStore::ReleasePrivate();
     m_closed = true;
+    EndQuestions();
+}
+
+void PermissionPrompter::EndQuestions()
+{
     m_bar->hide();
+    m_answers.clear();
     const QList<Request> pending = std::exchange(m_pending, {});
     for (const Request &request : pending)
         Answer(request, false);
 }
 
-void PermissionPrompter::onRequested(const QUrl &origin, PagePermission kind)
+PermissionStore::Answer PermissionPrompter::Remembered(const Request &request) const
 {
-    const Request request{origin, kind};
+    return m_private ? PermissionStore::RememberedPrivately(request.site, request.kind, request.Embedded())
+                     : PermissionStore::Remembered(request.site, request.kind, request.Embedded());
+}
+
+void PermissionPrompter::TellRemembered(const QUrl &site)
+{
+    for (const PagePermission kind : PagePermissions::All()) {
+        const PermissionStore::Answer answer = Remembered(Request{site, site, kind});
+        m_view->StandingAnswer(site, kind, answer == PermissionStore::Answer::None
+                                               ? std::nullopt
+                                               : std::optional<bool>(answer == PermissionStore::Answer::Allowed));
+    }
+}
+
+void PermissionPrompter::onRequested(const QUrl &origin, PagePermission kind, const QUrl &site)
+{
+    const Request request{origin, site.isEmpty() ? origin : site, kind};
     if (m_closed) {
         Answer(request, false);
         return;
     }
-    const PermissionStore::Answer remembered = PermissionStore::Remembered(origin, kind);
+    const PermissionStore::Answer remembered = Remembered(request);
     if (remembered != PermissionStore::Answer::None) {
         Answer(request, remembered == PermissionStore::Answer::Allowed);
         return;
     }
-    const auto given = m_answers.constFind(answerKey(origin, kind));
+    const auto given = m_answers.constFind(answerKey(request.site, request.Embedded(), kind));
     if (given != m_answers.constEnd()) {
         Answer(request, *given);
         return;
@@ -61,6 +99,12 @@ void PermissionPrompter::onRequested(const QUrl &origin, PagePermission kind)
     // Asked again while unanswered: the one question answers them all.
     if (m_pending.contains(request))
         return;
+    // One frame of another site may ask at a time; while any question is open, further frames
+    // of other sites are refused, so that hidden frames cannot queue questions by the dozen.
+    if (!request.Embedded().isEmpty() && !m_pending.isEmpty()) {
+        Answer(request, false);
+        return;
+    }
     m_pending.append(request);
     if (m_pending.size() == 1)
         AskNext();
@@ -68,20 +112,21 @@ void PermissionPrompter::onRequested(const QUrl &origin, PagePermission kind)
 
 void PermissionPrompter::onCanceled(const QUrl &origin, PagePermission kind)
 {
-    const int index = m_pending.indexOf(Request{origin, kind});
-    if (index < 0)
-        return;
-    m_pending.removeAt(index);
-    if (index == 0)
-        AskNext();
+    for (int index = 0; index < m_pending.size(); ++index) {
+        if (m_pending[index].origin == origin && m_pending[index].kind == kind) {
+            m_pending.removeAt(index);
+            if (index == 0)
+                AskNext();
+            return;
+        }
+    }
 }
 
 void PermissionPrompter::onDocumentStarted()
 {
-    // The old document's requests went with it; an answer now would reach the new one.
+    // What was allowed goes with the old document; its open questions stay until the new one
+    // has replaced it (the navigation may come to nothing).
     m_answers.clear();
-    m_pending.clear();
-    m_bar->hide();
 }
 
 void PermissionPrompter::onAnswered(bool allowed, bool remember)
@@ -89,11 +134,15 @@ void PermissionPrompter::onAnswered(bool allowed, bool remember)
     if (m_pending.isEmpty())
         return;
     const Request request = m_pending.takeFirst();
-    if (remember)
-        PermissionStore::Remember(request.origin, request.kind, allowed);
+    if (remember && m_private)
+        PermissionStore::RememberPrivately(request.site, request.kind, allowed, request.Embedded());
+    else if (remember)
+        PermissionStore::Remember(request.site, request.kind, allowed, request.Embedded());
     else
-        m_answers.insert(answerKey(request.origin, request.kind), allowed);
+        m_answers.insert(answerKey(request.site, request.Embedded(), request.kind), allowed);
     Answer(request, allowed);
+    if (remember && request.Embedded().isEmpty() && m_view)
+        m_view->StandingAnswer(request.site, request.kind, allowed);
     AskNext();
 }
 
@@ -109,5 +158,6 @@ void PermissionPrompter::AskNext()
         m_bar->hide();
         return;
     }
-    m_bar->Ask(PagePermissions::Question(m_pending.first().origin, m_pending.first().kind));
+    const Request &next = m_pending.first();
+    m_bar->Ask(PagePermissions::Question(next.site, next.kind, next.Embedded()));
 }

@@ -59,7 +59,7 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
     ConnectWebView();
     picPermission = new PermissionBar(brwWebBrowser);
-    new PermissionPrompter(this, brwWebBrowser, picPermission);
+    new PermissionPrompter(this, brwWebBrowser, picPermission, m_private);
     KeyPreview::Install();
     resize(sizeHint());
     // A screen reader names the window by its caption.
