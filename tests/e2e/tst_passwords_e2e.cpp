@@ -3,18 +3,22 @@
 
 #include "browser/passwords/loginlist.h"
 #include "browser/passwords/passwordbar.h"
+#include "browser/passwords/passwordmanager.h"
 #include "browser/passwords/passwordvault.h"
 #include "browser/window/frmbrowser.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"
 #include "frame/launcher.h"
 #include "keyringsession.h"
+#include "scriptedprompts.h"
 #include "testhttpserver.h"
 #include "testmain.h"
 
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -76,6 +80,7 @@ private slots:
     void neverForThisSiteIsRemembered();
     void privateWindowIsOfferedNothing();
     void noFillIntoAFrameOfAnotherOrigin();
+    void managerListsShowsAfterAQuestionAndDeletes();
     void passwordIsNowhereButInTheKeyring();
 
 private:
@@ -237,6 +242,41 @@ void tst_passwords_e2e::noFillIntoAFrameOfAnotherOrigin()
     }));
     QTest::qWait(500);
     QCOMPARE(RunScript(framed->brwWebBrowser, "window.seen").toString(), QStringLiteral("pass:"));
+}
+
+void tst_passwords_e2e::managerListsShowsAfterAQuestionAndDeletes()
+{
+    const Login login{QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port())), QStringLiteral("grace")};
+    frmBrowser *window = SignIn("/login", login.user, QStringLiteral("g-secret"));
+    QVERIFY(WaitFor([&] { return offered(window); }));
+    window->picPassword->cmdSave->click();
+    QVERIFY(WaitFor([&] { return LoginList::Contains(login); }));
+
+    ScriptedPrompts scripted;
+    setPrompts(&scripted);
+    PasswordManager manager;
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < manager.lstLogins->topLevelItemCount(); ++i) {
+        if (manager.lstLogins->topLevelItem(i)->text(1) == login.user)
+            row = manager.lstLogins->topLevelItem(i);
+    }
+    QVERIFY(row);
+    QCOMPARE(row->text(0), QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
+    manager.lstLogins->setCurrentItem(row);
+    // Refused, the password stays hidden; allowed, it shows.
+    manager.cmdShow->click();
+    QTest::qWait(300);
+    QVERIFY(row->text(2) != QLatin1String("g-secret"));
+    scripted.cautionAnswers = {true};
+    manager.cmdShow->click();
+    QVERIFY(WaitFor([&] { return row->text(2) == QLatin1String("g-secret"); }));
+    manager.txtSearch->setText(QStringLiteral("no-such-site"));
+    QVERIFY(row->isHidden());
+    manager.txtSearch->clear();
+    manager.cmdRemove->click();
+    QVERIFY(WaitFor([&] { return !LoginList::Contains(login); }));
+    QCOMPARE(Kept(login), QString());
+    setPrompts(nullptr);
 }
 
 void tst_passwords_e2e::passwordIsNowhereButInTheKeyring()

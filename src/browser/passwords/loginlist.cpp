@@ -112,11 +112,6 @@ bool Remove(const Login &login)
     return update([&](Contents &contents) { contents.logins.removeAll(login); });
 }
 
-bool RemoveAll()
-{
-    return update([](Contents &contents) { contents.logins.clear(); });
-}
-
 QList<QUrl> NeverSaveSites()
 {
     return read().never;

@@ -20,7 +20,6 @@ QList<Login> Of(const QUrl &origin);
 bool Contains(const Login &login);
 bool Add(const Login &login);
 bool Remove(const Login &login);
-bool RemoveAll();
 QList<QUrl> NeverSaveSites();
 bool IsNeverSave(const QUrl &origin);
 bool SetNeverSave(const QUrl &origin, bool never);
