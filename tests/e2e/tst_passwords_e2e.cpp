@@ -13,6 +13,7 @@
 #include "scriptedprompts.h"
 #include "testhttpserver.h"
 #include "testmain.h"
+#include "tlstestserver.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -81,6 +82,7 @@ private slots:
     void privateWindowIsOfferedNothing();
     void noFillIntoAFrameOfAnotherOrigin();
     void managerListsShowsAfterAQuestionAndDeletes();
+    void pageShownPastACertificateWarningIsOfferedNothing();
     void passwordIsNowhereButInTheKeyring();
 
 private:
@@ -276,6 +278,22 @@ void tst_passwords_e2e::managerListsShowsAfterAQuestionAndDeletes()
     manager.cmdRemove->click();
     QVERIFY(WaitFor([&] { return !LoginList::Contains(login); }));
     QCOMPARE(Kept(login), QString());
+    setPrompts(nullptr);
+}
+
+void tst_passwords_e2e::pageShownPastACertificateWarningIsOfferedNothing()
+{
+    // Every path answers the same page: the sign-in sent to /welcome shows it again.
+    TlsTestServer server(QByteArray(kFormPage) + "<p>secure</p>");
+    QVERIFY(server.isListening());
+    ScriptedPrompts scripted;
+    scripted.cautionAnswers = {true};
+    setPrompts(&scripted);
+    frmBrowser *window = m_frame->OpenLoaded(server.url(QStringLiteral("/login")));
+    RunScript(window->brwWebBrowser, "user.value = 'ivan'; pass.value = 'i-secret'; document.forms[0].requestSubmit()");
+    QVERIFY(WaitForPage(window->brwWebBrowser, server.url(QStringLiteral("/welcome"))));
+    QTest::qWait(500);
+    QVERIFY(!window->picPassword->isVisible());
     setPrompts(nullptr);
 }
 

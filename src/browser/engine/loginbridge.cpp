@@ -1,5 +1,7 @@
 #include "browser/engine/loginbridge.h"
 
+#include "browser/engine/pagesecurity.h"
+
 #include <QFile>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -119,7 +121,8 @@ bool LoginBridge::IsPageOrigin(const QUrl &origin) const
 void LoginBridge::submitted(const QString &origin, const QString &user, const QString &password)
 {
     const QUrl url(origin);
-    if (IsPageOrigin(url) && !password.isEmpty())
+    // A page shown past a certificate warning may not be the site it names.
+    if (IsPageOrigin(url) && !password.isEmpty() && !PageSecurity::ShownAfterWarning(url))
         emit SignInSubmitted(url, user, password);
 }
 
