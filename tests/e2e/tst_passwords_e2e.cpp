@@ -16,7 +16,9 @@
 #include "tlstestserver.h"
 
 #include <QDirIterator>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -81,6 +83,7 @@ private slots:
     void neverForThisSiteIsRemembered();
     void privateWindowIsOfferedNothing();
     void noFillIntoAFrameOfAnotherOrigin();
+    void keyButtonListsTheSitesAccounts();
     void managerListsShowsAfterAQuestionAndDeletes();
     void pageShownPastACertificateWarningIsOfferedNothing();
     void passwordIsNowhereButInTheKeyring();
@@ -102,6 +105,8 @@ void tst_passwords_e2e::initTestCase()
 
 void tst_passwords_e2e::init()
 {
+    // Each test starts with no kept sign-in (what the keyring still holds is never listed).
+    QFile::remove(LoginList::Path());
     m_frame = std::make_unique<EngineFrame>();
     m_server = std::make_unique<TestHttpServer>();
     m_server->setHtml("/login", QString::fromUtf8(kFormPage));
@@ -244,6 +249,35 @@ void tst_passwords_e2e::noFillIntoAFrameOfAnotherOrigin()
     }));
     QTest::qWait(500);
     QCOMPARE(RunScript(framed->brwWebBrowser, "window.seen").toString(), QStringLiteral("pass:"));
+}
+
+void tst_passwords_e2e::keyButtonListsTheSitesAccounts()
+{
+    const QUrl origin(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()));
+    for (const char *user : {"judy", "ken"}) {
+        const bool kept = !LoginList::Of(origin).isEmpty();
+        frmBrowser *window = SignIn("/login", QLatin1String(user), QLatin1String(user) + QStringLiteral("-secret"), kept);
+        QVERIFY(WaitFor([&] { return offered(window); }));
+        window->picPassword->cmdSave->click();
+        QVERIFY(WaitFor([&] { return LoginList::Contains({origin, QLatin1String(user)}); }));
+    }
+    frmBrowser *window = m_frame->OpenLoaded(m_server->url(QStringLiteral("/login")));
+    auto *key = window->findChild<QAction *>(QStringLiteral("actFillLogin"));
+    QVERIFY(key);
+    QVERIFY(WaitFor([&] { return key->isVisible(); }));
+    // The menu names both accounts; the second one chosen fills its own password.
+    QTimer::singleShot(0, this, [] {
+        QVERIFY(WaitFor([] { return QApplication::activePopupWidget(); }));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("ken"));
+        menu->actions().at(1)->trigger();
+        menu->close();
+    });
+    key->trigger();
+    QVERIFY(WaitFor([&] { return value(window, "pass") == QLatin1String("ken-secret"); }));
+    QCOMPARE(value(window, "user"), QStringLiteral("ken"));
 }
 
 void tst_passwords_e2e::managerListsShowsAfterAQuestionAndDeletes()

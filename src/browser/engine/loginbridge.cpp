@@ -42,6 +42,7 @@ constexpr char kLoginScript[] = R"JS(
   }
   new QWebChannel(qt.webChannelTransport, function (channel) {
     const bridge = channel.objects.quorvelLogins;
+    const filled = new WeakMap();
     let pending = null;
     function report() {
       if (!pending || !pending.pw.value) return;
@@ -65,12 +66,17 @@ constexpr char kLoginScript[] = R"JS(
     }
     document.addEventListener('pointerdown', wanted, true);
     document.addEventListener('keyup', function (e) { if (e.key === 'Tab') wanted(e); }, true);
+    // Into the form the user is in, or else (the key button) the first visible one.
     bridge.fill.connect(function (origin, user, password) {
-      const pw = passwordOf(document.activeElement);
-      if (origin !== location.origin || !pw || !shown(pw)) return;
+      let pw = passwordOf(document.activeElement);
+      if (!pw || !shown(pw)) pw = Array.from(document.querySelectorAll('input[type=password]')).find(shown);
+      if (origin !== location.origin || !pw) return;
       const name = userOf(pw);
       for (const [field, value] of [[name, user], [pw, password]]) {
         if (!field || !shown(field) || field.readOnly || field.disabled) continue;
+        // What the user typed stays; only empty fields and our own fill are filled.
+        if (field.value !== '' && filled.get(field) !== field.value) continue;
+        filled.set(field, value);
         field.value = value;
         field.dispatchEvent(new Event('input', {bubbles: true}));
         field.dispatchEvent(new Event('change', {bubbles: true}));

@@ -129,7 +129,7 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     picPermission = new PermissionBar(brwWebBrowser);
     new PermissionPrompter(this, brwWebBrowser, picPermission);
     picPassword = new PasswordBar(brwWebBrowser);
-    new PasswordKeeper(brwWebBrowser, picPassword, m_private);
+    new PasswordKeeper(brwWebBrowser, picPassword, cboAddress->lineEdit(), m_private);
     KeyPreview::Install();
     resize(sizeHint());
     // A screen reader names the window by its caption.
