@@ -64,6 +64,12 @@ public:
     }
     // Stops a download of this page that is under way; DownloadFinished follows.
     virtual void CancelDownload(quint32 id) { Q_UNUSED(id) }
+    // Fills the sign-in form the user focused (after LoginFieldFocused), while the page is
+    // still of origin.
+    virtual void FillLogin(const QUrl &origin, const QString &user, const QString &password)
+    {
+        Q_UNUSED(origin) Q_UNUSED(user) Q_UNUSED(password)
+    }
 
 signals:
     void BeforeNavigate2(const QString &address);
@@ -117,6 +123,11 @@ signals:
     void DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text, const QString &reason);
     // The page asked for one more download without a user action; it was refused.
     void DownloadBlocked();
+    // A sign-in form of the page (or of a frame of its origin) was sent, or a page with a
+    // typed password was left.
+    void SignInSubmitted(const QUrl &origin, const QString &user, const QString &password);
+    // The user clicked or tabbed into a visible sign-in field of the page.
+    void LoginFieldFocused(const QUrl &origin);
 };
 
 // Creates the web view for a new browser window, off the record for a private one; tests

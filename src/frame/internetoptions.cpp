@@ -2,6 +2,7 @@
 
 #include "browser/internetsettings.h"
 #include "browser/permissions/popupsites.h"
+#include "browser/passwords/passwordmanager.h"
 #include "frame/sitepermissionsbox.h"
 #include "platform/prompts.h"
 
@@ -83,6 +84,7 @@ InternetOptions::InternetOptions(QWidget *parent)
     layout->addWidget(history);
     layout->addWidget(picPermissions);
     layout->addWidget(CreatePopupGroup());
+    layout->addWidget(CreatePasswordGroup());
     layout->addWidget(buttons);
 
     connect(cmdDefault, &QPushButton::clicked, this, &InternetOptions::cmdDefault_Click);
@@ -90,6 +92,19 @@ InternetOptions::InternetOptions(QWidget *parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &InternetOptions::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &InternetOptions::reject);
     Reload();
+}
+
+QGroupBox *InternetOptions::CreatePasswordGroup()
+{
+    auto *group = new QGroupBox(QStringLiteral("パスワード"));
+    auto *cmdPasswords = new QPushButton(QStringLiteral("パスワードの管理(&W)..."));
+    cmdPasswords->setObjectName(QStringLiteral("cmdPasswords"));
+    cmdPasswords->setAutoDefault(false);
+    auto *row = new QHBoxLayout(group);
+    row->addWidget(new QLabel(QStringLiteral("保存したサイトのパスワード (キーリングに保管) を表示、削除します。")), 1);
+    row->addWidget(cmdPasswords);
+    connect(cmdPasswords, &QPushButton::clicked, this, [this] { PasswordManager(this).exec(); });
+    return group;
 }
 
 QGroupBox *InternetOptions::CreatePopupGroup()

@@ -32,6 +32,7 @@ public:
 
 private:
     QGroupBox *CreatePopupGroup();
+    QGroupBox *CreatePasswordGroup();
     void cmdRemoveSite_Click();
     void cmdDefault_Click();
     void cmdClear_Click();

@@ -7,6 +7,7 @@
 #include "browser/engine/engineprofile.h"
 #include "browser/engine/firstpage.h"
 #include "browser/engine/fullscreenwindow.h"
+#include "browser/engine/loginbridge.h"
 #include "browser/internetsettings.h"
 #include "browser/downloads/pagedownloads.h"
 #include "browser/engine/pagesecurity.h"
@@ -152,6 +153,9 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_permissions, &EnginePermissions::Requested, this, &WebView::PermissionRequested);
     connect(m_permissions, &EnginePermissions::RequestCanceled, this, &WebView::PermissionRequestCanceled);
     connect(m_permissions, &EnginePermissions::CaptureChanged, this, &WebView::MediaCaptureChanged);
+    m_logins = new LoginBridge(m_page, this);
+    connect(m_logins, &LoginBridge::SignInSubmitted, this, &WebView::SignInSubmitted);
+    connect(m_logins, &LoginBridge::LoginFieldFocused, this, &WebView::LoginFieldFocused);
     new PageSecurity(m_page);
     connect(m_downloads, &PageDownloads::Requested, this, &WebView::DownloadRequested);
     connect(m_downloads, &PageDownloads::Started, this, &WebView::DownloadStarted);
@@ -407,6 +411,11 @@ void EngineWebView::Print(QPrinter *printer)
 void EngineWebView::PrintToPdf(const QString &path)
 {
     m_page->printToPdf(path);
+}
+
+void EngineWebView::FillLogin(const QUrl &origin, const QString &user, const QString &password)
+{
+    m_logins->Fill(origin, user, password);
 }
 
 void EngineWebView::CancelDownload(quint32 id)

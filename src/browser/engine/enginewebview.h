@@ -11,6 +11,7 @@
 
 class EnginePage;
 class EnginePermissions;
+class LoginBridge;
 #include "browser/engine/fullscreenwindow.h"
 class PageDownloads;
 class QWebEngineDownloadRequest;
@@ -54,6 +55,7 @@ public:
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
     void StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed) override;
     void CancelDownload(quint32 id) override;
+    void FillLogin(const QUrl &origin, const QString &user, const QString &password) override;
 
     // A download this view's page started (handed over by the profile's download manager).
     void TakeDownload(QWebEngineDownloadRequest *request);
@@ -96,5 +98,6 @@ private:
     const bool m_offTheRecord;
     QPointer<FullScreenWindow> m_fullScreen;
     EnginePermissions *m_permissions;
+    LoginBridge *m_logins;
     QPointer<QWebEngineView> m_devTools; // a window of its own, while open
 };

@@ -5,12 +5,16 @@
 #include "platform/prompts.h"
 
 #include <QAuthenticator>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 
 namespace {
+
+// Hosts whose certificate warning the user went past in this run.
+QSet<QString> g_warnedHosts;
 
 const char16_t *problemText(QWebEngineCertificateError::Type type)
 {
@@ -91,6 +95,11 @@ void PageSecurity::SignIn(const QString &site, QAuthenticator *authenticator)
     authenticator->setPassword(password);
 }
 
+bool PageSecurity::ShownAfterWarning(const QUrl &origin)
+{
+    return g_warnedHosts.contains(origin.host());
+}
+
 void PageSecurity::DecideCertificate(QWebEngineCertificateError error)
 {
     // Nothing is kept here. The engine itself lets the same certificate pass on the same host
@@ -105,8 +114,10 @@ void PageSecurity::DecideCertificate(QWebEngineCertificateError error)
                                         "改ざんされたりするおそれがあります。")
                              .arg(ShownAddress(error.url().adjusted(QUrl::RemovePassword)), CertificateProblem(error));
     if (prompts().Caution(text, QStringLiteral("セキュリティの警告"), QStringLiteral("このまま続行(&C)"),
-                          QStringLiteral("戻る(&B)")))
+                          QStringLiteral("戻る(&B)"))) {
+        g_warnedHosts.insert(error.url().host());
         error.acceptCertificate();
+    }
     else
         error.rejectCertificate();
 }

@@ -3,6 +3,7 @@
 // past a certificate error. Lives as a child of the page it watches.
 
 #include <QObject>
+#include <QUrl>
 
 class QAuthenticator;
 class QWebEngineCertificateError;
@@ -15,6 +16,9 @@ public:
 
     // The Japanese wording of a certificate problem.
     static QString CertificateProblem(const QWebEngineCertificateError &error);
+    // The user went on past a certificate warning for the origin's host in this run: the
+    // engine shows its pages without asking again.
+    static bool ShownAfterWarning(const QUrl &origin);
 
 private:
     // Fills in the authenticator from the user's answer; on Cancel makes it null, which the

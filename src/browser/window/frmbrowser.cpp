@@ -10,6 +10,8 @@
 #include "browser/permissions/popupsites.h"
 #include "browser/address/siteaddress.h"
 #include "browser/permissions/permissionbar.h"
+#include "browser/passwords/passwordbar.h"
+#include "browser/passwords/passwordkeeper.h"
 #include "browser/permissions/permissionprompter.h"
 #include "browser/address/popupaddress.h"
 #include "browser/window/statusclock.h"
@@ -60,6 +62,8 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     ConnectWebView();
     picPermission = new PermissionBar(brwWebBrowser);
     new PermissionPrompter(this, brwWebBrowser, picPermission, m_private);
+    picPassword = new PasswordBar(brwWebBrowser);
+    new PasswordKeeper(brwWebBrowser, picPassword, cboAddress->lineEdit(), m_private);
     KeyPreview::Install();
     resize(sizeHint());
     // A screen reader names the window by its caption.

@@ -10,6 +10,7 @@ class CaptureIndicator;
 class DownloadStatus;
 class FindBar;
 class QAction;
+class PasswordBar;
 class PermissionBar;
 class QComboBox;
 class QLabel;
@@ -50,6 +51,7 @@ public:
     QStringList History() const;
     void SetHistory(const QStringList &history);
     PermissionBar *picPermission = nullptr; // over the top of the page while a page asks
+    PasswordBar *picPassword = nullptr; // over the top of the page after a sign-in
     CaptureIndicator *picCapture = nullptr; // last status bar panel, while the page captures
     QLabel *lblZoom = nullptr;   // in the status bar while the zoom is not 100 %
 

@@ -1,0 +1,146 @@
+#include "browser/engine/loginbridge.h"
+
+#include "browser/engine/pagesecurity.h"
+
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace {
+
+// Runs in the main frame and in frames of the main frame's origin; a frame of another origin
+// cannot read the top's location and leaves at once. Only trusted events (the user's own)
+// ask for a fill, and only visible fields of the main frame are filled.
+constexpr char kLoginScript[] = R"JS(
+(function () {
+  'use strict';
+  let main;
+  try { main = window.top === window; if (!main && window.top.location.origin !== location.origin) return; }
+  catch (e) { return; }
+  function shown(el) {
+    if (!el || !el.isConnected) return false;
+    const r = el.getBoundingClientRect(), s = getComputedStyle(el);
+    return r.width > 0 && r.height > 0 && s.visibility !== 'hidden' && s.display !== 'none' && s.opacity !== '0';
+  }
+  function passwordOf(el) {
+    if (!el || el.tagName !== 'INPUT') return null;
+    if (el.type === 'password') return el;
+    return (el.form || document).querySelector('input[type=password]');
+  }
+  function userOf(pw) {
+    let user = null;
+    for (const i of (pw.form || document).querySelectorAll('input')) {
+      if (i === pw) break;
+      if (['text', 'email', 'tel', ''].includes(i.type)) user = i;
+    }
+    return user;
+  }
+  function isLoginField(el) {
+    return el && el.tagName === 'INPUT' && (el.type === 'password' || (passwordOf(el) && userOf(passwordOf(el)) === el));
+  }
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    const bridge = channel.objects.quorvelLogins;
+    const filled = new WeakMap();
+    let pending = null;
+    function report() {
+      if (!pending || !pending.pw.value) return;
+      bridge.submitted(location.origin, pending.user ? pending.user.value : '', pending.pw.value);
+      pending = null;
+    }
+    document.addEventListener('input', function (e) {
+      const pw = passwordOf(e.target);
+      if (e.isTrusted && pw && isLoginField(e.target)) pending = {pw: pw, user: userOf(pw)};
+    }, true);
+    document.addEventListener('submit', function (e) {
+      const pw = e.target.querySelector && e.target.querySelector('input[type=password]');
+      if (pw && pw.value) { pending = {pw: pw, user: userOf(pw)}; report(); }
+    }, true);
+    // A script-driven sign-in ends with the main frame leaving the page.
+    window.addEventListener('pagehide', report, true);
+    if (!main) return;
+    function wanted(e) {
+      const el = e.type === 'keyup' ? document.activeElement : e.target;
+      if (e.isTrusted && isLoginField(el) && shown(el)) bridge.fieldFocused(location.origin);
+    }
+    document.addEventListener('pointerdown', wanted, true);
+    document.addEventListener('keyup', function (e) { if (e.key === 'Tab') wanted(e); }, true);
+    // Into the form the user is in, or else (the key button) the first visible one.
+    bridge.fill.connect(function (origin, user, password) {
+      let pw = passwordOf(document.activeElement);
+      if (!pw || !shown(pw)) pw = Array.from(document.querySelectorAll('input[type=password]')).find(shown);
+      if (origin !== location.origin || !pw) return;
+      const name = userOf(pw);
+      for (const [field, value] of [[name, user], [pw, password]]) {
+        if (!field || !shown(field) || field.readOnly || field.disabled) continue;
+        // What the user typed stays; only empty fields and our own fill are filled.
+        if (field.value !== '' && filled.get(field) !== field.value) continue;
+        filled.set(field, value);
+        field.value = value;
+        field.dispatchEvent(new Event('input', {bubbles: true}));
+        field.dispatchEvent(new Event('change', {bubbles: true}));
+      }
+    });
+  });
+})();
+)JS";
+
+QString channelScript()
+{
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+QUrl originOf(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+} // namespace
+
+LoginBridge::LoginBridge(QWebEnginePage *page, QObject *parent)
+    : QObject(parent), m_page(page), m_channel(new QWebChannel(this))
+{
+    m_channel->registerObject(QStringLiteral("quorvelLogins"), this);
+    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("quorvel-logins"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(channelScript() + QString::fromUtf8(kLoginScript));
+    m_page->scripts().insert(script);
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
+        const QUrl origin = originOf(url);
+        if (origin != m_origin)
+            m_previousOrigin = std::exchange(m_origin, origin);
+    });
+}
+
+bool LoginBridge::IsPageOrigin(const QUrl &origin) const
+{
+    return origin.isValid() && !origin.isEmpty() && (origin == m_origin || origin == m_previousOrigin);
+}
+
+void LoginBridge::submitted(const QString &origin, const QString &user, const QString &password)
+{
+    const QUrl url(origin);
+    // A page shown past a certificate warning may not be the site it names.
+    if (IsPageOrigin(url) && !password.isEmpty() && !PageSecurity::ShownAfterWarning(url))
+        emit SignInSubmitted(url, user, password);
+}
+
+void LoginBridge::fieldFocused(const QString &origin)
+{
+    const QUrl url(origin);
+    if (url == m_origin)
+        emit LoginFieldFocused(url);
+}
+
+void LoginBridge::Fill(const QUrl &origin, const QString &user, const QString &password)
+{
+    if (origin == m_origin)
+        emit fill(origin.toString(), user, password);
+}

@@ -1,0 +1,96 @@
+#include "browser/passwords/passwordbar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+PasswordBar::PasswordBar(QWidget *view)
+    : QFrame(view->parentWidget()), lblQuestion(new QLabel(this)), cmdSave(new QPushButton(this)),
+      cmdNotNow(new QPushButton(this)), cmdNever(new QPushButton(QStringLiteral("このサイトでは保存しない"), this)),
+      m_view(view)
+{
+    setObjectName(QStringLiteral("picPassword"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::ToolTipBase);
+    lblQuestion->setObjectName(QStringLiteral("lblPasswordQuestion"));
+    lblQuestion->setTextFormat(Qt::PlainText);
+    lblQuestion->setWordWrap(true);
+    lblQuestion->setForegroundRole(QPalette::ToolTipText);
+    cmdSave->setObjectName(QStringLiteral("cmdSavePassword"));
+    cmdNotNow->setObjectName(QStringLiteral("cmdNotNow"));
+    cmdNever->setObjectName(QStringLiteral("cmdNeverSave"));
+    for (QPushButton *button : {cmdSave, cmdNotNow, cmdNever})
+        button->setAutoDefault(true);
+    cmdNotNow->setDefault(true);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(lblQuestion, 1);
+    layout->addWidget(cmdSave);
+    layout->addWidget(cmdNotNow);
+    layout->addWidget(cmdNever);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { Choose(Answer::Save); });
+    connect(cmdNotNow, &QPushButton::clicked, this, [this] { Choose(Answer::NotNow); });
+    connect(cmdNever, &QPushButton::clicked, this, [this] { Choose(Answer::Never); });
+    setAccessibleName(QStringLiteral("パスワードの保存"));
+    m_view->installEventFilter(this);
+    hide();
+}
+
+void PasswordBar::Offer(const QString &site, bool update)
+{
+    cmdSave->setText(update ? QStringLiteral("更新") : QStringLiteral("保存"));
+    cmdNotNow->setText(QStringLiteral("今回は保存しない"));
+    Show(update ? QStringLiteral("%1 のパスワードを更新しますか？").arg(site)
+                : QStringLiteral("%1 のパスワードを保存しますか？").arg(site),
+         true);
+}
+
+void PasswordBar::Tell(const QString &text)
+{
+    cmdNotNow->setText(QStringLiteral("閉じる"));
+    Show(text, false);
+}
+
+void PasswordBar::Show(const QString &text, bool offer)
+{
+    lblQuestion->setText(text);
+    lblQuestion->setAccessibleName(text);
+    cmdSave->setVisible(offer);
+    cmdNever->setVisible(offer);
+    FollowView();
+    show();
+    raise();
+}
+
+void PasswordBar::Choose(PasswordBar::Answer answer)
+{
+    hide();
+    emit Answered(answer);
+}
+
+void PasswordBar::FollowView()
+{
+    const QRect area = m_view->geometry();
+    const int height = heightForWidth(area.width());
+    setGeometry(area.x(), area.y(), area.width(), height > 0 ? height : sizeHint().height());
+}
+
+bool PasswordBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        FollowView();
+    return QFrame::eventFilter(watched, event);
+}
+
+void PasswordBar::keyPressEvent(QKeyEvent *event)
+{
+    // Esc, and Enter where no button has the focus, take the default: nothing is saved.
+    const int key = event->key();
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Choose(Answer::NotNow);
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}

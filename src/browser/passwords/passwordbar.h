@@ -1,0 +1,41 @@
+#pragma once
+// The offer to keep a sign-in: a bar over the top of the page with the question, 保存 (or 更新),
+// 今回は保存しない (the default, also Esc) and このサイトでは保存しない. Never modal; it follows
+// the web view it covers. It also tells, with one 閉じる, why nothing can be saved.
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+
+class PasswordBar : public QFrame {
+    Q_OBJECT
+public:
+    enum class Answer { Save, NotNow, Never };
+
+    explicit PasswordBar(QWidget *view);
+
+    QLabel *lblQuestion;
+    QPushButton *cmdSave;
+    QPushButton *cmdNotNow;
+    QPushButton *cmdNever;
+
+    // update: the site's kept password for that user differs, 更新 instead of 保存.
+    void Offer(const QString &site, bool update);
+    // A message with 閉じる only.
+    void Tell(const QString &text);
+
+signals:
+    void Answered(PasswordBar::Answer answer);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Show(const QString &text, bool offer);
+    void Choose(Answer answer);
+    void FollowView();
+
+    QWidget *m_view;
+};
