@@ -1,5 +1,6 @@
 // The web view over the real engine, against pages served by the test.
 
+#include "browser/engine/engineprofile.h"
 #include "browser/engine/enginewebview.h"
 #include "browser/internetsettings.h"
 #include "browser/startpage.h"
@@ -359,7 +360,7 @@ void tst_enginewebview::clearBrowsingDataDropsCookies()
     QVERIFY(WaitForPage(m_view, m_server.url("/setcookie")));
     QCOMPARE(RunScript(m_view, "document.cookie").toString(), QStringLiteral("flavour=oat"));
 
-    InternetSettings::ClearBrowsingData();
+    ClearBrowsingData();
     QTRY_COMPARE_WITH_TIMEOUT(RunScript(m_view, "document.cookie").toString(), QString(), kTimeout);
     m_server.clearRequests();
     m_view->Navigate(m_server.url("/plain"));

@@ -9,6 +9,7 @@
 #include "platform/japanesefonts.h"
 
 #include <QCoreApplication>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -106,4 +107,12 @@ void ReleasePrivateProfile()
     delete DownloadManager::Of(g_privateProfile);
     delete g_privateProfile;
     g_privateProfile = nullptr;
+}
+
+void ClearBrowsingData()
+{
+    QWebEngineProfile *profile = SharedEngineProfile();
+    profile->cookieStore()->deleteAllCookies();
+    profile->clearHttpCache();
+    profile->clearAllVisitedLinks();
 }
