@@ -1,6 +1,7 @@
 #include "browser/engine/enginewebview.h"
 
 #include "browser/address/addressinput.h"
+#include "browser/address/pagetitle.h"
 #include "browser/downloads/downloadmanager.h"
 #include "browser/engine/enginepage.h"
 #include "browser/engine/enginepermissions.h"
@@ -29,36 +30,6 @@
 namespace {
 
 constexpr int kPlacementIntervalMs = 16;
-
-// The address without scheme and user, and without the lone "/" after a bare host.
-QString bareAddress(QString address, const QUrl &url)
-{
-    const QString scheme = url.scheme() + u':';
-    if (address.startsWith(scheme))
-        address.remove(0, scheme.size());
-    if (address.startsWith(QLatin1String("//")))
-        address.remove(0, 2);
-    if (url.path() == QLatin1String("/") && !url.hasQuery() && !url.hasFragment() && address.endsWith(u'/'))
-        address.chop(1);
-    return address;
-}
-
-// A page without a title of its own gets its address, in a shortened display form, as
-// title from the engine; the engine writes the host in Unicode or punycode, the rest decoded
-// or not.
-bool titleIsAddress(const QString &title, const QUrl &url)
-{
-    if (title.isEmpty() || (url.isLocalFile() && title == url.fileName()))
-        return true;
-    const QUrl withoutUser = url.adjusted(QUrl::RemoveUserInfo);
-    const QString forms[] = {url.toString(), withoutUser.toString(), withoutUser.toString(QUrl::FullyEncoded),
-                             ShownAddress(withoutUser)};
-    for (const QString &form : forms) {
-        if (title == form || title == bareAddress(form, url))
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -356,7 +327,7 @@ QString EngineWebView::LocationURL() const
 QString EngineWebView::LocationName() const
 {
     const QString title = m_page->title();
-    return titleIsAddress(title, m_page->url()) ? LocationURL() : title;
+    return TitleIsAddress(title, m_page->url()) ? LocationURL() : title;
 }
 
 bool EngineWebView::Busy() const
