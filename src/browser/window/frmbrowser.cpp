@@ -10,11 +10,11 @@
 #include "browser/internetsettings.h"
 #include "browser/window/keypreview.h"
 #include "browser/window/pageprinter.h"
+#include "browser/permissions/popupdecision.h"
 #include "browser/permissions/popupsites.h"
 #include "browser/address/siteaddress.h"
 #include "browser/permissions/permissionbar.h"
 #include "browser/permissions/permissionprompter.h"
-#include "browser/address/popupaddress.h"
 #include "browser/window/statusclock.h"
 #include "browser/window/virtualkeys.h"
 #include "browser/webview.h"
@@ -552,22 +552,22 @@ void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requested
     // The engine names the requested address; the last status text (the hovered link) is only
     // the fallback, since a script's window.open shows none.
     const QString address = requestedUrl.isEmpty() ? m_panels[0]->text() : requestedUrl;
-    // Addresses that the engine refuses a page are refused whoever asks; allowing the site would
-    // not open them, so no such offer is made.
-    if (IsRefusedPopupAddress(address)) {
+    const QString site = SiteOf(QUrl(brwWebBrowser->LocationURL()));
+    switch (DecidePopup(address, site, userInitiated)) {
+    case PopupDecision::Open:
+        break;
+    case PopupDecision::Refused:
         m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
         return;
-    }
-    const QString site = SiteOf(QUrl(brwWebBrowser->LocationURL()));
-    if (!userInitiated && !PopupSites::IsAllowed(site)) {
+    case PopupDecision::Blocked:
         m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
         m_blockedPopupSite = site;
         cmdAllowPopups->setToolTip(QStringLiteral("ポップアップをブロックしました: %1").arg(site));
         cmdAllowPopups->show();
         return;
-    }
-    if (!IsAllowed(address, QString()))
+    case PopupDecision::BlockListed:
         return;
+    }
     emit NewWindowRequested(address);
 }
 
