@@ -5,8 +5,8 @@
 
 #include "app/basquorvel.h"
 #include "browser/downloads/downloadlist.h"
-#include "browser/downloads/downloadmanager.h"
 #include "browser/downloads/downloadstatus.h"
+#include "browser/downloads/safefilename.h"
 #include "browser/engine/engineprofile.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
@@ -79,8 +79,6 @@ private slots:
     void init();
     void cleanup();
 
-    void safeFileName_data();
-    void safeFileName();
     void savesIntoTheChosenFolder_data();
     void savesIntoTheChosenFolder();
     void cancelledDialogSavesNothing();
@@ -144,35 +142,6 @@ frmBrowser *tst_downloads_e2e::startDownload(TestHttpServer &server, const QByte
     return window;
 }
 
-void tst_downloads_e2e::safeFileName_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("safe");
-    QTest::newRow("plain") << "report.pdf" << "report.pdf";
-    QTest::newRow("japanese") << "日本語の資料.txt" << "日本語の資料.txt";
-    QTest::newRow("parent folders") << "../../x" << "x";
-    QTest::newRow("absolute") << "/etc/passwd" << "passwd";
-    QTest::newRow("backslashes") << "..\\..\\Windows\\win.ini" << "win.ini";
-    QTest::newRow("dots only") << ".." << "download";
-    QTest::newRow("empty") << "" << "download";
-    QTest::newRow("trailing separator") << "folder/" << "download";
-    QTest::newRow("hidden file") << ".bashrc" << "bashrc";
-    QTest::newRow("blanks and dots around") << "  name.txt. " << "name.txt";
-    QTest::newRow("control characters") << "a\nb\tc\x01.txt" << "abc.txt";
-    QTest::newRow("direction override") << QString::fromUtf16(u"evil\u202Etxt.exe") << "eviltxt.exe";
-    QTest::newRow("characters Windows refuses") << "a<b>c:d\"e|f?g*.txt" << "a_b_c_d_e_f_g_.txt";
-    QTest::newRow("device name") << "CON.txt" << "_CON.txt";
-    QTest::newRow("device name in lower case") << "nul" << "_nul";
-    QTest::newRow("device-like name") << "CONSOLE.txt" << "CONSOLE.txt";
-}
-
-void tst_downloads_e2e::safeFileName()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, safe);
-    QCOMPARE(DownloadManager::SafeFileName(name), safe);
-}
-
 void tst_downloads_e2e::savesIntoTheChosenFolder_data()
 {
     QTest::addColumn<QByteArray>("disposition");
@@ -201,7 +170,7 @@ void tst_downloads_e2e::savesIntoTheChosenFolder()
     const QFileInfo suggested(dialog.prompt);
     QCOMPARE(suggested.absolutePath(),
              QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).absolutePath());
-    QCOMPARE(DownloadManager::SafeFileName(suggested.fileName()), suggested.fileName());
+    QCOMPARE(SafeFileName(suggested.fileName()), suggested.fileName());
 
     // Exactly one file, in the chosen folder, with the server's bytes.
     const QStringList files = filesUnder(m_saveDir->path());

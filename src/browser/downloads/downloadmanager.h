@@ -15,11 +15,6 @@ public:
     // Child of the profile, whose downloads it takes from now on.
     explicit DownloadManager(QWebEngineProfile *profile);
 
-    // A file name from a server as a bare name that stays in the folder it is saved to:
-    // no folders, no control characters, no leading or trailing dots and blanks, no
-    // reserved device names; "download" when nothing is left.
-    static QString SafeFileName(const QString &name);
-
     // The manager of a profile set up by the program.
     static DownloadManager *Of(const QWebEngineProfile *profile);
     // Takes over the page of a web view that goes: its document ends at once (no script, no

@@ -2,6 +2,7 @@
 
 #include "browser/downloads/downloadhistory.h"
 #include "browser/downloads/downloadmanager.h"
+#include "browser/downloads/safefilename.h"
 #include "platform/prompts.h"
 
 #include <QDir>
@@ -115,7 +116,7 @@ void PageDownloads::Take(QWebEngineDownloadRequest *request)
             emit Blocked();
             return;
         }
-        const QString suggested = DownloadManager::SafeFileName(request->suggestedFileName());
+        const QString suggested = SafeFileName(request->suggestedFileName());
         // The dialog's event loop may close the window and delete this object and the request.
         const QPointer<PageDownloads> alive(this);
         const QPointer<QWebEngineDownloadRequest> asked(request);
@@ -130,7 +131,7 @@ void PageDownloads::Take(QWebEngineDownloadRequest *request)
         // The folder is the user's choice; the name is a bare name inside it.
         const QFileInfo target(chosen);
         download.directory = target.absolutePath();
-        download.fileName = DownloadManager::SafeFileName(target.fileName());
+        download.fileName = SafeFileName(target.fileName());
         emit Started(request->id(), download.fileName);
     }
     request->setDownloadDirectory(download.directory);
