@@ -4,6 +4,10 @@
 
 namespace {
 
+// The longest file name the common file systems take, in bytes of UTF-8 (and so in UTF-16
+// units too).
+constexpr qsizetype kMaxNameBytes = 255;
+
 bool isReservedDeviceName(const QString &name)
 {
     // Windows opens a device, not a file, for these names with any extension.
@@ -34,6 +38,43 @@ QString trimmed(const QString &name)
     return name.mid(first, end - first);
 }
 
+qsizetype utf8Size(QStringView text)
+{
+    return text.toUtf8().size();
+}
+
+// The longest start of the text in whole characters that takes at most room bytes.
+QString startWithin(const QString &text, qsizetype room)
+{
+    qsizetype end = 0;
+    qsizetype bytes = 0;
+    while (end < text.size()) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
+        const char16_t unit = text.at(end).unicode();
+        // A lone surrogate is written as U+FFFD, in three bytes.
+        bytes += pair ? 4 : unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (bytes > room)
+            break;
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
+// Cut before the extension, which stays as long as some of the name before it fits too.
+QString cutToFit(const QString &name)
+{
+    if (utf8Size(name) <= kMaxNameBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0) {
+        const QString extension = name.mid(dot);
+        const QString base = startWithin(name.left(dot), kMaxNameBytes - utf8Size(extension));
+        if (!trimmed(base).isEmpty())
+            return base + extension;
+    }
+    return trimmed(startWithin(name, kMaxNameBytes));
+}
+
 } // namespace
 
 QString SafeFileName(const QString &name)
@@ -49,5 +90,5 @@ QString SafeFileName(const QString &name)
     safe = trimmed(safe);
     if (safe.isEmpty())
         return QStringLiteral("download");
-    return isReservedDeviceName(safe) ? u'_' + safe : safe;
+    return cutToFit(isReservedDeviceName(safe) ? u'_' + safe : safe);
 }
