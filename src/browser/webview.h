@@ -17,8 +17,6 @@ public:
 
     // The longest address, percent-encoded, that a web view loads (the engine's own limit).
     static constexpr int MaxAddressLength = 2 * 1024 * 1024;
-    // How a download ended.
-    enum class DownloadEnd { Completed, Cancelled, Failed };
 
     virtual void Navigate(const QString &address) = 0;
     virtual void GoBack() = 0;
@@ -52,8 +50,6 @@ public:
     {
         Q_UNUSED(origin) Q_UNUSED(kind) Q_UNUSED(allowed)
     }
-    // Stops a download of this page that is under way; DownloadFinished follows.
-    virtual void CancelDownload(quint32 id) { Q_UNUSED(id) }
 
 signals:
     void BeforeNavigate2(const QString &address);
@@ -92,15 +88,6 @@ signals:
     void MediaCaptureChanged(bool camera, bool microphone, bool screen);
     // The page asks for a download (a navigation of it became one), before it is let through.
     void DownloadRequested();
-    // A download of this page is under way, saved under fileName; id names it in what follows.
-    void DownloadStarted(quint32 id, const QString &fileName);
-    // Bytes received so far of total (-1 when the server does not say).
-    void DownloadProgress(quint32 id, qint64 received, qint64 total);
-    // The end of a download: text is the saved file's path when completed, otherwise its name;
-    // reason says why it failed.
-    void DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text, const QString &reason);
-    // The page asked for one more download without a user action; it was refused.
-    void DownloadBlocked();
 };
 
 // Creates the web view for a new browser window, off the record for a private one; tests

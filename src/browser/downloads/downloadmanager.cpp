@@ -1,6 +1,6 @@
 #include "browser/downloads/downloadmanager.h"
 
-#include "browser/engine/enginewebview.h"
+#include "browser/downloads/pagedownloads.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -8,7 +8,6 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace {
 
@@ -33,7 +32,7 @@ void DownloadManager::Retire(QWebEnginePage *page)
 {
     // A download of a deleted page reaches the profile without a page, and asking such a
     // request for its page crashes inside the engine's library. A page kept here is still
-    // named, has no view, and so its downloads are cancelled. An empty document ends the old
+    // named, takes no downloads, and so they are cancelled. An empty document ends the old
     // one's scripts, camera and microphone; it comes a moment later, since a download the old
     // document started loses its page when the document goes.
     page->disconnect();
@@ -43,16 +42,25 @@ void DownloadManager::Retire(QWebEnginePage *page)
     QTimer::singleShot(kRetiredPageLifeMs, page, &QObject::deleteLater);
 }
 
+void DownloadManager::Register(const QWebEnginePage *page, PageDownloads *downloads)
+{
+    m_pages.insert(page, downloads);
+}
+
+void DownloadManager::Unregister(const QWebEnginePage *page)
+{
+    m_pages.remove(page);
+}
+
 void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
 {
     // Asked at once, while the engine still knows the page: later the page may be gone, and
     // its pointer with it.
     const QWebEnginePage *page = request->page();
-    QWebEngineView *view = page ? QWebEngineView::forPage(page) : nullptr;
-    EngineWebView *webView = view ? qobject_cast<EngineWebView *>(view->parentWidget()) : nullptr;
-    if (!webView) {
+    PageDownloads *downloads = page ? m_pages.value(page) : nullptr;
+    if (!downloads) {
         request->cancel();
         return;
     }
-    webView->TakeDownload(request);
+    downloads->Take(request);
 }

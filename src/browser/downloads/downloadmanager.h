@@ -1,10 +1,12 @@
 #pragma once
-// The downloads of one engine profile, each handed to the web view of the page that started it;
-// one whose page has no view any more is cancelled. Keeps the pages of closed windows for a
+// The downloads of one engine profile, each handed to the downloads of the page that started it;
+// one whose page has none (any more) is cancelled. Keeps the pages of closed windows for a
 // while, as the engine may still name them in a download request after they have gone.
 
+#include <QHash>
 #include <QObject>
 
+class PageDownloads;
 class QWebEngineDownloadRequest;
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -21,6 +23,12 @@ public:
     // prompt, no device), the page itself goes a little later, or with the manager.
     void Retire(QWebEnginePage *page);
 
+    // The page's downloads go to downloads from now on, until Unregister.
+    void Register(const QWebEnginePage *page, PageDownloads *downloads);
+    void Unregister(const QWebEnginePage *page);
+
 private:
     void onDownloadRequested(QWebEngineDownloadRequest *request);
+
+    QHash<const QWebEnginePage *, PageDownloads *> m_pages;
 };

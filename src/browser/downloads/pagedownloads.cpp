@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 #include <QWidget>
 
 namespace {
@@ -36,8 +37,10 @@ bool isRunning(QWebEngineDownloadRequest::DownloadState state)
 
 } // namespace
 
-PageDownloads::PageDownloads(QObject *parent, QWidget *input) : QObject(parent)
+PageDownloads::PageDownloads(QWebEnginePage *page, QObject *parent, QWidget *input)
+    : QObject(parent), m_page(page), m_manager(DownloadManager::Of(page->profile()))
 {
+    m_manager->Register(page, this);
     // The page's own input widget is a child of the view that the engine makes and remakes.
     input->installEventFilter(this);
     for (QWidget *child : input->findChildren<QWidget *>())
@@ -46,12 +49,19 @@ PageDownloads::PageDownloads(QObject *parent, QWidget *input) : QObject(parent)
 
 PageDownloads::~PageDownloads()
 {
+    if (m_manager)
+        m_manager->Unregister(m_page);
     for (const Download &download : std::as_const(m_downloads)) {
         if (download.request && isRunning(download.request->state())) {
             download.request->disconnect(this);
             download.request->cancel();
         }
     }
+}
+
+PageDownloads *PageDownloads::Of(const QObject *view)
+{
+    return view->findChild<PageDownloads *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 bool PageDownloads::eventFilter(QObject *watched, QEvent *event)
@@ -172,14 +182,14 @@ void PageDownloads::onStateChanged(QWebEngineDownloadRequest *request)
     const Download download = m_downloads.take(request->id());
     switch (request->state()) {
     case QWebEngineDownloadRequest::DownloadCompleted:
-        emit Finished(request->id(), WebView::DownloadEnd::Completed,
+        emit Finished(request->id(), PageDownloads::End::Completed,
                       QDir(download.directory).filePath(download.fileName), QString());
         break;
     case QWebEngineDownloadRequest::DownloadCancelled:
-        emit Finished(request->id(), WebView::DownloadEnd::Cancelled, download.fileName, QString());
+        emit Finished(request->id(), PageDownloads::End::Cancelled, download.fileName, QString());
         break;
     default:
-        emit Finished(request->id(), WebView::DownloadEnd::Failed, download.fileName,
+        emit Finished(request->id(), PageDownloads::End::Failed, download.fileName,
                       request->interruptReasonString());
         break;
     }

@@ -35,8 +35,7 @@ constexpr int kPlacementIntervalMs = 16;
 
 EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     : WebView(parent), m_view(new QWebEngineView(this)),
-      m_page(nullptr),
-      m_downloads(new PageDownloads(this, m_view)), m_requestTimeout(new QTimer(this)), m_offTheRecord(offTheRecord)
+      m_page(nullptr), m_requestTimeout(new QTimer(this)), m_offTheRecord(offTheRecord)
 {
     if (!offTheRecord)
         m_page = FirstPage::Take(&m_startedUrl);
@@ -53,6 +52,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
         });
     }
     m_view->setPage(m_page);
+    m_downloads = new PageDownloads(m_page, this, m_view);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &EngineWebView::showContextMenu);
     // The engine acknowledges a navigation it takes up with a load start or a new address;
@@ -117,10 +117,6 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_permissions, &EnginePermissions::CaptureChanged, this, &WebView::MediaCaptureChanged);
     new PageSecurity(m_page);
     connect(m_downloads, &PageDownloads::Requested, this, &WebView::DownloadRequested);
-    connect(m_downloads, &PageDownloads::Started, this, &WebView::DownloadStarted);
-    connect(m_downloads, &PageDownloads::Progress, this, &WebView::DownloadProgress);
-    connect(m_downloads, &PageDownloads::Finished, this, &WebView::DownloadFinished);
-    connect(m_downloads, &PageDownloads::Blocked, this, &WebView::DownloadBlocked);
     // The page's dialogs cover the whole browser window, toolbar and address box included.
     m_page->SetDialogHost(parent ? parent : this);
 }
@@ -359,14 +355,4 @@ void EngineWebView::Print(QPrinter *printer)
 void EngineWebView::PrintToPdf(const QString &path)
 {
     m_page->printToPdf(path);
-}
-
-void EngineWebView::CancelDownload(quint32 id)
-{
-    m_downloads->Cancel(id);
-}
-
-void EngineWebView::TakeDownload(QWebEngineDownloadRequest *request)
-{
-    m_downloads->Take(request);
 }

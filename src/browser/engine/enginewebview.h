@@ -13,7 +13,6 @@ class EnginePage;
 class EnginePermissions;
 #include "browser/engine/fullscreenwindow.h"
 class PageDownloads;
-class QWebEngineDownloadRequest;
 class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -51,10 +50,6 @@ public:
     void Print(QPrinter *printer) override;
     void PrintToPdf(const QString &path) override;
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
-    void CancelDownload(quint32 id) override;
-
-    // A download this view's page started (handed over by the profile's download manager).
-    void TakeDownload(QWebEngineDownloadRequest *request);
 
     QWebEngineView *engineView() const { return m_view; }
     // The page, also while another view shows it (full screen).
@@ -81,7 +76,7 @@ private:
     // The address the page was started on before this view took it (the first window's), until
     // the view's own first navigation or the end of the event-loop turn it was taken in.
     QUrl m_startedUrl;
-    PageDownloads *m_downloads;
+    PageDownloads *m_downloads = nullptr;
     // Busy: a navigation was asked for and has not started yet, or a load is under way.
     bool m_requested = false;
     bool m_loading = false;

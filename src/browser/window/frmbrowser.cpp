@@ -5,7 +5,7 @@
 #include "app/pageshortcut.h"
 #include "app/storedtext.h"
 #include "browser/permissions/captureindicator.h"
-#include "browser/downloads/downloadstatus.h"
+#include "browser/downloads/downloadpanel.h"
 #include "browser/window/findbar.h"
 #include "browser/internetsettings.h"
 #include "browser/window/keypreview.h"
@@ -27,7 +27,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,6 +125,7 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     ConnectWebView();
     picPermission = new PermissionBar(brwWebBrowser);
     new PermissionPrompter(this, brwWebBrowser, picPermission);
+    new DownloadPanel(this, brwWebBrowser, stsBrwBar, m_panels[0]);
     KeyPreview::Install();
     resize(sizeHint());
     // A screen reader names the window by its caption.
@@ -305,11 +305,6 @@ void frmBrowser::ConnectWebView()
     connect(web, &WebView::WindowSetWidth, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setWidth); });
     connect(web, &WebView::WindowSetHeight, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setHeight); });
     connect(web, &WebView::DownloadRequested, this, &frmBrowser::ShowPageAddress);
-    connect(web, &WebView::DownloadStarted, this, &frmBrowser::brwWebBrowser_DownloadStarted);
-    connect(web, &WebView::DownloadProgress, this, &frmBrowser::brwWebBrowser_DownloadProgress);
-    connect(web, &WebView::DownloadFinished, this, &frmBrowser::brwWebBrowser_DownloadFinished);
-    connect(web, &WebView::DownloadBlocked, this,
-            [this] { m_panels[0]->setText(QStringLiteral("ダウンロードをブロックしました")); });
 }
 
 QSize frmBrowser::sizeHint() const
@@ -611,41 +606,6 @@ void frmBrowser::brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int))
     rect.setSize(rect.size().expandedTo(sub->minimumSizeHint()).boundedTo(room));
     rect.moveTo(qBound(0, rect.x(), room.width() - rect.width()), qBound(0, rect.y(), room.height() - rect.height()));
     sub->setGeometry(rect);
-}
-
-void frmBrowser::brwWebBrowser_DownloadStarted(quint32 id, const QString &fileName)
-{
-    auto *status = new DownloadStatus(fileName, stsBrwBar);
-    connect(status->cmdCancel, &QToolButton::clicked, this, [this, id] { brwWebBrowser->CancelDownload(id); });
-    if (DownloadStatus *old = m_downloads.value(id))
-        old->deleteLater();
-    m_downloads.insert(id, status);
-}
-
-void frmBrowser::brwWebBrowser_DownloadProgress(quint32 id, qint64 received, qint64 total)
-{
-    if (DownloadStatus *status = m_downloads.value(id))
-        status->Update(received, total);
-}
-
-void frmBrowser::brwWebBrowser_DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text,
-                                                const QString &reason)
-{
-    // Later: the end may be reported from inside a click on the status's own 中止.
-    if (DownloadStatus *status = m_downloads.take(id))
-        status->deleteLater();
-    switch (end) {
-    case WebView::DownloadEnd::Completed:
-        m_panels[0]->setText(QStringLiteral("ダウンロードが完了しました: %1").arg(QDir::toNativeSeparators(text)));
-        break;
-    case WebView::DownloadEnd::Cancelled:
-        m_panels[0]->setText(QStringLiteral("ダウンロードを中止しました: %1").arg(text));
-        break;
-    case WebView::DownloadEnd::Failed:
-        m_panels[0]->setText(QStringLiteral("ダウンロードに失敗しました: %1").arg(text));
-        prompts().MsgBox(QStringLiteral("%1 をダウンロードできませんでした。\n%2").arg(text, reason), AppTitle());
-        break;
-    }
 }
 
 // ---- Keyboard commands -----------------------------------------------------------------
