@@ -89,6 +89,8 @@ private slots:
     void brokenConnectionIsReported();
     void downloadOfAWindowThatGoes_data();
     void downloadOfAWindowThatGoes();
+    void downloadOfAWindowClosingAtItsRequest_data();
+    void downloadOfAWindowClosingAtItsRequest();
     void downloadsWithoutUserActionStopAfterTheFirst();
     void missingDownloadFolder_data();
     void missingDownloadFolder();
@@ -364,6 +366,59 @@ void tst_downloads_e2e::downloadOfAWindowThatGoes()
     }
     QVERIFY(filesUnder(m_saveDir->path()).isEmpty());
     // The program still answers: a new window loads.
+    m_frame->OpenLoaded(m_server.url("/start"));
+}
+
+void tst_downloads_e2e::downloadOfAWindowClosingAtItsRequest_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("atLoadEnd");
+    // No navigation at all: the page's document asks for the file itself. The window closes
+    // the moment the file is asked for, before the engine has its answer.
+    QTest::newRow("download link") << QStringLiteral("<a id=\"link\" href=\"/file\" download>file</a>") << false;
+    // A navigation that became a download, whose load the engine reports as ended before the
+    // download: the window closes as the load ends.
+    QTest::newRow("link to an attachment") << QStringLiteral("<a id=\"link\" href=\"/file\">file</a>") << true;
+}
+
+void tst_downloads_e2e::downloadOfAWindowClosingAtItsRequest()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, atLoadEnd);
+    m_server.setRoute("/file", attachment("attachment; filename=\"data.bin\"", binaryBody()));
+    m_server.setHtml("/clicker", QStringLiteral("<html><body>%1<script>onload = () => setTimeout("
+                                                "() => document.getElementById('link').click(), 50);</script>"
+                                                "</body></html>").arg(link));
+    QList<QPointer<QWebEngineDownloadRequest>> requests;
+    QObject watch;
+    connect(SharedEngineProfile(), &QWebEngineProfile::downloadRequested, &watch,
+            [&](QWebEngineDownloadRequest *request) { requests.append(request); });
+    QPointer<frmBrowser> window;
+    bool asked = false;
+    m_server.setObserver([&](const TestHttpServer::Request &request) {
+        if (request.target != "/file" || !window)
+            return;
+        asked = true;
+        if (!atLoadEnd)
+            window->subWindow()->close();
+    });
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        asked = false;
+        window = OpenBrowserWindow(m_server.url("/clicker"));
+        connect(window->brwWebBrowser, &WebView::DownloadComplete, window, [&] {
+            if (asked && atLoadEnd)
+                window->subWindow()->close();
+        });
+        QVERIFY(WaitFor([&] { return !window; }));
+    }
+    QVERIFY(WaitFor([&] { return requests.size() == kRounds; }));
+    m_server.setObserver(nullptr);
+    for (const QPointer<QWebEngineDownloadRequest> &request : std::as_const(requests)) {
+        QVERIFY(WaitFor([&] { return !request || request->state() == QWebEngineDownloadRequest::DownloadCancelled; }));
+    }
+    QVERIFY(filesUnder(m_saveDir->path()).isEmpty());
+    QCOMPARE(m_prompts->log.size(), 0);
     m_frame->OpenLoaded(m_server.url("/start"));
 }
 

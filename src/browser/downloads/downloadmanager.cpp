@@ -11,8 +11,10 @@
 
 namespace {
 
-// Long after the engine has handed over every download a page had started.
+// Long after the engine has handed over every download a page's navigations had started.
 constexpr int kRetiredPageLifeMs = 30000;
+// After the engine's next turns, in which it hands over a download the page's document started.
+constexpr int kRetiredDocumentPageLifeMs = 2000;
 // Long enough for the engine to hand over a download the page's document had started.
 constexpr int kEmptyDocumentAfterMs = 1000;
 
@@ -28,7 +30,7 @@ DownloadManager *DownloadManager::Of(const QWebEngineProfile *profile)
     return profile->findChild<DownloadManager *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void DownloadManager::Retire(QWebEnginePage *page)
+void DownloadManager::Retire(QWebEnginePage *page, bool navigationPending)
 {
     // A download of a deleted page reaches the profile without a page, and asking such a
     // request for its page crashes inside the engine's library. A page kept here is still
@@ -39,7 +41,7 @@ void DownloadManager::Retire(QWebEnginePage *page)
     page->setParent(this);
     page->setAudioMuted(true);
     QTimer::singleShot(kEmptyDocumentAfterMs, page, [page] { page->setUrl(QUrl(QStringLiteral("about:blank"))); });
-    QTimer::singleShot(kRetiredPageLifeMs, page, &QObject::deleteLater);
+    QTimer::singleShot(navigationPending ? kRetiredPageLifeMs : kRetiredDocumentPageLifeMs, page, &QObject::deleteLater);
 }
 
 void DownloadManager::Register(const QWebEnginePage *page, PageDownloads *downloads)

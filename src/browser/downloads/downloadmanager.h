@@ -19,9 +19,10 @@ public:
 
     // The manager of a profile set up by the program.
     static DownloadManager *Of(const QWebEngineProfile *profile);
-    // Takes over the page of a web view that goes: its document ends at once (no script, no
-    // prompt, no device), the page itself goes a little later, or with the manager.
-    void Retire(QWebEnginePage *page);
+    // Takes over the page of a web view that goes: its document ends a moment later (no
+    // script, no prompt, no device), the page itself goes a little later, or with the manager:
+    // much later while a navigation of it may still turn into a download.
+    void Retire(QWebEnginePage *page, bool navigationPending);
 
     // The page's downloads go to downloads from now on, until Unregister.
     void Register(const QWebEnginePage *page, PageDownloads *downloads);

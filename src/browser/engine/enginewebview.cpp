@@ -141,16 +141,12 @@ EngineWebView::~EngineWebView()
             connect(m_page, &QObject::destroyed, [] { ReleasePrivateProfile(); });
         return;
     }
-    if (m_navigationPending) {
-        // The engine may still name the page in a download request after the view has gone:
-        // the profile's download manager keeps the page until that cannot happen any more,
-        // and deletes it before the profile. The view lets go of it first.
-        DownloadManager::Of(m_page->profile())->Retire(m_page);
-        delete m_view;
-    } else {
-        // The page goes before its profile may, and with it everything it was using.
-        delete m_page;
-    }
+    // The engine may still name the page in a download request after the view has gone, also
+    // for a download its document started without a navigation or one reported after its load
+    // had ended: the profile's download manager keeps the page until that cannot happen any
+    // more, and deletes it before the profile. The view lets go of it first.
+    DownloadManager::Of(m_page->profile())->Retire(m_page, m_navigationPending);
+    delete m_view;
     if (m_offTheRecord)
         ReleasePrivateProfile();
 }
