@@ -1,5 +1,6 @@
 #include "browser/engine/engineprofile.h"
 
+#include "browser/engine/dataclearing.h"
 #include "browser/engine/desktopnotifier.h"
 #include "browser/downloads/downloadmanager.h"
 #include "browser/engine/enginepage.h"
@@ -114,5 +115,6 @@ void ClearBrowsingData()
     QWebEngineProfile *profile = SharedEngineProfile();
     profile->cookieStore()->deleteAllCookies();
     profile->clearHttpCache();
+    DataClearing::instance()->Begin(profile);
     profile->clearAllVisitedLinks();
 }

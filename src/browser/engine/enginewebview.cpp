@@ -3,6 +3,7 @@
 #include "browser/address/addressinput.h"
 #include "browser/address/pagetitle.h"
 #include "browser/downloads/downloadmanager.h"
+#include "browser/engine/dataclearing.h"
 #include "browser/engine/enginepage.h"
 #include "browser/engine/enginepermissions.h"
 #include "browser/engine/engineprofile.h"
@@ -81,7 +82,12 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_page, &QWebEnginePage::titleChanged, this, [this] { emit TitleChange(LocationName()); });
     connect(m_page, &QWebEnginePage::linkHovered, this,
             [this](const QString &url) { emit StatusTextChange(ShownAddress(QUrl(url))); });
-    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) { emit ProgressChange(progress, 100); });
+    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) {
+        m_loadAnswered = m_loadAnswered || progress > 0;
+        emit ProgressChange(progress, 100);
+    });
+    if (!offTheRecord)
+        connect(DataClearing::instance(), &DataClearing::Ended, this, &EngineWebView::reissueLostLoad);
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &EngineWebView::onNewWindowRequested);
     // At most one placement a frame each for moves and sizes, the latest request winning.
     auto *moves = new RequestThrottle(kPlacementIntervalMs, [this](int left, int top) {
@@ -176,12 +182,21 @@ void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
         m_navigationPending = false;
     if (m_loading) {
+        m_loadUrl = info.url();
+        m_loadAnswered = false;
         m_requested = false;
         m_permissions->EndDocumentAnswers();
         emit DocumentStarted();
     } else {
         emit DownloadComplete();
     }
+}
+
+void EngineWebView::reissueLostLoad()
+{
+    // Ended comes once a clearing, so that a lost load is issued again once.
+    if (m_loading && !m_loadAnswered && !answeringDialog())
+        m_page->load(m_loadUrl);
 }
 
 void EngineWebView::onNewWindowRequested(QWebEngineNewWindowRequest &request)

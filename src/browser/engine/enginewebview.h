@@ -59,6 +59,8 @@ public:
 
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    // A clearing of browsing data has ended: the load under way, if it had no answer, is lost.
+    void reissueLostLoad();
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     // The engine's menu without its tab entries: every link opens in a browser window.
     void showContextMenu(const QPoint &pos);
@@ -80,6 +82,9 @@ private:
     // Busy: a navigation was asked for and has not started yet, or a load is under way.
     bool m_requested = false;
     bool m_loading = false;
+    // The address of the load under way, and whether any of its answer has come.
+    QUrl m_loadUrl;
+    bool m_loadAnswered = false;
     // A navigation of any frame was asked for since the last load that succeeded: it may
     // still turn into a download.
     bool m_navigationPending = false;
