@@ -2,6 +2,7 @@
 
 #include "browser/downloads/pagedownloads.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -23,6 +24,7 @@ constexpr int kEmptyDocumentAfterMs = 1000;
 DownloadManager::DownloadManager(QWebEngineProfile *profile) : QObject(profile)
 {
     connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadManager::onDownloadRequested);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_loopEnded = true; });
 }
 
 DownloadManager *DownloadManager::Of(const QWebEngineProfile *profile)
@@ -32,6 +34,11 @@ DownloadManager *DownloadManager::Of(const QWebEngineProfile *profile)
 
 void DownloadManager::Retire(QWebEnginePage *page, bool navigationPending)
 {
+    // Without the event loop the engine reports nothing more.
+    if (m_loopEnded) {
+        delete page;
+        return;
+    }
     // A download of a deleted page reaches the profile without a page, and asking such a
     // request for its page crashes inside the engine's library. A page kept here is still
     // named, takes no downloads, and so they are cancelled. An empty document ends the old

@@ -21,7 +21,8 @@ public:
     static DownloadManager *Of(const QWebEngineProfile *profile);
     // Takes over the page of a web view that goes: its document ends a moment later (no
     // script, no prompt, no device), the page itself goes a little later, or with the manager:
-    // much later while a navigation of it may still turn into a download.
+    // much later while a navigation of it may still turn into a download. After the
+    // application's event loop it goes at once.
     void Retire(QWebEnginePage *page, bool navigationPending);
 
     // The page's downloads go to downloads from now on, until Unregister.
@@ -32,4 +33,5 @@ private:
     void onDownloadRequested(QWebEngineDownloadRequest *request);
 
     QHash<const QWebEnginePage *, PageDownloads *> m_pages;
+    bool m_loopEnded = false;
 };
