@@ -153,6 +153,11 @@ void tst_downloads_e2e::savesIntoTheChosenFolder_data()
     QTest::newRow("absolute path") << QByteArray("attachment; filename=\"/tmp/quorvel-escape\"") << "";
     QTest::newRow("Japanese name") << QByteArray("attachment; filename*=UTF-8''%E6%97%A5%E6%9C%AC%E8%AA%9E.bin")
                                    << "日本語.bin";
+    // Longer than a file system takes with the engine's ".crdownload": cut, the extension kept.
+    QTest::newRow("name over 255 bytes") << "attachment; filename=\"" + QByteArray(300, 'a') + ".bin\""
+                                         << QString(240, u'a') + ".bin";
+    QTest::newRow("Japanese name over 255 bytes")
+        << "attachment; filename*=UTF-8''" + QByteArray("%E3%81%82").repeated(100) + ".bin" << QString(80, u'あ') + ".bin";
 }
 
 void tst_downloads_e2e::savesIntoTheChosenFolder()
@@ -163,7 +168,8 @@ void tst_downloads_e2e::savesIntoTheChosenFolder()
     m_server.setRoute("/file", attachment(disposition, body));
     frmBrowser *window = startDownload(m_server, "/file");
 
-    QVERIFY(WaitFor([&] { return window->Panel(1)->text().startsWith(QStringLiteral("ダウンロードが完了しました: ")); }));
+    QVERIFY2(WaitFor([&] { return window->Panel(1)->text().startsWith(QStringLiteral("ダウンロードが完了しました: ")); }),
+             qPrintable(window->Panel(1)->text()));
     QCOMPARE(m_prompts->log.size(), 1);
     const ScriptedPrompts::Call dialog = m_prompts->log.first();
     QCOMPARE(dialog.kind, QStringLiteral("SaveFileName"));

@@ -32,19 +32,20 @@ void tst_SafeFileName::safeFileName_data()
     QTest::newRow("device name in lower case") << "nul" << "_nul";
     QTest::newRow("device-like name") << "CONSOLE.txt" << "CONSOLE.txt";
 
-    // At most 255 bytes, cut before the extension and between whole characters.
-    const QString a251 = QString(251, u'a');
-    QTest::newRow("255 bytes stay") << a251 + ".txt" << a251 + ".txt";
-    QTest::newRow("256 bytes lose one before the extension") << a251 + "a.txt" << a251 + ".txt";
-    QTest::newRow("far too long") << QString(100000, u'a') + ".pdf" << a251 + ".pdf";
-    // 83 characters of three bytes and ".txt" take 253 bytes; one more would not fit.
-    QTest::newRow("Japanese cut by characters") << QString(90, u'あ') + ".txt" << QString(83, u'あ') + ".txt";
+    // At most 244 bytes, which leave room for the engine's ".crdownload" within 255; cut before
+    // the extension and between whole characters.
+    const QString a240 = QString(240, u'a');
+    QTest::newRow("244 bytes stay") << a240 + ".txt" << a240 + ".txt";
+    QTest::newRow("245 bytes lose one before the extension") << a240 + "a.txt" << a240 + ".txt";
+    QTest::newRow("far too long") << QString(100000, u'a') + ".pdf" << a240 + ".pdf";
+    // 80 characters of three bytes and ".txt" take 244 bytes; one more would not fit.
+    QTest::newRow("Japanese cut by characters") << QString(90, u'あ') + ".txt" << QString(80, u'あ') + ".txt";
     QTest::newRow("a character outside the BMP stays whole")
-        << QString(248, u'a') + QString::fromUtf16(u"\U0001F600") + ".txt" << QString(248, u'a') + ".txt";
-    QTest::newRow("no extension") << QString(300, u'b') << QString(255, u'b');
-    QTest::newRow("cut end is trimmed") << QString(254, u'b') + " c" << QString(254, u'b');
-    QTest::newRow("an extension too long to keep") << "a." + QString(300, u'x') << "a." + QString(253, u'x');
-    QTest::newRow("device name with a long extension") << "CON." + QString(300, u'x') << "_CON." + QString(250, u'x');
+        << QString(237, u'a') + QString::fromUtf16(u"\U0001F600") + ".txt" << QString(237, u'a') + ".txt";
+    QTest::newRow("no extension") << QString(300, u'b') << QString(244, u'b');
+    QTest::newRow("cut end is trimmed") << QString(243, u'b') + " c" << QString(243, u'b');
+    QTest::newRow("an extension too long to keep") << "a." + QString(300, u'x') << "a." + QString(242, u'x');
+    QTest::newRow("device name with a long extension") << "CON." + QString(300, u'x') << "_CON." + QString(239, u'x');
 }
 
 void tst_SafeFileName::safeFileName()
@@ -52,7 +53,7 @@ void tst_SafeFileName::safeFileName()
     QFETCH(QString, name);
     QFETCH(QString, safe);
     QCOMPARE(SafeFileName(name), safe);
-    QVERIFY(SafeFileName(name).toUtf8().size() <= 255);
+    QVERIFY(SafeFileName(name).toUtf8().size() <= 244);
 }
 
 QUORVEL_TEST_MAIN(tst_SafeFileName)

@@ -4,9 +4,10 @@
 
 namespace {
 
-// The longest file name the common file systems take, in bytes of UTF-8 (and so in UTF-16
-// units too).
-constexpr qsizetype kMaxNameBytes = 255;
+// The longest file name the common file systems take is 255 bytes of UTF-8 (and so 255 UTF-16
+// units at most); until a download is complete the engine writes it under its name with
+// ".crdownload" added.
+constexpr qsizetype kMaxNameBytes = 255 - 11;
 
 bool isReservedDeviceName(const QString &name)
 {

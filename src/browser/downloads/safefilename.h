@@ -4,6 +4,6 @@
 #include <QString>
 
 // A name that stays in the folder it is saved to: no folders, no control characters, no
-// leading or trailing dots and blanks, no reserved device names, at most 255 bytes (cut before
-// its extension); "download" when nothing is left.
+// leading or trailing dots and blanks, no reserved device names, at most 244 bytes (cut before
+// its extension; the engine adds 11 while it downloads); "download" when nothing is left.
 QString SafeFileName(const QString &name);
