@@ -1,11 +1,8 @@
 #include "browser/internetsettings.h"
 
-#include "browser/engine/engineprofile.h"
 #include "browser/startpage.h"
 #include "platform/userstore.h"
 
-#include <QWebEngineCookieStore>
-#include <QWebEngineProfile>
 
 namespace {
 
@@ -85,14 +82,6 @@ void SetRestoreWindows(bool restore)
 void SetSearchAddress(const QString &address)
 {
     writeAddress(QStringLiteral("SearchAddress"), address);
-}
-
-void ClearBrowsingData()
-{
-    QWebEngineProfile *profile = SharedEngineProfile();
-    profile->cookieStore()->deleteAllCookies();
-    profile->clearHttpCache();
-    profile->clearAllVisitedLinks();
 }
 
 } // namespace InternetSettings

@@ -17,6 +17,4 @@ void SetSearchPage(const QString &address);
 bool RestoreWindows();
 void SetRestoreWindows(bool restore);
 void SetSearchAddress(const QString &address);
-// Clears the engine's cookies, cache and visited-link history.
-void ClearBrowsingData();
 }

@@ -19,8 +19,6 @@ public:
 
     // The longest address, percent-encoded, that a web view loads (the engine's own limit).
     static constexpr int MaxAddressLength = 2 * 1024 * 1024;
-    // How a download ended.
-    enum class DownloadEnd { Completed, Cancelled, Failed };
 
     virtual void Navigate(const QString &address) = 0;
     virtual void GoBack() = 0;
@@ -62,8 +60,6 @@ public:
     {
         Q_UNUSED(site) Q_UNUSED(kind) Q_UNUSED(allowed)
     }
-    // Stops a download of this page that is under way; DownloadFinished follows.
-    virtual void CancelDownload(quint32 id) { Q_UNUSED(id) }
     // Fills the sign-in form the user focused (after LoginFieldFocused), while the page is
     // still of origin.
     virtual void FillLogin(const QUrl &origin, const QString &user, const QString &password)
@@ -114,15 +110,6 @@ signals:
     void MediaCaptureChanged(bool camera, bool microphone, bool screen);
     // The page asks for a download (a navigation of it became one), before it is let through.
     void DownloadRequested();
-    // A download of this page is under way, saved under fileName; id names it in what follows.
-    void DownloadStarted(quint32 id, const QString &fileName);
-    // Bytes received so far of total (-1 when the server does not say).
-    void DownloadProgress(quint32 id, qint64 received, qint64 total);
-    // The end of a download: text is the saved file's path when completed, otherwise its name;
-    // reason says why it failed.
-    void DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text, const QString &reason);
-    // The page asked for one more download without a user action; it was refused.
-    void DownloadBlocked();
     // A sign-in form of the page (or of a frame of its origin) was sent, or a page with a
     // typed password was left.
     void SignInSubmitted(const QUrl &origin, const QString &user, const QString &password);

@@ -1,5 +1,6 @@
 #include "frame/internetoptions.h"
 
+#include "browser/engine/engineprofile.h"
 #include "browser/internetsettings.h"
 #include "browser/permissions/popupsites.h"
 #include "browser/passwords/passwordmanager.h"
@@ -174,7 +175,7 @@ void InternetOptions::cmdDefault_Click()
 
 void InternetOptions::cmdClear_Click()
 {
-    InternetSettings::ClearBrowsingData();
+    ClearBrowsingData();
     prompts().MsgBox(QStringLiteral("Cookie、キャッシュ、表示したページの履歴を削除しました。"),
                      windowTitle());
 }

@@ -5,8 +5,8 @@
 
 #include "app/basquorvel.h"
 #include "browser/downloads/downloadlist.h"
-#include "browser/downloads/downloadmanager.h"
 #include "browser/downloads/downloadstatus.h"
+#include "browser/downloads/safefilename.h"
 #include "browser/engine/engineprofile.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
@@ -79,8 +79,6 @@ private slots:
     void init();
     void cleanup();
 
-    void safeFileName_data();
-    void safeFileName();
     void savesIntoTheChosenFolder_data();
     void savesIntoTheChosenFolder();
     void cancelledDialogSavesNothing();
@@ -91,6 +89,8 @@ private slots:
     void brokenConnectionIsReported();
     void downloadOfAWindowThatGoes_data();
     void downloadOfAWindowThatGoes();
+    void downloadOfAWindowClosingAtItsRequest_data();
+    void downloadOfAWindowClosingAtItsRequest();
     void downloadsWithoutUserActionStopAfterTheFirst();
     void missingDownloadFolder_data();
     void missingDownloadFolder();
@@ -144,35 +144,6 @@ frmBrowser *tst_downloads_e2e::startDownload(TestHttpServer &server, const QByte
     return window;
 }
 
-void tst_downloads_e2e::safeFileName_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("safe");
-    QTest::newRow("plain") << "report.pdf" << "report.pdf";
-    QTest::newRow("japanese") << "日本語の資料.txt" << "日本語の資料.txt";
-    QTest::newRow("parent folders") << "../../x" << "x";
-    QTest::newRow("absolute") << "/etc/passwd" << "passwd";
-    QTest::newRow("backslashes") << "..\\..\\Windows\\win.ini" << "win.ini";
-    QTest::newRow("dots only") << ".." << "download";
-    QTest::newRow("empty") << "" << "download";
-    QTest::newRow("trailing separator") << "folder/" << "download";
-    QTest::newRow("hidden file") << ".bashrc" << "bashrc";
-    QTest::newRow("blanks and dots around") << "  name.txt. " << "name.txt";
-    QTest::newRow("control characters") << "a\nb\tc\x01.txt" << "abc.txt";
-    QTest::newRow("direction override") << QString::fromUtf16(u"evil\u202Etxt.exe") << "eviltxt.exe";
-    QTest::newRow("characters Windows refuses") << "a<b>c:d\"e|f?g*.txt" << "a_b_c_d_e_f_g_.txt";
-    QTest::newRow("device name") << "CON.txt" << "_CON.txt";
-    QTest::newRow("device name in lower case") << "nul" << "_nul";
-    QTest::newRow("device-like name") << "CONSOLE.txt" << "CONSOLE.txt";
-}
-
-void tst_downloads_e2e::safeFileName()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, safe);
-    QCOMPARE(DownloadManager::SafeFileName(name), safe);
-}
-
 void tst_downloads_e2e::savesIntoTheChosenFolder_data()
 {
     QTest::addColumn<QByteArray>("disposition");
@@ -182,6 +153,11 @@ void tst_downloads_e2e::savesIntoTheChosenFolder_data()
     QTest::newRow("absolute path") << QByteArray("attachment; filename=\"/tmp/quorvel-escape\"") << "";
     QTest::newRow("Japanese name") << QByteArray("attachment; filename*=UTF-8''%E6%97%A5%E6%9C%AC%E8%AA%9E.bin")
                                    << "日本語.bin";
+    // Longer than a file system takes with the engine's ".crdownload": cut, the extension kept.
+    QTest::newRow("name over 255 bytes") << "attachment; filename=\"" + QByteArray(300, 'a') + ".bin\""
+                                         << QString(240, u'a') + ".bin";
+    QTest::newRow("Japanese name over 255 bytes")
+        << "attachment; filename*=UTF-8''" + QByteArray("%E3%81%82").repeated(100) + ".bin" << QString(80, u'あ') + ".bin";
 }
 
 void tst_downloads_e2e::savesIntoTheChosenFolder()
@@ -192,7 +168,8 @@ void tst_downloads_e2e::savesIntoTheChosenFolder()
     m_server.setRoute("/file", attachment(disposition, body));
     frmBrowser *window = startDownload(m_server, "/file");
 
-    QVERIFY(WaitFor([&] { return window->Panel(1)->text().startsWith(QStringLiteral("ダウンロードが完了しました: ")); }));
+    QVERIFY2(WaitFor([&] { return window->Panel(1)->text().startsWith(QStringLiteral("ダウンロードが完了しました: ")); }),
+             qPrintable(window->Panel(1)->text()));
     QCOMPARE(m_prompts->log.size(), 1);
     const ScriptedPrompts::Call dialog = m_prompts->log.first();
     QCOMPARE(dialog.kind, QStringLiteral("SaveFileName"));
@@ -201,7 +178,7 @@ void tst_downloads_e2e::savesIntoTheChosenFolder()
     const QFileInfo suggested(dialog.prompt);
     QCOMPARE(suggested.absolutePath(),
              QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).absolutePath());
-    QCOMPARE(DownloadManager::SafeFileName(suggested.fileName()), suggested.fileName());
+    QCOMPARE(SafeFileName(suggested.fileName()), suggested.fileName());
 
     // Exactly one file, in the chosen folder, with the server's bytes.
     const QStringList files = filesUnder(m_saveDir->path());
@@ -395,6 +372,59 @@ void tst_downloads_e2e::downloadOfAWindowThatGoes()
     }
     QVERIFY(filesUnder(m_saveDir->path()).isEmpty());
     // The program still answers: a new window loads.
+    m_frame->OpenLoaded(m_server.url("/start"));
+}
+
+void tst_downloads_e2e::downloadOfAWindowClosingAtItsRequest_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("atLoadEnd");
+    // No navigation at all: the page's document asks for the file itself. The window closes
+    // the moment the file is asked for, before the engine has its answer.
+    QTest::newRow("download link") << QStringLiteral("<a id=\"link\" href=\"/file\" download>file</a>") << false;
+    // A navigation that became a download, whose load the engine reports as ended before the
+    // download: the window closes as the load ends.
+    QTest::newRow("link to an attachment") << QStringLiteral("<a id=\"link\" href=\"/file\">file</a>") << true;
+}
+
+void tst_downloads_e2e::downloadOfAWindowClosingAtItsRequest()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, atLoadEnd);
+    m_server.setRoute("/file", attachment("attachment; filename=\"data.bin\"", binaryBody()));
+    m_server.setHtml("/clicker", QStringLiteral("<html><body>%1<script>onload = () => setTimeout("
+                                                "() => document.getElementById('link').click(), 50);</script>"
+                                                "</body></html>").arg(link));
+    QList<QPointer<QWebEngineDownloadRequest>> requests;
+    QObject watch;
+    connect(SharedEngineProfile(), &QWebEngineProfile::downloadRequested, &watch,
+            [&](QWebEngineDownloadRequest *request) { requests.append(request); });
+    QPointer<frmBrowser> window;
+    bool asked = false;
+    m_server.setObserver([&](const TestHttpServer::Request &request) {
+        if (request.target != "/file" || !window)
+            return;
+        asked = true;
+        if (!atLoadEnd)
+            window->subWindow()->close();
+    });
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        asked = false;
+        window = OpenBrowserWindow(m_server.url("/clicker"));
+        connect(window->brwWebBrowser, &WebView::DownloadComplete, window, [&] {
+            if (asked && atLoadEnd)
+                window->subWindow()->close();
+        });
+        QVERIFY(WaitFor([&] { return !window; }));
+    }
+    QVERIFY(WaitFor([&] { return requests.size() == kRounds; }));
+    m_server.setObserver(nullptr);
+    for (const QPointer<QWebEngineDownloadRequest> &request : std::as_const(requests)) {
+        QVERIFY(WaitFor([&] { return !request || request->state() == QWebEngineDownloadRequest::DownloadCancelled; }));
+    }
+    QVERIFY(filesUnder(m_saveDir->path()).isEmpty());
+    QCOMPARE(m_prompts->log.size(), 0);
     m_frame->OpenLoaded(m_server.url("/start"));
 }
 

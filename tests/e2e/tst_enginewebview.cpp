@@ -1,5 +1,6 @@
 // The web view over the real engine, against pages served by the test.
 
+#include "browser/engine/engineprofile.h"
 #include "browser/engine/enginewebview.h"
 #include "browser/internetsettings.h"
 #include "browser/startpage.h"
@@ -88,6 +89,7 @@ private slots:
     void killedRendererIsReported();
     void homeAndSearchPages();
     void clearBrowsingDataDropsCookies();
+    void loadUnderWayWhileClearingIsIssuedAgain();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -117,6 +119,10 @@ void tst_enginewebview::initTestCase()
     cookie.body = "<html><body>cookie</body></html>";
     cookie.headers = {{"Set-Cookie", "flavour=oat; Path=/; Max-Age=3600"}};
     m_server.setRoute("/setcookie", cookie);
+    TestHttpServer::Response slow;
+    slow.body = "<html><head><title>Slow</title></head></html>";
+    slow.delayMs = 600;
+    m_server.setRoute("/slow", slow);
 }
 
 void tst_enginewebview::init()
@@ -360,12 +366,30 @@ void tst_enginewebview::clearBrowsingDataDropsCookies()
     QVERIFY(WaitForPage(m_view, m_server.url("/setcookie")));
     QCOMPARE(RunScript(m_view, "document.cookie").toString(), QStringLiteral("flavour=oat"));
 
-    InternetSettings::ClearBrowsingData();
+    ClearBrowsingData();
     QTRY_COMPARE_WITH_TIMEOUT(RunScript(m_view, "document.cookie").toString(), QString(), kTimeout);
     m_server.clearRequests();
     m_view->Navigate(m_server.url("/plain"));
     QVERIFY(WaitForPage(m_view, m_server.url("/plain")));
     QCOMPARE(m_server.requests().value(0).header("Cookie"), QByteArray());
+}
+
+void tst_enginewebview::loadUnderWayWhileClearingIsIssuedAgain()
+{
+    m_view->Navigate(m_server.url("/plain"));
+    QVERIFY(WaitForPage(m_view, m_server.url("/plain")));
+    m_server.clearRequests();
+    // Its answer comes after the engine has replaced its network context, which loses it.
+    m_view->Navigate(m_server.url("/slow"));
+    ClearBrowsingData();
+    QVERIFY(WaitForPage(m_view, m_server.url("/slow")));
+    QCOMPARE(m_view->LocationName(), QStringLiteral("Slow"));
+    QVERIFY(m_server.requestCount("/slow") <= 2);
+    // Once the clearing is over, a load is issued once.
+    m_server.clearRequests();
+    m_view->Navigate(m_server.url("/plain"));
+    QVERIFY(WaitForPage(m_view, m_server.url("/plain")));
+    QCOMPARE(m_server.requestCount("/plain"), 1);
 }
 
 QUORVEL_TEST_MAIN(tst_enginewebview)

@@ -2,6 +2,7 @@
 
 #include "browser/downloads/downloadhistory.h"
 #include "browser/downloads/downloadmanager.h"
+#include "browser/downloads/safefilename.h"
 #include "platform/logcategories.h"
 #include "platform/prompts.h"
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 #include <QWidget>
 
 namespace {
@@ -36,8 +38,10 @@ bool isRunning(QWebEngineDownloadRequest::DownloadState state)
 
 } // namespace
 
-PageDownloads::PageDownloads(QObject *parent, QWidget *input) : QObject(parent)
+PageDownloads::PageDownloads(QWebEnginePage *page, QObject *parent, QWidget *input)
+    : QObject(parent), m_page(page), m_manager(DownloadManager::Of(page->profile()))
 {
+    m_manager->Register(page, this);
     // The page's own input widget is a child of the view that the engine makes and remakes.
     input->installEventFilter(this);
     for (QWidget *child : input->findChildren<QWidget *>())
@@ -46,6 +50,8 @@ PageDownloads::PageDownloads(QObject *parent, QWidget *input) : QObject(parent)
 
 PageDownloads::~PageDownloads()
 {
+    if (m_manager)
+        m_manager->Unregister(m_page);
     for (const Download &download : std::as_const(m_downloads)) {
         if (download.request && isRunning(download.request->state())) {
             qCInfo(lcDownloads) << "cancelled a download as its window closed";
@@ -53,6 +59,11 @@ PageDownloads::~PageDownloads()
             download.request->cancel();
         }
     }
+}
+
+PageDownloads *PageDownloads::Of(const QObject *view)
+{
+    return view->findChild<PageDownloads *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 bool PageDownloads::eventFilter(QObject *watched, QEvent *event)
@@ -117,7 +128,7 @@ void PageDownloads::Take(QWebEngineDownloadRequest *request)
             emit Blocked();
             return;
         }
-        const QString suggested = DownloadManager::SafeFileName(request->suggestedFileName());
+        const QString suggested = SafeFileName(request->suggestedFileName());
         // The dialog's event loop may close the window and delete this object and the request.
         const QPointer<PageDownloads> alive(this);
         const QPointer<QWebEngineDownloadRequest> asked(request);
@@ -134,7 +145,7 @@ void PageDownloads::Take(QWebEngineDownloadRequest *request)
         // The folder is the user's choice; the name is a bare name inside it.
         const QFileInfo target(chosen);
         download.directory = target.absolutePath();
-        download.fileName = DownloadManager::SafeFileName(target.fileName());
+        download.fileName = SafeFileName(target.fileName());
         emit Started(request->id(), download.fileName);
     }
     request->setDownloadDirectory(download.directory);
@@ -175,14 +186,14 @@ void PageDownloads::onStateChanged(QWebEngineDownloadRequest *request)
     const Download download = m_downloads.take(request->id());
     switch (request->state()) {
     case QWebEngineDownloadRequest::DownloadCompleted:
-        emit Finished(request->id(), WebView::DownloadEnd::Completed,
+        emit Finished(request->id(), PageDownloads::End::Completed,
                       QDir(download.directory).filePath(download.fileName), QString());
         break;
     case QWebEngineDownloadRequest::DownloadCancelled:
-        emit Finished(request->id(), WebView::DownloadEnd::Cancelled, download.fileName, QString());
+        emit Finished(request->id(), PageDownloads::End::Cancelled, download.fileName, QString());
         break;
     default:
-        emit Finished(request->id(), WebView::DownloadEnd::Failed, download.fileName,
+        emit Finished(request->id(), PageDownloads::End::Failed, download.fileName,
                       request->interruptReasonString());
         break;
     }

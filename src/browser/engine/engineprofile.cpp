@@ -1,5 +1,6 @@
 #include "browser/engine/engineprofile.h"
 
+#include "browser/engine/dataclearing.h"
 #include "browser/engine/desktopnotifier.h"
 #include "browser/downloads/downloadmanager.h"
 #include "browser/engine/enginepage.h"
@@ -9,6 +10,7 @@
 #include "platform/japanesefonts.h"
 
 #include <QCoreApplication>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -106,4 +108,13 @@ void ReleasePrivateProfile()
     delete DownloadManager::Of(g_privateProfile);
     delete g_privateProfile;
     g_privateProfile = nullptr;
+}
+
+void ClearBrowsingData()
+{
+    QWebEngineProfile *profile = SharedEngineProfile();
+    profile->cookieStore()->deleteAllCookies();
+    profile->clearHttpCache();
+    DataClearing::instance()->Begin(profile);
+    profile->clearAllVisitedLinks();
 }

@@ -13,3 +13,6 @@ QWebEngineProfile *SharedEngineProfile();
 QWebEngineProfile *AcquirePrivateProfile();
 // Call after the page on the profile has been deleted or handed to its download manager.
 void ReleasePrivateProfile();
+
+// Clears the shared profile's cookies, cache and visited-link history.
+void ClearBrowsingData();

@@ -1,7 +1,9 @@
 #include "browser/engine/enginewebview.h"
 
 #include "browser/address/addressinput.h"
+#include "browser/address/pagetitle.h"
 #include "browser/downloads/downloadmanager.h"
+#include "browser/engine/dataclearing.h"
 #include "browser/engine/enginepage.h"
 #include "browser/engine/enginepermissions.h"
 #include "browser/engine/engineprofile.h"
@@ -31,42 +33,11 @@ namespace {
 
 constexpr int kPlacementIntervalMs = 16;
 
-// The address without scheme and user, and without the lone "/" after a bare host.
-QString bareAddress(QString address, const QUrl &url)
-{
-    const QString scheme = url.scheme() + u':';
-    if (address.startsWith(scheme))
-        address.remove(0, scheme.size());
-    if (address.startsWith(QLatin1String("//")))
-        address.remove(0, 2);
-    if (url.path() == QLatin1String("/") && !url.hasQuery() && !url.hasFragment() && address.endsWith(u'/'))
-        address.chop(1);
-    return address;
-}
-
-// A page without a title of its own gets its address, in a shortened display form, as
-// title from the engine; the engine writes the host in Unicode or punycode, the rest decoded
-// or not.
-bool titleIsAddress(const QString &title, const QUrl &url)
-{
-    if (title.isEmpty() || (url.isLocalFile() && title == url.fileName()))
-        return true;
-    const QUrl withoutUser = url.adjusted(QUrl::RemoveUserInfo);
-    const QString forms[] = {url.toString(), withoutUser.toString(), withoutUser.toString(QUrl::FullyEncoded),
-                             ShownAddress(withoutUser)};
-    for (const QString &form : forms) {
-        if (title == form || title == bareAddress(form, url))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     : WebView(parent), m_view(new QWebEngineView(this)),
-      m_page(nullptr),
-      m_downloads(new PageDownloads(this, m_view)), m_requestTimeout(new QTimer(this)), m_offTheRecord(offTheRecord)
+      m_page(nullptr), m_requestTimeout(new QTimer(this)), m_offTheRecord(offTheRecord)
 {
     if (!offTheRecord)
         m_page = FirstPage::Take(&m_startedUrl);
@@ -83,6 +54,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
         });
     }
     m_view->setPage(m_page);
+    m_downloads = new PageDownloads(m_page, this, m_view);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &EngineWebView::showContextMenu);
     // The engine acknowledges a navigation it takes up with a load start or a new address;
@@ -119,7 +91,12 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_page, &QWebEnginePage::titleChanged, this, [this] { emit TitleChange(LocationName()); });
     connect(m_page, &QWebEnginePage::linkHovered, this,
             [this](const QString &url) { emit StatusTextChange(ShownAddress(QUrl(url))); });
-    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) { emit ProgressChange(progress, 100); });
+    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int progress) {
+        m_loadAnswered = m_loadAnswered || progress > 0;
+        emit ProgressChange(progress, 100);
+    });
+    if (!offTheRecord)
+        connect(DataClearing::instance(), &DataClearing::Ended, this, &EngineWebView::reissueLostLoad);
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &EngineWebView::onNewWindowRequested);
     // At most one placement a frame each for moves and sizes, the latest request winning.
     auto *moves = new RequestThrottle(kPlacementIntervalMs, [this](int left, int top) {
@@ -158,10 +135,6 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     connect(m_logins, &LoginBridge::LoginFieldFocused, this, &WebView::LoginFieldFocused);
     new PageSecurity(m_page);
     connect(m_downloads, &PageDownloads::Requested, this, &WebView::DownloadRequested);
-    connect(m_downloads, &PageDownloads::Started, this, &WebView::DownloadStarted);
-    connect(m_downloads, &PageDownloads::Progress, this, &WebView::DownloadProgress);
-    connect(m_downloads, &PageDownloads::Finished, this, &WebView::DownloadFinished);
-    connect(m_downloads, &PageDownloads::Blocked, this, &WebView::DownloadBlocked);
     // The page's dialogs cover the whole browser window, toolbar and address box included.
     m_page->SetDialogHost(parent ? parent : this);
 }
@@ -186,16 +159,12 @@ EngineWebView::~EngineWebView()
             connect(m_page, &QObject::destroyed, [] { ReleasePrivateProfile(); });
         return;
     }
-    if (m_navigationPending) {
-        // The engine may still name the page in a download request after the view has gone:
-        // the profile's download manager keeps the page until that cannot happen any more,
-        // and deletes it before the profile. The view lets go of it first.
-        DownloadManager::Of(m_page->profile())->Retire(m_page);
-        delete m_view;
-    } else {
-        // The page goes before its profile may, and with it everything it was using.
-        delete m_page;
-    }
+    // The engine may still name the page in a download request after the view has gone, also
+    // for a download its document started without a navigation or one reported after its load
+    // had ended: the profile's download manager keeps the page until that cannot happen any
+    // more, and deletes it before the profile. The view lets go of it first.
+    DownloadManager::Of(m_page->profile())->Retire(m_page, m_navigationPending);
+    delete m_view;
     if (m_offTheRecord)
         ReleasePrivateProfile();
 }
@@ -231,12 +200,21 @@ void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         m_navigationPending = false;
     m_commitPending = m_loading;
     if (m_loading) {
+        m_loadUrl = info.url();
+        m_loadAnswered = false;
         m_requested = false;
         m_permissions->EndDocumentAnswers();
         emit DocumentStarted();
     } else {
         emit DownloadComplete();
     }
+}
+
+void EngineWebView::reissueLostLoad()
+{
+    // Ended comes once a clearing, so that a lost load is issued again once.
+    if (m_loading && !m_loadAnswered && !answeringDialog())
+        m_page->load(m_loadUrl);
 }
 
 void EngineWebView::onNewWindowRequested(QWebEngineNewWindowRequest &request)
@@ -379,7 +357,7 @@ QUrl EngineWebView::PageUrl() const
 QString EngineWebView::LocationName() const
 {
     const QString title = m_page->title();
-    return titleIsAddress(title, m_page->url()) ? LocationURL() : title;
+    return TitleIsAddress(title, m_page->url()) ? LocationURL() : title;
 }
 
 bool EngineWebView::Busy() const
@@ -416,14 +394,4 @@ void EngineWebView::PrintToPdf(const QString &path)
 void EngineWebView::FillLogin(const QUrl &origin, const QString &user, const QString &password)
 {
     m_logins->Fill(origin, user, password);
-}
-
-void EngineWebView::CancelDownload(quint32 id)
-{
-    m_downloads->Cancel(id);
-}
-
-void EngineWebView::TakeDownload(QWebEngineDownloadRequest *request)
-{
-    m_downloads->Take(request);
 }

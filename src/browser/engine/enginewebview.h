@@ -14,7 +14,6 @@ class EnginePermissions;
 class LoginBridge;
 #include "browser/engine/fullscreenwindow.h"
 class PageDownloads;
-class QWebEngineDownloadRequest;
 class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -54,11 +53,7 @@ public:
     void PrintToPdf(const QString &path) override;
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
     void StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed) override;
-    void CancelDownload(quint32 id) override;
     void FillLogin(const QUrl &origin, const QString &user, const QString &password) override;
-
-    // A download this view's page started (handed over by the profile's download manager).
-    void TakeDownload(QWebEngineDownloadRequest *request);
 
     QWebEngineView *engineView() const { return m_view; }
     // The page, also while another view shows it (full screen).
@@ -68,6 +63,8 @@ public:
 
 private:
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    // A clearing of browsing data has ended: the load under way, if it had no answer, is lost.
+    void reissueLostLoad();
     void onNewWindowRequested(QWebEngineNewWindowRequest &request);
     // The engine's menu without its tab entries: every link opens in a browser window.
     void showContextMenu(const QPoint &pos);
@@ -85,10 +82,13 @@ private:
     // The address the page was started on before this view took it (the first window's), until
     // the view's own first navigation or the end of the event-loop turn it was taken in.
     QUrl m_startedUrl;
-    PageDownloads *m_downloads;
+    PageDownloads *m_downloads = nullptr;
     // Busy: a navigation was asked for and has not started yet, or a load is under way.
     bool m_requested = false;
     bool m_loading = false;
+    // The address of the load under way, and whether any of its answer has come.
+    QUrl m_loadUrl;
+    bool m_loadAnswered = false;
     // A navigation of any frame was asked for since the last load that succeeded: it may
     // still turn into a download.
     bool m_navigationPending = false;

@@ -3,17 +3,18 @@
 #include "app/basquorvel.h"
 #include "app/storedtext.h"
 #include "browser/permissions/captureindicator.h"
-#include "browser/downloads/downloadstatus.h"
+#include "browser/downloads/downloadpanel.h"
 #include "browser/window/findbar.h"
 #include "browser/window/keycommands.h"
 #include "browser/window/keypreview.h"
+#include "browser/window/pageprinter.h"
+#include "browser/permissions/popupdecision.h"
 #include "browser/permissions/popupsites.h"
 #include "browser/address/siteaddress.h"
 #include "browser/permissions/permissionbar.h"
 #include "browser/passwords/passwordbar.h"
 #include "browser/passwords/passwordkeeper.h"
 #include "browser/permissions/permissionprompter.h"
-#include "browser/address/popupaddress.h"
 #include "browser/window/statusclock.h"
 #include "browser/webview.h"
 #include "platform/prompts.h"
@@ -24,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,6 +62,7 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     ConnectWebView();
     picPermission = new PermissionBar(brwWebBrowser);
     new PermissionPrompter(this, brwWebBrowser, picPermission, m_private);
+    new DownloadPanel(this, brwWebBrowser, stsBrwBar, m_panels[0]);
     picPassword = new PasswordBar(brwWebBrowser);
     new PasswordKeeper(brwWebBrowser, picPassword, cboAddress->lineEdit(), m_private);
     KeyPreview::Install();
@@ -243,11 +244,6 @@ void frmBrowser::ConnectWebView()
     connect(web, &WebView::WindowSetWidth, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setWidth); });
     connect(web, &WebView::WindowSetHeight, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setHeight); });
     connect(web, &WebView::DownloadRequested, this, &frmBrowser::ShowPageAddress);
-    connect(web, &WebView::DownloadStarted, this, &frmBrowser::brwWebBrowser_DownloadStarted);
-    connect(web, &WebView::DownloadProgress, this, &frmBrowser::brwWebBrowser_DownloadProgress);
-    connect(web, &WebView::DownloadFinished, this, &frmBrowser::brwWebBrowser_DownloadFinished);
-    connect(web, &WebView::DownloadBlocked, this,
-            [this] { m_panels[0]->setText(QStringLiteral("ダウンロードをブロックしました")); });
 }
 
 QSize frmBrowser::sizeHint() const
@@ -490,22 +486,22 @@ void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requested
     // The engine names the requested address; the last status text (the hovered link) is only
     // the fallback, since a script's window.open shows none.
     const QString address = requestedUrl.isEmpty() ? m_panels[0]->text() : requestedUrl;
-    // Addresses that the engine refuses a page are refused whoever asks; allowing the site would
-    // not open them, so no such offer is made.
-    if (IsRefusedPopupAddress(address)) {
+    const QString site = SiteOf(QUrl(brwWebBrowser->LocationURL()));
+    switch (DecidePopup(address, site, userInitiated)) {
+    case PopupDecision::Open:
+        break;
+    case PopupDecision::Refused:
         m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
         return;
-    }
-    const QString site = SiteOf(QUrl(brwWebBrowser->LocationURL()));
-    if (!userInitiated && !PopupSites::IsAllowed(site)) {
+    case PopupDecision::Blocked:
         m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
         m_blockedPopupSite = site;
         cmdAllowPopups->setToolTip(QStringLiteral("ポップアップをブロックしました: %1").arg(site));
         cmdAllowPopups->show();
         return;
-    }
-    if (!IsAllowed(address, QString()))
+    case PopupDecision::BlockListed:
         return;
+    }
     emit NewWindowRequested(address);
 }
 
@@ -549,41 +545,6 @@ void frmBrowser::brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int))
     rect.setSize(rect.size().expandedTo(sub->minimumSizeHint()).boundedTo(room));
     rect.moveTo(qBound(0, rect.x(), room.width() - rect.width()), qBound(0, rect.y(), room.height() - rect.height()));
     sub->setGeometry(rect);
-}
-
-void frmBrowser::brwWebBrowser_DownloadStarted(quint32 id, const QString &fileName)
-{
-    auto *status = new DownloadStatus(fileName, stsBrwBar);
-    connect(status->cmdCancel, &QToolButton::clicked, this, [this, id] { brwWebBrowser->CancelDownload(id); });
-    if (DownloadStatus *old = m_downloads.value(id))
-        old->deleteLater();
-    m_downloads.insert(id, status);
-}
-
-void frmBrowser::brwWebBrowser_DownloadProgress(quint32 id, qint64 received, qint64 total)
-{
-    if (DownloadStatus *status = m_downloads.value(id))
-        status->Update(received, total);
-}
-
-void frmBrowser::brwWebBrowser_DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text,
-                                                const QString &reason)
-{
-    // Later: the end may be reported from inside a click on the status's own 中止.
-    if (DownloadStatus *status = m_downloads.take(id))
-        status->deleteLater();
-    switch (end) {
-    case WebView::DownloadEnd::Completed:
-        m_panels[0]->setText(QStringLiteral("ダウンロードが完了しました: %1").arg(QDir::toNativeSeparators(text)));
-        break;
-    case WebView::DownloadEnd::Cancelled:
-        m_panels[0]->setText(QStringLiteral("ダウンロードを中止しました: %1").arg(text));
-        break;
-    case WebView::DownloadEnd::Failed:
-        m_panels[0]->setText(QStringLiteral("ダウンロードに失敗しました: %1").arg(text));
-        prompts().MsgBox(QStringLiteral("%1 をダウンロードできませんでした。\n%2").arg(text, reason), AppTitle());
-        break;
-    }
 }
 
 // ---- Keyboard commands -----------------------------------------------------------------

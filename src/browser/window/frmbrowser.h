@@ -3,11 +3,9 @@
 
 #include "browser/webview.h"
 
-#include <QHash>
 #include <QWidget>
 
 class CaptureIndicator;
-class DownloadStatus;
 class FindBar;
 class QAction;
 class PasswordBar;
@@ -144,14 +142,8 @@ private:
     void brwWebBrowser_RendererTerminated();
     void brwWebBrowser_AddressTooLong();
     void brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int));
-    void brwWebBrowser_DownloadStarted(quint32 id, const QString &fileName);
-    void brwWebBrowser_DownloadProgress(quint32 id, qint64 received, qint64 total);
-    void brwWebBrowser_DownloadFinished(quint32 id, WebView::DownloadEnd end, const QString &text,
-                                        const QString &reason);
 
     QLabel *m_panels[3] = {};
-    // The status of each download under way, by its id.
-    QHash<quint32, DownloadStatus *> m_downloads;
     bool m_UpdatingHistory = false;
     bool m_closing = false;
     const bool m_private;

@@ -1,6 +1,6 @@
 #include "browser/window/pageprinter.h"
 
-#include "browser/downloads/downloadmanager.h"
+#include "browser/downloads/safefilename.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "platform/prompts.h"
@@ -57,7 +57,7 @@ void PagePrinter::SaveAsPdf(frmBrowser *window)
     if (!Idle(window))
         return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString name = DownloadManager::SafeFileName(window->brwWebBrowser->LocationName()) + QStringLiteral(".pdf");
+    const QString name = SafeFileName(window->brwWebBrowser->LocationName()) + QStringLiteral(".pdf");
     const QPointer<frmBrowser> alive(window);
     QString path = prompts().SaveFileName(QStringLiteral("PDFとして保存"), QDir(folder).filePath(name));
     if (path.isEmpty() || !alive)
