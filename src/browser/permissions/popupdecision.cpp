@@ -1,6 +1,6 @@
 #include "browser/permissions/popupdecision.h"
 
-#include "app/blocklists.h"
+#include "app/basquorvel.h"
 #include "browser/address/popupaddress.h"
 #include "browser/permissions/popupsites.h"
 
