@@ -1,6 +1,7 @@
 #include "browser/engine/enginepage.h"
 
 #include "browser/engine/javascriptdialog.h"
+#include "platform/enginedebugaddress.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -66,6 +67,10 @@ QWebEngineScript EnginePage::WindowRequestScript()
 
 bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
+    if (IsEngineDebugAddress(url)) {
+        emit DebugAddressRefused();
+        return false;
+    }
     emit NavigationRequested(url, isMainFrame);
     return true;
 }

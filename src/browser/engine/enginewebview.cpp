@@ -10,6 +10,8 @@
 #include "browser/internetsettings.h"
 #include "browser/downloads/pagedownloads.h"
 #include "browser/engine/pagesecurity.h"
+#include "browser/engine/stoppedpagenotice.h"
+#include "platform/enginedebugaddress.h"
 #include "platform/requestthrottle.h"
 #include "browser/address/shownaddress.h"
 
@@ -93,6 +95,10 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    m_stopped = new StoppedPageNotice(this);
+    m_stopped->hide();
+    layout->addWidget(m_stopped);
+    connect(m_stopped, &StoppedPageNotice::ReloadRequested, this, &EngineWebView::Refresh);
 
     // Only the page's own navigations name its address: a hidden frame's would put any address
     // above the page.
@@ -101,6 +107,8 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
         if (isMainFrame)
             emit BeforeNavigate2(ShownAddress(url));
     });
+    // Queued: the window answers with a message box, not from inside the engine's call.
+    connect(m_page, &EnginePage::DebugAddressRefused, this, &WebView::DebugAddressRefused, Qt::QueuedConnection);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &EngineWebView::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
         // Same-document navigations (fragments, history.pushState) commit without a load.
@@ -131,8 +139,10 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
             [this](QWebEnginePage::RenderProcessTerminationStatus status) {
                 m_requested = m_loading = false;
                 delete m_fullScreen;
-                if (status != QWebEnginePage::NormalTerminationStatus)
+                if (status != QWebEnginePage::NormalTerminationStatus) {
+                    showStoppedNotice();
                     emit RendererTerminated();
+                }
             });
     connect(m_page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult &result) {
         emit FindResult(result.activeMatch(), result.numberOfMatches());
@@ -161,8 +171,9 @@ bool EngineWebView::answeringDialog() const
 
 EngineWebView::~EngineWebView()
 {
-    // The page goes back to its own view before either goes.
+    // The page goes back to its own view before either goes, and the view back to this.
     delete m_fullScreen;
+    m_view->setParent(this);
     m_permissions->EndDocumentAnswers();
     // The downloads under way go first (cancelled): nothing is left that shows or stops them.
     delete m_downloads;
@@ -207,9 +218,31 @@ void EngineWebView::onFullScreenRequested(QWebEngineFullScreenRequest request)
         delete m_fullScreen;
 }
 
+void EngineWebView::showStoppedNotice()
+{
+    // Out of the widget tree, where nothing (a screen reader above all) reads it; hidden alone
+    // it would stay a child that the accessibility tree walks.
+    m_view->hide();
+    m_view->setParent(nullptr);
+    m_stopped->show();
+}
+
+void EngineWebView::showPage()
+{
+    if (m_view->parent() == this)
+        return;
+    m_view->setParent(this);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_view);
+    m_stopped->hide();
+    m_view->show();
+}
+
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+    // A new document has a renderer of its own again.
+    if (m_loading)
+        showPage();
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
         m_navigationPending = false;
     if (m_loading) {
@@ -217,6 +250,8 @@ void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         m_permissions->EndDocumentAnswers();
         emit DocumentStarted();
     } else {
+        if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus && info.url() != m_page->url())
+            emit NavigationDropped();
         emit DownloadComplete();
     }
 }
@@ -249,6 +284,11 @@ void EngineWebView::Navigate(const QString &address)
     if (answeringDialog())
         return;
     const QUrl url = TypedUrl(address);
+    // The engine acts on a debug address as soon as it is asked to load it.
+    if (IsEngineDebugAddress(address) || IsEngineDebugAddress(url)) {
+        QTimer::singleShot(0, this, [this] { emit DebugAddressRefused(); });
+        return;
+    }
     // The engine drops a longer one without a word and leaves the page blank.
     if (url.toEncoded().size() > MaxAddressLength) {
         QTimer::singleShot(0, this, [this] { emit AddressTooLong(); });

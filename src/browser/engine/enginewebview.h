@@ -13,6 +13,7 @@ class EnginePage;
 class EnginePermissions;
 #include "browser/engine/fullscreenwindow.h"
 class PageDownloads;
+class StoppedPageNotice;
 class QWebEngineDownloadRequest;
 class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
@@ -57,6 +58,8 @@ public:
     void TakeDownload(QWebEngineDownloadRequest *request);
 
     QWebEngineView *engineView() const { return m_view; }
+    // Shown instead of the page while its renderer has ended abnormally, otherwise hidden.
+    StoppedPageNotice *stoppedNotice() const { return m_stopped; }
     // The page, also while another view shows it (full screen).
     QWebEnginePage *enginePage() const;
     // The page's own window while it is shown full screen, otherwise nullptr.
@@ -75,6 +78,9 @@ private:
     // A page that waits for a dialog's answer takes no navigation: its renderer is held in the
     // dialog call, and the engine is not re-entered from the dialog's event loop.
     bool answeringDialog() const;
+    // The notice in place of the page after its renderer ended abnormally; the page back.
+    void showStoppedNotice();
+    void showPage();
 
     QWebEngineView *m_view;
     EnginePage *m_page;
@@ -93,4 +99,5 @@ private:
     QPointer<FullScreenWindow> m_fullScreen;
     EnginePermissions *m_permissions;
     QPointer<QWebEngineView> m_devTools; // a window of its own, while open
+    StoppedPageNotice *m_stopped;
 };
