@@ -26,6 +26,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -140,7 +141,11 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
                 m_requested = m_loading = false;
                 delete m_fullScreen;
                 if (status != QWebEnginePage::NormalTerminationStatus) {
-                    showStoppedNotice();
+                    // Later: the engine is still inside its report, which the view may take part in.
+                    QTimer::singleShot(0, this, [this] {
+                        if (!m_loading && m_page->renderProcessPid() <= 0)
+                            showStoppedNotice();
+                    });
                     emit RendererTerminated();
                 }
             });
@@ -171,9 +176,10 @@ bool EngineWebView::answeringDialog() const
 
 EngineWebView::~EngineWebView()
 {
-    // The page goes back to its own view before either goes, and the view back to this.
+    // The page goes back to its own view before either goes.
     delete m_fullScreen;
-    m_view->setParent(this);
+    // A dead page's view, put aside, is no child of this and goes here by hand.
+    std::unique_ptr<QWebEngineView> setAside(m_view->parent() == this ? nullptr : m_view);
     m_permissions->EndDocumentAnswers();
     // The downloads under way go first (cancelled): nothing is left that shows or stops them.
     delete m_downloads;
@@ -190,6 +196,7 @@ EngineWebView::~EngineWebView()
         // the profile's download manager keeps the page until that cannot happen any more,
         // and deletes it before the profile. The view lets go of it first.
         DownloadManager::Of(m_page->profile())->Retire(m_page);
+        setAside.release();
         delete m_view;
     } else {
         // The page goes before its profile may, and with it everything it was using.
