@@ -74,7 +74,7 @@ signals:
     // Navigate has returned, as the engine reports its loads.
     void AddressTooLong();
     // The address is one of the engine's debug addresses (they crash or freeze the program):
-    // nothing loads. Reported after the call or the page's request that asked for it.
+    // nothing loads. Reported after Navigate has returned.
     void DebugAddressRefused();
     // A navigation of the page ended without a document (a 204 answer, a stop before any
     // answer): the page shown stays, with its own address.

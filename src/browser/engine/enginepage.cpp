@@ -67,10 +67,10 @@ QWebEngineScript EnginePage::WindowRequestScript()
 
 bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
-    if (IsEngineDebugAddress(url)) {
-        emit DebugAddressRefused();
+    // Refused without a word: a page could ask again and again, and a message each time would
+    // hold up the program.
+    if (IsEngineDebugAddress(url))
         return false;
-    }
     emit NavigationRequested(url, isMainFrame);
     return true;
 }

@@ -30,8 +30,6 @@ public:
 
 signals:
     void NavigationRequested(const QUrl &url, bool isMainFrame);
-    // A navigation to one of the engine's debug addresses was refused.
-    void DebugAddressRefused();
     void MoveRequested(int left, int top);
     void ResizeRequested(int width, int height);
     // A script asked for a window without a user action; the engine has refused it.

@@ -108,8 +108,6 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
         if (isMainFrame)
             emit BeforeNavigate2(ShownAddress(url));
     });
-    // Queued: the window answers with a message box, not from inside the engine's call.
-    connect(m_page, &EnginePage::DebugAddressRefused, this, &WebView::DebugAddressRefused, Qt::QueuedConnection);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &EngineWebView::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
         // Same-document navigations (fragments, history.pushState) commit without a load.
