@@ -1,5 +1,6 @@
 #include "app/sessionfile.h"
 
+#include "platform/enginedebugaddress.h"
 #include "platform/lockedfileupdate.h"
 
 #include <QDateTime>
@@ -47,9 +48,12 @@ bool windowFromJson(const QJsonValue &value, SessionWindow *w)
         if (!isInt(o.value(QLatin1String(key))))
             return false;
     }
+    // The program never loads a debug address, so it never writes one.
     w->address = o.value(QStringLiteral("address")).toString();
+    if (IsEngineDebugAddress(w->address))
+        return false;
     for (const QJsonValue &entry : history.toArray()) {
-        if (!entry.isString())
+        if (!entry.isString() || IsEngineDebugAddress(entry.toString()))
             return false;
         w->history << entry.toString();
     }

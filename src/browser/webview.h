@@ -85,6 +85,12 @@ signals:
     // Navigate was given an address longer than MaxAddressLength: nothing loads. Reported after
     // Navigate has returned, as the engine reports its loads.
     void AddressTooLong();
+    // The address is one of the engine's debug addresses (they crash or freeze the program):
+    // nothing loads. Reported after Navigate has returned.
+    void DebugAddressRefused();
+    // A navigation of the page ended without a document (a 204 answer, a stop before any
+    // answer): the page shown stays, with its own address.
+    void NavigationDropped();
     // The page's renderer process ended (crash or kill) while the page was shown.
     void RendererTerminated();
     // Match active (1-based, 0 for none) of total, for the last FindText.

@@ -18,14 +18,27 @@ QByteArray StartPageScheme()
     return QByteArrayLiteral("quorvel");
 }
 
+namespace {
+
+// After the user's own flags, which stay as they are.
+void addEngineFlag(const QByteArray &flag)
+{
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.split(' ').contains(flag))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + ' ' + flag).trimmed());
+}
+
+} // namespace
+
 void PrepareWebEngine()
 {
     // Chromium refuses to start as root with its sandbox; ordinary users keep it.
-    if (NeedsNoSandbox()) {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--no-sandbox"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
-    }
+    if (NeedsNoSandbox())
+        addEngineFlag(QByteArrayLiteral("--no-sandbox"));
+    // Every site in a renderer process of its own: a renderer that a page takes over (or reads
+    // with a timing attack) holds no other site's data. The user's
+    // --disable-site-isolation-trials still turns it off.
+    addEngineFlag(QByteArrayLiteral("--site-per-process"));
     // The start page's scheme: a secure local scheme, so remote pages cannot load or link it.
     QWebEngineUrlScheme scheme(StartPageScheme());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);

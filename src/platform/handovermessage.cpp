@@ -1,5 +1,7 @@
 #include "platform/handovermessage.h"
 
+#include "platform/enginedebugaddress.h"
+
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -82,7 +84,7 @@ Status Decode(const QByteArray &bytes, QStringList *addresses)
         at += size;
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString address = decoder.decode(utf8);
-        if (decoder.hasError() || utf8.contains('\0'))
+        if (decoder.hasError() || utf8.contains('\0') || IsEngineDebugAddress(address))
             return Status::Malformed;
         read.append(address);
     }

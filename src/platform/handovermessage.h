@@ -17,7 +17,8 @@ enum class Status { Incomplete, Complete, Malformed };
 // into one); empty when an address alone is too long for a message.
 QList<QByteArray> Encode(const QStringList &addresses);
 // Reads the bytes received so far. Complete fills addresses; Malformed is for anything else
-// than one message within the limits with at least one address, each non-empty and in UTF-8.
+// than one message within the limits with at least one address, each non-empty, in UTF-8 and
+// none of the engine's debug addresses.
 Status Decode(const QByteArray &bytes, QStringList *addresses);
 
 } // namespace HandOverMessage

@@ -3,6 +3,7 @@
 // page that never finishes loading and an address longer than the engine loads.
 
 #include "app/basquorvel.h"
+#include "app/inifile.h"
 #include "frame/launcher.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
@@ -29,6 +30,7 @@ const QString kJapaneseHost = QStringLiteral("xn--wgv71a119e.jp"); // "日本語
 const QString kBankHost = QStringLiteral("www.mybank.co.jp");
 
 const QString kTooLong = QStringLiteral("アドレスが長すぎるため開けません（2 MB まで）。");
+const QString kDebugAddress = QStringLiteral("このアドレスはブラウザーを停止させる診断用のアドレスのため開けません。");
 
 // A page that navigates a hidden frame to the bank's log-in page once it has loaded, in the way
 // its query names; the frame's load then sets the page's title.
@@ -83,6 +85,10 @@ private slots:
     void overlongAddressIsReported_data();
     void overlongAddressIsReported();
     void addressAtTheLimitLoads();
+    void debugAddressIsRefused_data();
+    void debugAddressIsRefused();
+    void noContentAnswerRestoresTheAddress_data();
+    void noContentAnswerRestoresTheAddress();
 
 private:
     QString urlOn(const QString &host, const QString &path) const;
@@ -116,6 +122,13 @@ void tst_AddressBox_e2e::initTestCase()
     redirect.status = 302;
     redirect.headers = {{"Location", "/trickle"}};
     m_server.setRoute("/redirect", redirect);
+    TestHttpServer::Response noContent;
+    noContent.status = 204;
+    noContent.body.clear();
+    m_server.setRoute("/nocontent", noContent);
+    m_server.setHtml("/nocontentlink", QStringLiteral("<html><head><title>link</title></head><body style=\"margin:0\">"
+                                                      "<a id=\"go\" href=\"/nocontent\" style=\"display:block;"
+                                                      "height:40px\">go</a></body></html>"));
 }
 
 void tst_AddressBox_e2e::init()
@@ -272,6 +285,85 @@ void tst_AddressBox_e2e::addressAtTheLimitLoads()
     QVERIFY(WaitForPage(window->brwWebBrowser, address));
     QCOMPARE(m_server.requestCount("/long"), 1);
     QVERIFY(m_prompts->log.isEmpty());
+}
+
+void tst_AddressBox_e2e::debugAddressIsRefused_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("address");
+    // Each one ends or freezes the program once the engine is asked to load it.
+    QTest::newRow("typed, GPU crash") << "typed" << "chrome://gpucrash";
+    QTest::newRow("typed, browser crash, odd case") << "typed" << "Chrome://InduceBrowserCrashForRealz/";
+    QTest::newRow("typed, about: form of the hang") << "typed" << "about:uithreadhang";
+    QTest::newRow("typed, renderer kill in view-source") << "typed" << "view-source:chrome://kill";
+    QTest::newRow("registered page, Ctrl+1") << "registered" << "chrome:///gpucrash/x";
+    QTest::newRow("home page") << "home" << "CHROME://UITHREADHANG";
+}
+
+void tst_AddressBox_e2e::debugAddressIsRefused()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, address);
+    frmBrowser *window = nullptr;
+    QString caption = QStringLiteral("開けないアドレスです") + frmBrowser::CaptionSuffix();
+    if (how == QLatin1String("typed")) {
+        window = m_world->OpenLoaded(m_server.url("/page"));
+        window->cboAddress->setEditText(address);
+        QTest::keyClick(window->cboAddress, Qt::Key_Return);
+        caption = "page" + frmBrowser::CaptionSuffix();
+    } else if (how == QLatin1String("registered")) {
+        QString value = address;
+        QVERIFY(WriteIniValue(QStringLiteral("URL"), QStringLiteral("URL1"), value, IniFilePath()));
+        ReadSharedState();
+        QCOMPARE(basQuorvel.g_Pages[1].Url, address);
+        frmBrowser *opener = m_world->OpenLoaded(m_server.url("/page"));
+        QVERIFY(opener->Form_KeyDown('1', 2));
+        QCOMPARE(m_world->Windows().size(), 2);
+        window = m_world->Windows().last();
+    } else {
+        InternetSettings::SetHomePage(address);
+        OpenFirstBrowserWindow();
+        window = m_world->Windows().value(0);
+    }
+    QVERIFY(window);
+    QVERIFY(WaitFor([&] { return !m_prompts->log.isEmpty(); }));
+    QCOMPARE(m_prompts->log.size(), 1);
+    QCOMPARE(m_prompts->log[0].kind, QStringLiteral("MsgBox"));
+    QCOMPARE(m_prompts->log[0].prompt, kDebugAddress);
+    QCOMPARE(window->Panel(1)->text(), kDebugAddress);
+    QCOMPARE(window->Caption(), caption);
+    QVERIFY(!window->brwWebBrowser->Busy());
+    // The program goes on: a page still loads in the same window.
+    window->brwWebBrowser->Navigate(m_server.url("/untitled"));
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/untitled")));
+}
+
+void tst_AddressBox_e2e::noContentAnswerRestoresTheAddress_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("typed") << "typed";
+    QTest::newRow("link clicked in the page") << "link";
+}
+
+void tst_AddressBox_e2e::noContentAnswerRestoresTheAddress()
+{
+    QFETCH(QString, how);
+    const QString own = m_server.url("/nocontentlink");
+    frmBrowser *window = m_world->OpenLoaded(own);
+    if (how == QLatin1String("typed")) {
+        window->cboAddress->setEditText(m_server.url("/nocontent"));
+        QTest::keyClick(window->cboAddress, Qt::Key_Return);
+    } else {
+        const QPoint link = ElementCenter(window->brwWebBrowser, "#go");
+        QVERIFY(link.x() >= 0);
+        QVERIFY(WaitUntilPainted(window->brwWebBrowser));
+        Click(window->brwWebBrowser, link);
+    }
+    QVERIFY(WaitFor([&] { return m_server.requestCount("/nocontent") == 1; }));
+    QVERIFY(WaitFor([&] { return !window->brwWebBrowser->Busy(); }));
+    QTRY_COMPARE_WITH_TIMEOUT(window->cboAddress->currentText(), own, kTimeout);
+    QCOMPARE(window->brwWebBrowser->LocationURL(), own);
+    QCOMPARE(history(window), QStringList{own});
 }
 
 QUORVEL_TEST_MAIN_WITH_ENGINE_FLAGS(tst_AddressBox_e2e,

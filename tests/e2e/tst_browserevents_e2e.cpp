@@ -2,6 +2,7 @@
 // blocked-address list, a page moving its window, a lost renderer.
 
 #include "app/basquorvel.h"
+#include "browser/engine/enginewebview.h"
 #include "frame/launcher.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
@@ -15,6 +16,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QWebEnginePage>
+
+#include <signal.h>
 
 using namespace E2e;
 
@@ -146,7 +150,7 @@ void tst_browserevents_e2e::pageMovesAndSizesItsWindow()
 void tst_browserevents_e2e::lostRendererAsksForARefresh()
 {
     frmBrowser *window = m_frame->OpenLoaded(m_server.url("/one"));
-    window->brwWebBrowser->Navigate(QStringLiteral("chrome://kill"));
+    ::kill(pid_t(E2e::Engine(window->brwWebBrowser)->enginePage()->renderProcessPid()), SIGKILL);
     QTRY_COMPARE_WITH_TIMEOUT(window->Panel(1)->text(), QStringLiteral("ページの表示が停止しました。再表示してください。"),
                               kTimeout);
     window->brwWebBrowser->Refresh();

@@ -188,6 +188,7 @@ void tst_commandline_e2e::badMessagesOpenNothing_data()
     QTest::newRow("truncated") << whole.left(whole.size() - 3) << true;
     QTest::newRow("1000 addresses") << message(QList<QByteArray>(1000, bad)) << false;
     QTest::newRow("an address not in UTF-8") << message({bad, bad + "?\xff\xfe"}) << false;
+    QTest::newRow("a debug address among them") << message({bad, "Chrome://GPUCrash/"}) << false;
 }
 
 void tst_commandline_e2e::badMessagesOpenNothing()

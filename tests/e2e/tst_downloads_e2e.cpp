@@ -19,6 +19,8 @@
 #include "testmain.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -86,6 +88,8 @@ private slots:
     void addressBoxShowsThePageAgain();
     void narrowWindowKeepsThePercentage();
     void listAfterTwoDownloads();
+    void openAsksBeforeAProgram_data();
+    void openAsksBeforeAProgram();
     void brokenConnectionIsReported();
     void downloadOfAWindowThatGoes_data();
     void downloadOfAWindowThatGoes();
@@ -266,6 +270,65 @@ void tst_downloads_e2e::listAfterTwoDownloads()
         QVERIFY(open->isEnabled() && folder->isEnabled());
         QCOMPARE(open->accessibleName(), QStringLiteral("%1 を開く").arg(name));
     }
+    list->close();
+}
+
+// Takes the desktop's "open this file" in place of the desktop.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList paths;
+public slots:
+    void Open(const QUrl &url) { paths << url.toLocalFile(); }
+};
+
+void tst_downloads_e2e::openAsksBeforeAProgram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("answer"); // はい
+    QTest::newRow("text: opened at once") << "notes.txt" << QByteArray("plain text\n") << false << false;
+    QTest::newRow("shell script: いいえ") << "setup.sh" << QByteArray("echo hi\n") << true << false;
+    QTest::newRow("script by its first line: はい") << "readme.txt" << QByteArray("#!/bin/sh\necho hi\n") << true << true;
+    QTest::newRow("desktop entry: いいえ") << "app.desktop" << QByteArray("[Desktop Entry]\nExec=sh\n") << true << false;
+}
+
+void tst_downloads_e2e::openAsksBeforeAProgram()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, asks);
+    QFETCH(bool, answer);
+    TestHttpServer::Response file = attachment("attachment; filename=\"" + name.toUtf8() + "\"", body);
+    file.contentType = "application/octet-stream";
+    m_server.setRoute("/program", file);
+    frmBrowser *window = startDownload(m_server, "/program");
+    QVERIFY(WaitFor([&] { return window->Panel(1)->text().startsWith(QStringLiteral("ダウンロードが完了しました")); }));
+    const QString saved = QDir(m_chosen).filePath(name);
+    QVERIFY(QFile::exists(saved));
+
+    m_frame->frame->findChild<QAction *>(QStringLiteral("mnuFileDownloads"))->trigger();
+    auto *list = m_frame->frame->findChild<DownloadList *>();
+    QVERIFY(list);
+    QTableWidget *table = list->lstDownloads;
+    const int row = table->rowCount() - 1;
+    QCOMPARE(table->item(row, 0)->toolTip(), saved);
+    OpenedFiles opened;
+    m_prompts->cautionAnswers = {answer};
+    m_prompts->log.clear();
+    qobject_cast<QPushButton *>(table->cellWidget(row, 3))->click();
+    if (asks) {
+        QCOMPARE(m_prompts->log.size(), 1);
+        QCOMPARE(m_prompts->log[0].kind, QStringLiteral("Caution"));
+        QCOMPARE(m_prompts->log[0].prompt,
+                 QStringLiteral("このファイルはプログラムとして実行される可能性があります。開きますか？"));
+    } else {
+        QVERIFY(m_prompts->log.isEmpty());
+    }
+    QCOMPARE(opened.paths, (!asks || answer) ? QStringList{saved} : QStringList());
     list->close();
 }
 

@@ -9,6 +9,8 @@
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <signal.h>
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -336,7 +338,7 @@ void tst_enginewebview::killedRendererIsReported()
     m_view->Navigate(m_server.url("/titled"));
     QVERIFY(WaitForPage(m_view, m_server.url("/titled")));
     QVERIFY(!m_events->contains("RendererTerminated"));
-    m_view->Navigate(QStringLiteral("chrome://kill"));
+    ::kill(pid_t(Engine(m_view)->enginePage()->renderProcessPid()), SIGKILL);
     QTRY_VERIFY_WITH_TIMEOUT(m_events->contains("RendererTerminated"), kTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(!m_view->Busy(), kTimeout);
 }

@@ -6,6 +6,7 @@
 #include "app/basquorvel.h"
 #include "frame/launcher.h"
 #include "browser/engine/enginewebview.h"
+#include "browser/engine/stoppedpagenotice.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
@@ -15,7 +16,9 @@
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
@@ -99,6 +102,25 @@ int requestsUnder(const TestHttpServer &server, const QByteArray &prefix)
     return count;
 }
 
+// Reads every node of the accessibility tree below the interface as a screen reader does, and
+// collects the objects and names met.
+void walkAccessible(QAccessibleInterface *node, int depth, QList<QObject *> *objects, QStringList *names)
+{
+    if (!node || !node->isValid() || depth > 40)
+        return;
+    objects->append(node->object());
+    names->append(node->text(QAccessible::Name));
+    node->role();
+    node->state();
+    node->rect();
+    for (int i = 0; i < node->childCount(); ++i)
+        walkAccessible(node->child(i), depth + 1, objects, names);
+}
+
+const char kFullScreenPage[] = R"html(<html><head><title>victim</title></head><body style="margin:0">
+<button id="full" style="display:block;width:200px;height:80px"
+ onclick="document.documentElement.requestFullscreen()">full</button>victim</body></html>)html";
+
 QWebEnginePage *enginePage(frmBrowser *browser)
 {
     EngineWebView *engine = E2e::Engine(browser->brwWebBrowser);
@@ -117,6 +139,8 @@ private slots:
 
     void popupStormOpensNothing();
     void killedRendererLeavesWindowToRefresh();
+    void killedRendererStaysOutOfTheAccessibilityTree_data();
+    void killedRendererStaysOutOfTheAccessibilityTree();
     void floodingPageLeavesProgramResponsive_data();
     void floodingPageLeavesProgramResponsive();
     void blockedPageClosesWhileFiringEvents();
@@ -135,6 +159,7 @@ void tst_HostilePages::initTestCase()
 {
     m_server.setHtml("/storm", QString::fromUtf8(kPopupStorm));
     m_server.setHtml("/titles", QString::fromUtf8(kTitleFlood));
+    m_server.setHtml("/fullvictim", QString::fromUtf8(kFullScreenPage));
     m_server.setHtml("/placement", QString::fromUtf8(kPlacementFlood));
     m_server.setHtml("/blocked", QString::fromUtf8(kBlockedFlood));
     for (const char *path : {"/clicked", "/victim", "/bystander", "/ok", "/ok2"})
@@ -221,6 +246,57 @@ void tst_HostilePages::killedRendererLeavesWindowToRefresh()
     QTRY_COMPARE_WITH_TIMEOUT(victim->Caption(), "victim" + frmBrowser::CaptionSuffix(), kTimeout);
 }
 
+void tst_HostilePages::killedRendererStaysOutOfTheAccessibilityTree_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("in its window") << false;
+    QTest::newRow("full screen") << true;
+}
+
+void tst_HostilePages::killedRendererStaysOutOfTheAccessibilityTree()
+{
+    QFETCH(bool, fullScreen);
+    frmBrowser *victim = openLoaded("/fullvictim");
+    EngineWebView *engine = E2e::Engine(victim->brwWebBrowser);
+    QVERIFY(engine);
+    if (fullScreen) {
+        const QPoint button = E2e::ElementCenter(victim->brwWebBrowser, "#full");
+        QVERIFY(button.x() >= 0);
+        QVERIFY(E2e::WaitFor([&] {
+            E2e::Click(victim->brwWebBrowser, button);
+            return engine->fullScreenWindow() != nullptr;
+        }));
+    }
+    const qint64 pid = engine->enginePage()->renderProcessPid();
+    QVERIFY(pid > 0);
+    QCOMPARE(kill(pid_t(pid), SIGKILL), 0);
+    QVERIFY(E2e::WaitFor([&] { return engine->stoppedNotice()->isVisible(); }));
+    QVERIFY(!engine->fullScreenWindow());
+    QCOMPARE(victim->Panel(1)->text(), kPageStopped);
+
+    // What the screen reader's bridge reads, from the application down: the notice, never the
+    // dead page's view.
+    QList<QObject *> objects;
+    QStringList names;
+    walkAccessible(QAccessible::queryAccessibleInterface(qApp), 0, &objects, &names);
+    QVERIFY(objects.contains(engine->stoppedNotice()->cmdReload));
+    QVERIFY(names.contains(QStringLiteral("このページを表示していたプロセスが停止しました。")));
+    QVERIFY(names.contains(QStringLiteral("再読み込み")));
+    QVERIFY(!objects.contains(engine->engineView()));
+    QVERIFY(!engine->engineView()->isVisible());
+
+    engine->stoppedNotice()->cmdReload->click();
+    QVERIFY(E2e::WaitForPage(victim->brwWebBrowser, m_server.url("/fullvictim")));
+    QVERIFY(E2e::RunScript(victim->brwWebBrowser, "document.body.textContent").toString().contains("victim"));
+    QVERIFY(engine->enginePage()->renderProcessPid() != pid);
+    QVERIFY(!engine->stoppedNotice()->isVisible());
+    QVERIFY(engine->engineView()->isVisible());
+    QCOMPARE(engine->engineView()->parentWidget(), engine);
+    objects.clear();
+    walkAccessible(QAccessible::queryAccessibleInterface(qApp), 0, &objects, &names);
+    QVERIFY(objects.contains(engine->engineView()));
+}
+
 void tst_HostilePages::floodingPageLeavesProgramResponsive_data()
 {
     QTest::addColumn<QString>("path");
@@ -290,6 +366,8 @@ void tst_HostilePages::clickedPopupToRefusedAddressOpensNothing_data()
     QTest::newRow("window.open data:") << R"x(<button onclick="window.open('data:text/html,<h1>fake</h1>')">)x" << true;
     QTest::newRow("link to data: in a new window")
         << R"x(<a target="_blank" href="data:text/html,<h1>fake</h1>">)x" << true;
+    QTest::newRow("window.open javascript:")
+        << R"x(<button onclick="window.open('javascript:document.write(1)')">)x" << true;
     QTest::newRow("window.open file:") << R"x(<button onclick="window.open('file:///etc/hostname')">)x" << false;
     QTest::newRow("window.open view-source:")
         << R"x(<button onclick="window.open('view-source:http://127.0.0.1/')">)x" << false;

@@ -94,6 +94,7 @@ private slots:
     void restoreBringsWindowsBack();
     void killedProgramKeepsItsWindows();
     void commandLineAddressOpensBesideRestored();
+    void damagedSessionStartsNormally_data();
     void damagedSessionStartsNormally();
     void restoreOffWritesNothing();
     void reopenClosedWindows();
@@ -378,13 +379,26 @@ void tst_SessionsE2E::commandLineAddressOpensBesideRestored()
     QVERIFY(E2e::WaitForPage(windows()[1]->brwWebBrowser, m_server->url("/c")));
 }
 
+void tst_SessionsE2E::damagedSessionStartsNormally_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator random(20260317); // the same bytes on every run
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    QTest::newRow("random bytes") << noise;
+    // Never written by the program, which never loads one; loaded, it would end the program.
+    Session session;
+    session.windows = {SessionWindow{m_server->url("/a"), {}, QRect(0, 0, 300, 200), SessionWindow::Normal},
+                       SessionWindow{QStringLiteral("chrome://gpucrash"), {}, QRect(10, 10, 300, 200),
+                                     SessionWindow::Normal}};
+    QTest::newRow("a window at a debug address") << SessionFile::Serialize(session);
+}
+
 void tst_SessionsE2E::damagedSessionStartsNormally()
 {
+    QFETCH(QByteArray, bytes);
     InternetSettings::SetRestoreWindows(true);
-    QByteArray bytes(4096, Qt::Uninitialized);
-    QRandomGenerator random(20260317); // the same bytes on every run
-    for (char &c : bytes)
-        c = char(random.bounded(256));
     QDir().mkpath(QFileInfo(SessionFile::Path()).absolutePath());
     {
         QFile file(SessionFile::Path());

@@ -44,6 +44,7 @@ void tst_HandOverMessage::decode_data()
     QTest::newRow("an empty address") << message({a, ""}) << bad << 0;
     QTest::newRow("not UTF-8") << message({"http://a/\xff\xfe"}) << bad << 0;
     QTest::newRow("an overlong UTF-8 form") << message({"http://a/\xc0\xaf"}) << bad << 0;
+    QTest::newRow("a debug address among others") << message({a, "CHROME://inducebrowsercrashforrealz/"}) << bad << 0;
     QTest::newRow("a NUL inside") << message({QByteArray("http://a/\0b", 11)}) << bad << 0;
     QByteArray lying = message({a});
     lying.replace(8, 4, size32(a.size() + 1));

@@ -90,6 +90,10 @@ void tst_SessionFile::refusesWhatItDidNotWrite_data()
         << QByteArray(R"({"format":1,"active":-1,"windows":[{"address":"","history":[],"x":0.5,"y":0,"width":1,"height":1,"state":"normal"}]})");
     QTest::newRow("history not text")
         << QByteArray(R"({"format":1,"active":-1,"windows":[{"address":"","history":[1],"x":0,"y":0,"width":1,"height":1,"state":"normal"}]})");
+    QTest::newRow("a debug address")
+        << QByteArray(R"({"format":1,"active":-1,"windows":[{"address":"chrome://gpucrash","history":[],"x":0,"y":0,"width":1,"height":1,"state":"normal"}]})");
+    QTest::newRow("a debug address in the history")
+        << QByteArray(R"({"format":1,"active":-1,"windows":[{"address":"","history":["http://a/","about:UIThreadHang"],"x":0,"y":0,"width":1,"height":1,"state":"normal"}]})");
     QTest::newRow("unknown state")
         << QByteArray(R"({"format":1,"active":-1,"windows":[{"address":"","history":[],"x":0,"y":0,"width":1,"height":1,"state":"hidden"}]})");
 }

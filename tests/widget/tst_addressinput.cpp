@@ -42,6 +42,18 @@ void tst_AddressInput::decision_data()
     QTest::newRow("file") << QStringLiteral("file:///tmp/a b.html") << true;
     QTest::newRow("absolute path") << QStringLiteral("/tmp/a b.html") << true;
     QTest::newRow("home path") << QStringLiteral("~/page.html") << true;
+    QTest::newRow("number with one dot") << QStringLiteral("3.14") << false;
+    QTest::newRow("number with two dots") << QStringLiteral("1.2.3") << false;
+    QTest::newRow("four numbers") << QStringLiteral("10.0.0.1") << true;
+    QTest::newRow("number with one dot and a path") << QStringLiteral("3.14/pi") << true;
+    QTest::newRow("number with one dot and a port") << QStringLiteral("3.14:8080") << true;
+    QTest::newRow("search operator") << QStringLiteral("site:example.com") << false;
+    QTest::newRow("search operator with a path") << QStringLiteral("site:example.com/news") << false;
+    QTest::newRow("unknown scheme, upper case") << QStringLiteral("INURL:login.php") << false;
+    QTest::newRow("host, port and path") << QStringLiteral("example.com:8080/a") << true;
+    QTest::newRow("host and a six-digit port") << QStringLiteral("example.com:123456") << false;
+    QTest::newRow("user with password") << QStringLiteral("me:secret@example.com") << true;
+    QTest::newRow("unknown scheme with slashes") << QStringLiteral("gopher://example.com/") << true;
 }
 
 void tst_AddressInput::decision()

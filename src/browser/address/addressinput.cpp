@@ -26,12 +26,12 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// A scheme is a letter, then letters, digits, "+", "." or "-", up to a ":". It counts when
-// "//" follows or it is one of the known schemes.
-bool hasScheme(const QString &text)
+// Where the ":" after a scheme-shaped start is (a letter, then letters, digits, "+", "." or
+// "-"), or -1.
+qsizetype schemeColon(const QString &text)
 {
     if (text.isEmpty() || !isAsciiLetter(text.front()))
-        return false;
+        return -1;
     qsizetype colon = 1;
     while (colon < text.size()) {
         const QChar c = text.at(colon);
@@ -39,9 +39,50 @@ bool hasScheme(const QString &text)
             break;
         ++colon;
     }
-    if (colon == text.size() || text.at(colon) != u':')
+    return colon < text.size() && text.at(colon) == u':' ? colon : -1;
+}
+
+// A scheme counts when "//" follows or it is one of the known schemes.
+bool hasScheme(const QString &text)
+{
+    const qsizetype colon = schemeColon(text);
+    return colon > 0
+        && (QStringView(text).mid(colon + 1).startsWith(QLatin1String("//")) || isKnownScheme(text.left(colon)));
+}
+
+// "host", "host:port", "[v6]:port" before the first "/", "?" or "#".
+QString authority(const QString &text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text.at(end) != u'/' && text.at(end) != u'?' && text.at(end) != u'#')
+        ++end;
+    return text.left(end);
+}
+
+// "site:example.com": a word and a colon before anything but a port or a user's password
+// ("me:secret@host") is no scheme the view knows.
+bool hasUnknownScheme(const QString &text)
+{
+    const qsizetype colon = schemeColon(text);
+    if (colon < 0 || hasScheme(text) || authority(text).contains(u'@'))
         return false;
-    return QStringView(text).mid(colon + 1).startsWith(QLatin1String("//")) || isKnownScheme(text.left(colon));
+    qsizetype digits = colon + 1;
+    while (digits < text.size() && isAsciiDigit(text.at(digits)))
+        ++digits;
+    const bool port = digits > colon + 1 && digits - colon - 1 <= 5
+        && (digits == text.size() || text.at(digits) == u'/' || text.at(digits) == u'?' || text.at(digits) == u'#');
+    return !port;
+}
+
+// "3.14", "1.2.3": digits and dots with fewer than four numbers, read as an address, would
+// connect to an IPv4 address that nobody typed.
+bool isShortNumber(const QString &text)
+{
+    for (const QChar c : text) {
+        if (!isAsciiDigit(c) && c != u'.')
+            return false;
+    }
+    return text.count(u'.') < 3;
 }
 
 // Ends in ":" and one to five digits.
@@ -62,10 +103,9 @@ bool isPath(const QString &text)
 // "host", "host:port", "[v6]:port" before the first "/", "?" or "#", without any user part.
 bool isHost(const QString &text)
 {
-    qsizetype end = 0;
-    while (end < text.size() && text.at(end) != u'/' && text.at(end) != u'?' && text.at(end) != u'#')
-        ++end;
-    QString host = text.left(end);
+    if (isShortNumber(text))
+        return false;
+    QString host = authority(text);
     host = host.mid(host.lastIndexOf(u'@') + 1);
     if (host.startsWith(u'['))
         return host.contains(u']');
@@ -86,6 +126,8 @@ bool IsAddress(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || hasScheme(trimmed) || isPath(trimmed))
         return true;
+    if (hasUnknownScheme(trimmed))
+        return false;
     for (const QChar c : trimmed) {
         if (c.isSpace())
             return false;

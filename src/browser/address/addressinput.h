@@ -9,6 +9,8 @@
 namespace AddressInput {
 // True when the text names a place: a scheme, a path, "localhost", a port or a dotted host, and
 // no blank outside a scheme's address. The empty text counts as an address (it opens a blank page).
+// A word and a colon before anything but a port ("site:example.com", a scheme the view does not
+// know) and a number with fewer than four parts ("3.14") are words.
 bool IsAddress(const QString &text);
 // The search address with "%s" replaced by the UTF-8 percent-encoded words (appended when the
 // search address has no "%s").

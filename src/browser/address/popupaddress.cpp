@@ -9,8 +9,10 @@ bool IsRefusedPopupAddress(const QString &address)
     // Parsed as the new window's navigation will parse it.
     const QUrl url = QUrl::fromUserInput(address);
     const QString scheme = url.scheme().toLower();
+    // "about:blank#blocked" is the engine's own stand-in for a window it refused to navigate
+    // (window.open('javascript:...') among them).
     if (scheme == QLatin1String("about"))
-        return url.path() != QLatin1String("blank");
+        return url.path() != QLatin1String("blank") || url.fragment() == QLatin1String("blocked");
     static const QStringList refused{
         QStringLiteral("data"), QStringLiteral("javascript"), QStringLiteral("file"),
         QStringLiteral("chrome"), QStringLiteral("chrome-error"), QStringLiteral("chrome-untrusted"),

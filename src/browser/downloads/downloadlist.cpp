@@ -1,6 +1,8 @@
 #include "browser/downloads/downloadlist.h"
 
 #include "browser/downloads/downloadhistory.h"
+#include "browser/downloads/runnablefile.h"
+#include "platform/prompts.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -13,6 +15,8 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -34,14 +38,25 @@ QString sizeText(const DownloadHistory::Entry &entry)
     return entry.total > 0 ? locale.formattedDataSize(entry.total) : locale.formattedDataSize(entry.received);
 }
 
-QPushButton *rowButton(const QString &text, const QString &accessibleName, const QString &target, bool enabled)
+// The desktop runs a program it is asked to open: a site's download must not start one
+// behind a click on 開く without a word.
+void openFile(const QString &path)
+{
+    if (MayRunAsProgram(path)
+        && !prompts().Caution(QStringLiteral("このファイルはプログラムとして実行される可能性があります。開きますか？"),
+                              AppTitle(), QStringLiteral("はい"), QStringLiteral("いいえ")))
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QPushButton *rowButton(const QString &text, const QString &accessibleName, const std::function<void()> &action,
+                       bool enabled)
 {
     auto *button = new QPushButton(text);
     button->setAccessibleName(accessibleName);
     button->setEnabled(enabled);
     button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, button,
-                     [target] { QDesktopServices::openUrl(QUrl::fromLocalFile(target)); });
+    QObject::connect(button, &QPushButton::clicked, button, action);
     return button;
 }
 
@@ -88,11 +103,14 @@ void DownloadList::Fill()
         lstDownloads->setItem(row, 1, new QTableWidgetItem(sizeText(entry)));
         lstDownloads->setItem(row, 2, new QTableWidgetItem(stateText(entry)));
         const bool done = entry.state == DownloadHistory::State::Completed;
+        const QString path = entry.path;
+        const QString folder = file.absolutePath();
         lstDownloads->setCellWidget(row, 3, rowButton(QStringLiteral("開く"), QStringLiteral("%1 を開く").arg(file.fileName()),
-                                                      entry.path, done));
+                                                      [path] { openFile(path); }, done));
         lstDownloads->setCellWidget(row, 4, rowButton(QStringLiteral("フォルダを開く"),
                                                       QStringLiteral("%1 のフォルダを開く").arg(file.fileName()),
-                                                      file.absolutePath(), !entry.path.isEmpty()));
+                                                      [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); },
+                                                      !entry.path.isEmpty()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "browser/engine/enginepage.h"
 
 #include "browser/engine/javascriptdialog.h"
+#include "platform/enginedebugaddress.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -66,6 +67,10 @@ QWebEngineScript EnginePage::WindowRequestScript()
 
 bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
+    // Refused without a word: a page could ask again and again, and a message each time would
+    // hold up the program.
+    if (IsEngineDebugAddress(url))
+        return false;
     emit NavigationRequested(url, isMainFrame);
     return true;
 }

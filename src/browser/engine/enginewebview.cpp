@@ -13,6 +13,8 @@
 #include "browser/internetsettings.h"
 #include "browser/downloads/pagedownloads.h"
 #include "browser/engine/pagesecurity.h"
+#include "browser/engine/stoppedpagenotice.h"
+#include "platform/enginedebugaddress.h"
 #include "platform/requestthrottle.h"
 #include "browser/address/shownaddress.h"
 
@@ -27,6 +29,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -66,6 +69,10 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    m_stopped = new StoppedPageNotice(this);
+    m_stopped->hide();
+    layout->addWidget(m_stopped);
+    connect(m_stopped, &StoppedPageNotice::ReloadRequested, this, &EngineWebView::Refresh);
 
     m_permissions = new EnginePermissions(m_page, this);
     // Only the page's own navigations name its address: a hidden frame's would put any address
@@ -118,8 +125,14 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
                 m_requested = m_loading = false;
                 delete m_fullScreen;
                 m_permissions->EndDocument();
-                if (status != QWebEnginePage::NormalTerminationStatus)
+                if (status != QWebEnginePage::NormalTerminationStatus) {
+                    // Later: the engine is still inside its report, which the view may take part in.
+                    QTimer::singleShot(0, this, [this] {
+                        if (!m_loading && m_page->renderProcessPid() <= 0)
+                            showStoppedNotice();
+                    });
                     emit RendererTerminated();
+                }
             });
     connect(m_page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult &result) {
         emit FindResult(result.activeMatch(), result.numberOfMatches());
@@ -148,6 +161,8 @@ EngineWebView::~EngineWebView()
 {
     // The page goes back to its own view before either goes.
     delete m_fullScreen;
+    // A dead page's view, put aside, is no child of this and goes here by hand.
+    std::unique_ptr<QWebEngineView> setAside(m_view->parent() == this ? nullptr : m_view);
     m_permissions->EndDocumentAnswers();
     // The downloads under way go first (cancelled): nothing is left that shows or stops them.
     delete m_downloads;
@@ -164,6 +179,7 @@ EngineWebView::~EngineWebView()
     // had ended: the profile's download manager keeps the page until that cannot happen any
     // more, and deletes it before the profile. The view lets go of it first.
     DownloadManager::Of(m_page->profile())->Retire(m_page, m_navigationPending);
+    setAside.release();
     delete m_view;
     if (m_offTheRecord)
         ReleasePrivateProfile();
@@ -193,9 +209,31 @@ void EngineWebView::onFullScreenRequested(QWebEngineFullScreenRequest request)
         delete m_fullScreen;
 }
 
+void EngineWebView::showStoppedNotice()
+{
+    // Out of the widget tree, where nothing (a screen reader above all) reads it; hidden alone
+    // it would stay a child that the accessibility tree walks.
+    m_view->hide();
+    m_view->setParent(nullptr);
+    m_stopped->show();
+}
+
+void EngineWebView::showPage()
+{
+    if (m_view->parent() == this)
+        return;
+    m_view->setParent(this);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_view);
+    m_stopped->hide();
+    m_view->show();
+}
+
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+    // A new document has a renderer of its own again.
+    if (m_loading)
+        showPage();
     if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
         m_navigationPending = false;
     m_commitPending = m_loading;
@@ -206,6 +244,8 @@ void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         m_permissions->EndDocumentAnswers();
         emit DocumentStarted();
     } else {
+        if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus && info.url() != m_page->url())
+            emit NavigationDropped();
         emit DownloadComplete();
     }
 }
@@ -245,6 +285,11 @@ void EngineWebView::Navigate(const QString &address)
     if (answeringDialog())
         return;
     const QUrl url = TypedUrl(address);
+    // The engine acts on a debug address as soon as it is asked to load it.
+    if (IsEngineDebugAddress(address) || IsEngineDebugAddress(url)) {
+        QTimer::singleShot(0, this, [this] { emit DebugAddressRefused(); });
+        return;
+    }
     // The engine drops a longer one without a word and leaves the page blank.
     if (url.toEncoded().size() > MaxAddressLength) {
         QTimer::singleShot(0, this, [this] { emit AddressTooLong(); });

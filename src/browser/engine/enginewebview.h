@@ -14,6 +14,7 @@ class EnginePermissions;
 class LoginBridge;
 #include "browser/engine/fullscreenwindow.h"
 class PageDownloads;
+class StoppedPageNotice;
 class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
@@ -56,6 +57,8 @@ public:
     void FillLogin(const QUrl &origin, const QString &user, const QString &password) override;
 
     QWebEngineView *engineView() const { return m_view; }
+    // Shown instead of the page while its renderer has ended abnormally, otherwise hidden.
+    StoppedPageNotice *stoppedNotice() const { return m_stopped; }
     // The page, also while another view shows it (full screen).
     QWebEnginePage *enginePage() const;
     // The page's own window while it is shown full screen, otherwise nullptr.
@@ -76,6 +79,9 @@ private:
     // A page that waits for a dialog's answer takes no navigation: its renderer is held in the
     // dialog call, and the engine is not re-entered from the dialog's event loop.
     bool answeringDialog() const;
+    // The notice in place of the page after its renderer ended abnormally; the page back.
+    void showStoppedNotice();
+    void showPage();
 
     QWebEngineView *m_view;
     EnginePage *m_page;
@@ -100,4 +106,5 @@ private:
     EnginePermissions *m_permissions;
     LoginBridge *m_logins;
     QPointer<QWebEngineView> m_devTools; // a window of its own, while open
+    StoppedPageNotice *m_stopped;
 };

@@ -4,6 +4,7 @@
 #include "browser/engine/engineprofile.h"
 #include "browser/engine/enginewebview.h"
 #include "browser/internetsettings.h"
+#include "platform/enginedebugaddress.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -36,7 +37,9 @@ void drop()
 void FirstPage::Start(const QString &address)
 {
     const QUrl url = EngineWebView::TypedUrl(address.isEmpty() ? InternetSettings::HomePage() : address);
-    if (started().page || url.isEmpty() || url.toEncoded().size() > WebView::MaxAddressLength)
+    // The window refuses what is not started here, and says why.
+    if (started().page || url.isEmpty() || url.toEncoded().size() > WebView::MaxAddressLength
+        || IsEngineDebugAddress(address) || IsEngineDebugAddress(url))
         return;
     auto *page = new EnginePage(SharedEngineProfile(), nullptr);
     auto *guard = new QObject(page);

@@ -42,6 +42,8 @@ namespace {
 
 const QString kLoading = QStringLiteral(" Loading... ");
 const QString kAddressTooLong = QStringLiteral("アドレスが長すぎるため開けません（2 MB まで）。");
+const QString kDebugAddress =
+    QStringLiteral("このアドレスはブラウザーを停止させる診断用のアドレスのため開けません。");
 
 } // namespace
 
@@ -239,11 +241,13 @@ void frmBrowser::ConnectWebView()
     connect(web, &WebView::ZoomChange, this, &frmBrowser::ShowZoom);
     connect(web, &WebView::RendererTerminated, this, &frmBrowser::brwWebBrowser_RendererTerminated);
     connect(web, &WebView::AddressTooLong, this, &frmBrowser::brwWebBrowser_AddressTooLong);
+    connect(web, &WebView::DebugAddressRefused, this, &frmBrowser::brwWebBrowser_DebugAddressRefused);
     connect(web, &WebView::WindowSetLeft, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::moveLeft); });
     connect(web, &WebView::WindowSetTop, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::moveTop); });
     connect(web, &WebView::WindowSetWidth, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setWidth); });
     connect(web, &WebView::WindowSetHeight, this, [this](int v) { brwWebBrowser_WindowSet(v, &QRect::setHeight); });
     connect(web, &WebView::DownloadRequested, this, &frmBrowser::ShowPageAddress);
+    connect(web, &WebView::NavigationDropped, this, &frmBrowser::ShowPageAddress);
 }
 
 QSize frmBrowser::sizeHint() const
@@ -523,14 +527,24 @@ void frmBrowser::brwWebBrowser_RendererTerminated()
 
 void frmBrowser::brwWebBrowser_AddressTooLong()
 {
+    RefuseAddress(kAddressTooLong, QStringLiteral("アドレスが長すぎます"));
+}
+
+void frmBrowser::brwWebBrowser_DebugAddressRefused()
+{
+    RefuseAddress(kDebugAddress, QStringLiteral("開けないアドレスです"));
+}
+
+void frmBrowser::RefuseAddress(const QString &message, const QString &caption)
+{
     // Nothing loads, so the caption timer would only leave a bare suffix on a new window.
     timTimer->stop();
-    m_panels[0]->setText(kAddressTooLong);
+    m_panels[0]->setText(message);
     if (brwWebBrowser->LocationURL().isEmpty())
-        SetCaption(QStringLiteral("アドレスが長すぎます") + CaptionSuffix());
+        SetCaption(caption + CaptionSuffix());
     else
         CaptionFromPage();
-    prompts().MsgBox(kAddressTooLong, AppTitle());
+    prompts().MsgBox(message, AppTitle());
 }
 
 void frmBrowser::brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int))

@@ -141,6 +141,9 @@ private:
     void brwWebBrowser_NewWindow2(bool *cancel, const QString &requestedUrl, bool userInitiated);
     void brwWebBrowser_RendererTerminated();
     void brwWebBrowser_AddressTooLong();
+    void brwWebBrowser_DebugAddressRefused();
+    // Nothing loads: the status bar and a message say why.
+    void RefuseAddress(const QString &message, const QString &caption);
     void brwWebBrowser_WindowSet(int twips, void (QRect::*apply)(int));
 
     QLabel *m_panels[3] = {};
