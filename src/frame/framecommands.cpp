@@ -52,8 +52,12 @@ FrameCommands::FrameCommands(frmMain &frame) : m_frame(frame) {}
 
 void FrameCommands::NewFromActive()
 {
-    if (WebView *view = viewOf(m_frame.ActiveBrowser()))
-        OpenBrowserWindow(view->LocationURL());
+    // From a page still on its way, the address it is loading: the one it shows may be an
+    // earlier page's, or none yet.
+    if (WebView *view = viewOf(m_frame.ActiveBrowser())) {
+        const QString loading = view->LoadingURL();
+        OpenBrowserWindow(loading.isEmpty() ? view->LocationURL() : loading);
+    }
 }
 
 void FrameCommands::NewBlank()

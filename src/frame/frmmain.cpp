@@ -86,6 +86,9 @@ frmMain::frmMain(QWidget *parent)
     setWindowIcon(ResourceIcon(QStringLiteral(":/quorvel")));
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // A child window that lies partly outside a shrunk frame stays reachable.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     CreateMenus();
     CreateToolbar();

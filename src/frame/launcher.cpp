@@ -45,7 +45,8 @@ frmBrowser *OpenBrowserWindow(const QString &address, bool privateWindow)
     frmBrowser *browser = addBrowserWindow(privateWindow);
     browser->StartingAddress = address;
     browser->Load();
-    browser->SetCaption(QStringLiteral(" Loading... "));
+    // A window without an address loads nothing, so it does not say it does.
+    browser->SetCaption(address.isEmpty() ? frmBrowser::CaptionSuffix() : QStringLiteral(" Loading... "));
     browser->subWindow()->show();
     return browser;
 }

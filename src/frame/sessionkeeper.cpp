@@ -185,7 +185,9 @@ bool SessionKeeper::ReopenClosed()
 {
     if (m_closed.isEmpty())
         return false;
-    Reopen(m_closed.takeFirst());
+    const SessionWindow window = m_closed.takeFirst();
+    // Back where it was, with its size and state, not in the next cascade spot.
+    Place(Reopen(window)->subWindow(), window);
     return true;
 }
 

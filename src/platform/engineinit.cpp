@@ -6,11 +6,18 @@
 #include <QTranslator>
 #include <QWebEngineUrlScheme>
 
+#include <cstdio>
 #include <unistd.h>
 
 bool NeedsNoSandbox()
 {
     return geteuid() == 0;
+}
+
+QString RootSandboxMessage()
+{
+    return QStringLiteral("quorvel: root として実行しているため、Web エンジンのサンドボックスを無効にしています"
+                          "（エンジンは root ではサンドボックス付きで起動しません）\n");
 }
 
 QByteArray StartPageScheme()
@@ -22,6 +29,8 @@ void PrepareWebEngine()
 {
     // Chromium refuses to start as root with its sandbox; ordinary users keep it.
     if (NeedsNoSandbox()) {
+        // Said once, so that running without the sandbox is never a silent choice.
+        std::fputs(RootSandboxMessage().toLocal8Bit().constData(), stderr);
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
         if (!flags.contains("--no-sandbox"))
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());

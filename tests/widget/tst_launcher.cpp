@@ -34,20 +34,23 @@ void tst_Launcher::opensAWindowAtTheAddress_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("address") << "http://127.0.0.1:8080/page" << QStringList{"Navigate"};
-    QTest::newRow("untrimmed, not an address") << "  no address  " << QStringList{"Navigate"};
-    QTest::newRow("empty") << "" << QStringList{"Stop"};
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("address") << "http://127.0.0.1:8080/page" << QStringList{"Navigate"} << " Loading... ";
+    QTest::newRow("untrimmed, not an address") << "  no address  " << QStringList{"Navigate"} << " Loading... ";
+    // Nothing loads, so nothing says it does: the caption of a window with no page.
+    QTest::newRow("empty") << "" << QStringList{"Stop"} << " - Quorvel - ";
 }
 
 void tst_Launcher::opensAWindowAtTheAddress()
 {
     QFETCH(QString, address);
     QFETCH(QStringList, calls);
+    QFETCH(QString, caption);
     frmBrowser *b = OpenBrowserWindow(address);
 
     QCOMPARE(m_world->Windows(), QList<frmBrowser *>{b});
     QCOMPARE(b->StartingAddress, address);
-    QCOMPARE(b->Caption(), QStringLiteral(" Loading... "));
+    QCOMPARE(b->Caption(), caption);
     QVERIFY(b->subWindow()->isVisible());
     FakeWebView *web = FakeWebView::Of(b);
     QCOMPARE(web->calls, calls);

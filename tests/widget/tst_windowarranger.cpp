@@ -37,6 +37,10 @@ private slots:
     void tilingLeavesIconRowFree();
     void arrangeIconsLinesUpMinimized();
     void cascadeOverlapsWindows();
+    void cascadeRects_data();
+    void cascadeRects();
+    void cascadeShowsEveryTitleBar_data();
+    void cascadeShowsEveryTitleBar();
     void nextPlace_data();
     void nextPlace();
     void newWindowsCascade();
@@ -228,6 +232,66 @@ void tst_WindowArranger::cascadeOverlapsWindows()
     for (int i = 1; i < 3; ++i) {
         QVERIFY(subs[i]->x() > subs[i - 1]->x());
         QVERIFY(subs[i]->y() > subs[i - 1]->y());
+    }
+}
+
+void tst_WindowArranger::cascadeRects_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<RectList>("expected");
+    QTest::newRow("none") << QRect(0, 0, 800, 500) << 0 << RectList{};
+    QTest::newRow("one fills") << QRect(0, 0, 800, 500) << 1 << RectList{{0, 0, 800, 500}};
+    QTest::newRow("three, full steps") << QRect(0, 0, 800, 500) << 3
+                                       << RectList{{0, 0, 760, 460}, {20, 20, 760, 460}, {40, 40, 760, 460}};
+    QTest::newRow("offset area") << QRect(10, 30, 400, 300) << 2 << RectList{{10, 30, 380, 280}, {30, 50, 380, 280}};
+    // Eleven in a small area: half the area each, the steps shrunk to fit (20 across, 15 down).
+    RectList squeezed;
+    for (int i = 0; i < 11; ++i)
+        squeezed.append(QRect(i * 20, i * 15, 200, 150));
+    QTest::newRow("eleven squeezed") << QRect(0, 0, 400, 300) << 11 << squeezed;
+}
+
+void tst_WindowArranger::cascadeRects()
+{
+    QFETCH(QRect, area);
+    QFETCH(int, count);
+    QFETCH(RectList, expected);
+    const RectList rects = WindowArranger::CascadeRects(area, count, 20);
+    QCOMPARE(rects, expected);
+    for (const QRect &rect : rects)
+        QVERIFY(area.contains(rect));
+}
+
+void tst_WindowArranger::cascadeShowsEveryTitleBar_data()
+{
+    QTest::addColumn<QSize>("frameSize");
+    QTest::newRow("1600x1000") << QSize(1600, 1000);
+    QTest::newRow("800x600") << QSize(800, 600);
+}
+
+void tst_WindowArranger::cascadeShowsEveryTitleBar()
+{
+    QFETCH(QSize, frameSize);
+    m_frame->resize(frameSize);
+    const QList<QMdiSubWindow *> subs = openChildren(11);
+    subs[0]->showMaximized();
+    QMdiArea *area = m_frame->mdiArea();
+    area->setActiveSubWindow(subs[4]);
+    choose("mnuWindowCascade");
+
+    // The active window in front; each title bar's corner is covered by no window above it.
+    const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
+    QCOMPARE(stack.size(), 11);
+    QCOMPARE(stack.last(), subs[4]);
+    QCOMPARE(area->activeSubWindow(), subs[4]);
+    const QRect room = area->viewport()->rect();
+    for (int i = 0; i < stack.size(); ++i) {
+        QVERIFY(!stack[i]->isMaximized());
+        QVERIFY(room.contains(stack[i]->geometry()));
+        const QPoint titleBar = stack[i]->geometry().topLeft() + QPoint(3, 3);
+        for (int j = i + 1; j < stack.size(); ++j)
+            QVERIFY2(!stack[j]->geometry().contains(titleBar), qPrintable(stack[i]->windowTitle()));
     }
 }
 

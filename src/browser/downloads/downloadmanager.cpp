@@ -2,7 +2,9 @@
 
 #include "browser/engine/enginewebview.h"
 
+#include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -37,6 +39,14 @@ bool isReservedDeviceName(const QString &name)
 DownloadManager::DownloadManager(QWebEngineProfile *profile) : QObject(profile)
 {
     connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadManager::onDownloadRequested);
+}
+
+QString DownloadManager::Folder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        return folder;
+    return QDir::homePath();
 }
 
 QString DownloadManager::SafeFileName(const QString &name)

@@ -19,6 +19,8 @@ public:
     // no folders, no control characters, no leading or trailing dots and blanks, no
     // reserved device names; "download" when nothing is left.
     static QString SafeFileName(const QString &name);
+    // The user's download folder, made if it is missing; the home folder when it cannot be.
+    static QString Folder();
 
     // The manager of a profile set up by the program.
     static DownloadManager *Of(const QWebEngineProfile *profile);

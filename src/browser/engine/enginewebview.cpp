@@ -98,8 +98,10 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     // above the page.
     connect(m_page, &EnginePage::NavigationRequested, this, [this](const QUrl &url, bool isMainFrame) {
         m_navigationPending = true;
-        if (isMainFrame)
+        if (isMainFrame) {
+            m_loadingUrl = url;
             emit BeforeNavigate2(ShownAddress(url));
+        }
     });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &EngineWebView::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
@@ -161,8 +163,9 @@ bool EngineWebView::answeringDialog() const
 
 EngineWebView::~EngineWebView()
 {
-    // The page goes back to its own view before either goes.
+    // The page goes back to its own view before either goes; the tools go before the page.
     delete m_fullScreen;
+    delete m_devTools;
     m_permissions->EndDocumentAnswers();
     // The downloads under way go first (cancelled): nothing is left that shows or stops them.
     delete m_downloads;
@@ -203,8 +206,12 @@ void EngineWebView::onFullScreenRequested(QWebEngineFullScreenRequest request)
     request.accept();
     if (request.toggleOn() && !m_fullScreen)
         m_fullScreen = new FullScreenWindow(m_view, this);
-    else if (!request.toggleOn())
+    else if (!request.toggleOn() && m_fullScreen) {
         delete m_fullScreen;
+        // The keys go back to the page that was full screen, not to wherever the system puts them.
+        window()->activateWindow();
+        m_view->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -255,6 +262,7 @@ void EngineWebView::Navigate(const QString &address)
         return;
     }
     expectLoad(true);
+    m_loadingUrl = url;
     // Only the window navigates here (a typed address, a registered page, home, search).
     m_downloads->NoteNavigation(url);
     // The first window's page may be on its way there already.
@@ -320,20 +328,37 @@ void EngineWebView::RefreshBypassingCache()
 void EngineWebView::ShowDevTools()
 {
     if (!m_devTools) {
-        // Top level and closed with its page: the tools outlive neither the view nor the window.
-        m_devTools = new QWebEngineView;
+        // A window of its own, yet a child of this view: the tools outlive neither the view nor
+        // the window, and the browser window's keys find their way from it.
+        m_devTools = new QWebEngineView(this);
+        m_devTools->setWindowFlag(Qt::Window);
         m_devTools->setObjectName(QStringLiteral("DevTools"));
         m_devTools->setAttribute(Qt::WA_DeleteOnClose);
         m_devTools->setAccessibleName(QStringLiteral("開発者ツール"));
         m_devTools->setPage(new QWebEnginePage(m_page->profile(), m_devTools));
         m_devTools->resize(900, 600);
         m_page->setDevToolsPage(m_devTools->page());
-        connect(this, &QObject::destroyed, m_devTools, &QObject::deleteLater);
+        // The tools speak English until their own language setting follows the browser's;
+        // set once where the user has chosen none, then they start again in Japanese.
+        connect(m_devTools->page(), &QWebEnginePage::loadFinished, m_devTools, [page = m_devTools->page()] {
+            page->runJavaScript(QStringLiteral(
+                "window.InspectorFrontendHost && InspectorFrontendHost.getPreferences(function (prefs) {"
+                "  if (prefs.language === undefined) {"
+                "    InspectorFrontendHost.setPreference('language', '\"browserLanguage\"');"
+                "    location.reload();"
+                "  }"
+                "});"));
+        });
     }
     m_devTools->setWindowTitle(QStringLiteral("開発者ツール - %1").arg(LocationURL()));
     m_devTools->show();
     m_devTools->raise();
     m_devTools->activateWindow();
+}
+
+QWidget *EngineWebView::DevToolsWindow() const
+{
+    return m_devTools;
 }
 
 void EngineWebView::Stop()
@@ -364,6 +389,11 @@ bool EngineWebView::Busy() const
     return m_requested || m_loading;
 }
 
+QString EngineWebView::LoadingURL() const
+{
+    return Busy() ? ShownAddress(m_loadingUrl) : QString();
+}
+
 void EngineWebView::FindText(const QString &text, bool backward)
 {
     m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
@@ -385,9 +415,9 @@ void EngineWebView::Print(QPrinter *printer)
     m_view->print(printer);
 }
 
-void EngineWebView::PrintToPdf(const QString &path)
+void EngineWebView::PrintToPdf(const QString &path, const QPageLayout &layout)
 {
-    m_page->printToPdf(path);
+    m_page->printToPdf(path, layout);
 }
 
 void EngineWebView::CancelDownload(quint32 id)

@@ -40,16 +40,18 @@ public:
     void Stop() override;
     void RefreshBypassingCache() override;
     void ShowDevTools() override;
+    QWidget *DevToolsWindow() const override;
 
     QString LocationURL() const override;
     QString LocationName() const override;
     bool Busy() const override;
+    QString LoadingURL() const override;
 
     void FindText(const QString &text, bool backward) override;
     double ZoomFactor() const override;
     void SetZoomFactor(double factor) override;
     void Print(QPrinter *printer) override;
-    void PrintToPdf(const QString &path) override;
+    void PrintToPdf(const QString &path, const QPageLayout &layout) override;
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
     void CancelDownload(quint32 id) override;
 
@@ -81,6 +83,7 @@ private:
     // The address the page was started on before this view took it (the first window's), until
     // the view's own first navigation or the end of the event-loop turn it was taken in.
     QUrl m_startedUrl;
+    QUrl m_loadingUrl; // the main frame's last navigation, while it loads
     PageDownloads *m_downloads;
     // Busy: a navigation was asked for and has not started yet, or a load is under way.
     bool m_requested = false;
