@@ -200,6 +200,9 @@ frmBrowser *SessionKeeper::Reopen(const SessionWindow &window)
 
 void SessionKeeper::Place(QMdiSubWindow *sub, const SessionWindow &window)
 {
+    // The area maximizes a new child beside a maximized one; a normal window is made normal.
+    if (window.state == SessionWindow::Normal && (sub->isMaximized() || sub->isMinimized()))
+        sub->showNormal();
     if (window.geometry.isValid())
         sub->setGeometry(window.geometry);
     if (window.state == SessionWindow::Maximized)

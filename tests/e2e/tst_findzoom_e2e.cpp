@@ -225,11 +225,11 @@ void tst_findzoom_e2e::saveAsPdfFromTheMenu()
     QFile file(saved);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 (\\d+)[.\\d]* (\\d+)"));
+    const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([.\\d]+) ([.\\d]+)"));
     const QRegularExpressionMatch match = mediaBox.match(QString::fromLatin1(bytes));
     QVERIFY(match.hasMatch());
-    QCOMPARE(match.captured(1).toInt(), 595);
-    QCOMPARE(match.captured(2).toInt(), 841);
+    QCOMPARE(qRound(match.captured(1).toDouble()), 595);
+    QCOMPARE(qRound(match.captured(2).toDouble()), 842);
 }
 
 void tst_findzoom_e2e::pdfPaper_data()

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<QPoint>)
@@ -41,6 +42,7 @@ private slots:
     void cascadeRects();
     void cascadeShowsEveryTitleBar_data();
     void cascadeShowsEveryTitleBar();
+    void childOutsideTheAreaCanBeScrolledTo();
     void nextPlace_data();
     void nextPlace();
     void newWindowsCascade();
@@ -293,6 +295,29 @@ void tst_WindowArranger::cascadeShowsEveryTitleBar()
         for (int j = i + 1; j < stack.size(); ++j)
             QVERIFY2(!stack[j]->geometry().contains(titleBar), qPrintable(stack[i]->windowTitle()));
     }
+}
+
+void tst_WindowArranger::childOutsideTheAreaCanBeScrolledTo()
+{
+    QMdiArea *area = m_frame->mdiArea();
+    const QList<QMdiSubWindow *> subs = openChildren(1);
+    subs[0]->setGeometry(50, 40, 400, 300);
+    QCoreApplication::processEvents();
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    // The frame shrunk to 480 x 360: the child's right and bottom edges (its buttons) are out of sight.
+    m_frame->resize(480, 360);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible());
+    QVERIFY(!area->viewport()->rect().contains(subs[0]->geometry()));
+    QScrollBar *across = area->horizontalScrollBar()->isVisible() ? area->horizontalScrollBar() : area->verticalScrollBar();
+    across->setValue(across->maximum());
+    QCoreApplication::processEvents();
+    // Scrolled to the end, the child's far edge is inside the area again.
+    const QRect place = subs[0]->geometry();
+    if (across == area->horizontalScrollBar())
+        QVERIFY(place.right() <= area->viewport()->rect().right());
+    else
+        QVERIFY(place.bottom() <= area->viewport()->rect().bottom());
 }
 
 using OptionalPoint = std::optional<QPoint>;
