@@ -5,6 +5,7 @@
 #include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/window/pageprinter.h"
+#include "browser/window/zoomsteps.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
@@ -152,6 +153,18 @@ void FrameCommands::ToolbarOnOff()
 void FrameCommands::PageList()
 {
     ShowFormIni();
+}
+
+void FrameCommands::ZoomIn()
+{
+    if (WebView *view = viewOf(m_frame.ActiveBrowser()))
+        view->SetZoomFactor(ZoomSteps::Larger(view->ZoomFactor()));
+}
+
+void FrameCommands::ZoomOut()
+{
+    if (WebView *view = viewOf(m_frame.ActiveBrowser()))
+        view->SetZoomFactor(ZoomSteps::Smaller(view->ZoomFactor()));
 }
 
 void FrameCommands::ResetZoom()

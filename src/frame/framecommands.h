@@ -28,6 +28,8 @@ public:
     // 表示
     void ToolbarOnOff();
     void PageList();
+    void ZoomIn();    // the active window one zoom step larger, as Ctrl++ in it
+    void ZoomOut();   // one step smaller, as Ctrl+-
     void ResetZoom(); // the active window back to 100 %
     void PageSource(); // the active page's source in a new window
     void DevTools();   // the active page's developer tools

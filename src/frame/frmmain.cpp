@@ -231,6 +231,8 @@ void frmMain::CreateMenus()
     item(mnuView, "mnuViewOptions", QStringLiteral("登録HPリスト(&O)..."),
          QKeySequence(Qt::CTRL | Qt::Key_B), [c] { c->PageList(); });
     addSeparator(mnuView, "mnuViewBar1");
+    item(mnuView, "mnuViewZoomIn", QStringLiteral("拡大(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [c] { c->ZoomIn(); });
+    item(mnuView, "mnuViewZoomOut", QStringLiteral("縮小(&O)"), QKeySequence(Qt::CTRL | Qt::Key_Minus), [c] { c->ZoomOut(); });
     item(mnuView, "mnuViewZoomReset", QStringLiteral("拡大率のリセット(&Z)"), QKeySequence(),
          [c] { c->ResetZoom(); });
     addSeparator(mnuView, "mnuViewBar2");

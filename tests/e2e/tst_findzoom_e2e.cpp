@@ -193,6 +193,14 @@ void tst_findzoom_e2e::zoomResetFromTheMenu()
     QVERIFY(WaitFor([&] {
         return qAbs(RunScript(window->brwWebBrowser, "window.devicePixelRatio").toDouble() - 1.0) < 0.01;
     }));
+    // The menu's own steps are the keys' steps.
+    menuAction(*m_frame, "mnuViewZoomIn")->trigger();
+    QVERIFY(qFuzzyCompare(window->brwWebBrowser->ZoomFactor(), 1.1));
+    QCOMPARE(window->lblZoom->text(), QStringLiteral("拡大率 110%"));
+    menuAction(*m_frame, "mnuViewZoomOut")->trigger();
+    menuAction(*m_frame, "mnuViewZoomOut")->trigger();
+    QVERIFY(qFuzzyCompare(window->brwWebBrowser->ZoomFactor(), 0.9));
+    QVERIFY(WaitFor([&] { return qAbs(RunScript(window->brwWebBrowser, "window.devicePixelRatio").toDouble() - 0.9) < 0.01; }));
 }
 
 void tst_findzoom_e2e::zoomIsPerWindow()

@@ -6,6 +6,7 @@
 #include "browser/engine/enginepermissions.h"
 #include "browser/engine/engineprofile.h"
 #include "browser/engine/firstpage.h"
+#include "browser/engine/focusreturn.h"
 #include "browser/engine/fullscreenwindow.h"
 #include "browser/internetsettings.h"
 #include "browser/downloads/pagedownloads.h"
@@ -208,9 +209,7 @@ void EngineWebView::onFullScreenRequested(QWebEngineFullScreenRequest request)
         m_fullScreen = new FullScreenWindow(m_view, this);
     else if (!request.toggleOn() && m_fullScreen) {
         delete m_fullScreen;
-        // The keys go back to the page that was full screen, not to wherever the system puts them.
-        window()->activateWindow();
-        m_view->setFocus(Qt::OtherFocusReason);
+        FocusReturn::Start(m_view);
     }
 }
 

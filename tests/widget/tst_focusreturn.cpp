@@ -1,0 +1,54 @@
+// The focus given back to a page after full screen: a hand-over by the window system goes back
+// to the page for a moment, a move of the user's own stays.
+
+#include "browser/engine/focusreturn.h"
+#include "e2ehelpers.h"
+#include "testmain.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+class tst_FocusReturn : public QObject {
+    Q_OBJECT
+private slots:
+    void handOverGoesBackUserMoveStays_data();
+    void handOverGoesBackUserMoveStays();
+};
+
+void tst_FocusReturn::handOverGoesBackUserMoveStays_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("backToPage");
+    QTest::newRow("the child window's restore") << int(Qt::OtherFocusReason) << true;
+    QTest::newRow("the frame becoming active") << int(Qt::ActiveWindowFocusReason) << true;
+    QTest::newRow("a click") << int(Qt::MouseFocusReason) << false;
+    QTest::newRow("Tab") << int(Qt::TabFocusReason) << false;
+    QTest::newRow("a key such as Alt+D") << int(Qt::ShortcutFocusReason) << false;
+}
+
+void tst_FocusReturn::handOverGoesBackUserMoveStays()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, backToPage);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *button = new QToolButton;
+    auto *page = new QLineEdit; // stands for the page's view
+    layout->addWidget(button);
+    layout->addWidget(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    FocusReturn::Start(page);
+    QVERIFY(page->hasFocus());
+    button->setFocus(static_cast<Qt::FocusReason>(reason));
+    QVERIFY(button->hasFocus());
+    if (backToPage)
+        QVERIFY(E2e::WaitFor([&] { return page->hasFocus(); }));
+    else
+        QCOMPARE(QApplication::focusWidget(), button);
+}
+
+QUORVEL_TEST_MAIN(tst_FocusReturn)
+#include "tst_focusreturn.moc"
