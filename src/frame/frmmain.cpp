@@ -1,6 +1,7 @@
 #include "frame/frmmain.h"
 
 #include "browser/engine/desktopnotifier.h"
+#include "browser/internetsettings.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
@@ -342,6 +343,8 @@ void frmMain::mnuWindow_AboutToShow()
 void frmMain::Load(const QString &firstAddress)
 {
     RestorePlacement();
+    if (InternetSettings::MaximizeNewWindows() && Placement::ReadMaximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
     // The last run's windows come back first; an address from the command line then opens
     // beside them.
     if (!m_sessions->Restore())
@@ -486,6 +489,8 @@ void frmMain::closeEvent(QCloseEvent *event)
     // the placement is kept unless minimized, and the whole program ends.
     // Full screen is no place to come back to: the stored placement stays as it was.
     const bool keepStored = isMinimized() || isFullScreen();
+    if (InternetSettings::MaximizeNewWindows())
+        Placement::WriteMaximized(isMaximized());
     // Taken before hiding: a hidden window may no longer know the frame around it.
     const QRect outer = frameGeometry();
     hide();
