@@ -285,7 +285,7 @@ void tst_frmBrowser::statusPanelsGiveWayInOrder()
     b.resize(width, 400);
     QCoreApplication::processEvents();
 
-    // Left to right as specified, each within the bar, none over the next.
+    // Left to right in their order, each within the bar, none over the next.
     const QList<QWidget *> panels = {b.Panel(1), b.lblZoom, b.Panel(2), b.Panel(3)};
     for (int i = 0; i < panels.size(); ++i) {
         const QRect place = panels[i]->geometry();
