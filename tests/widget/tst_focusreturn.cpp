@@ -1,5 +1,5 @@
 // The focus given back to a page after full screen: a hand-over by the window system goes back
-// to the page for a moment, a move of the user's own stays.
+// to the page until the user acts; a move of the user's own stays.
 
 #include "browser/engine/focusreturn.h"
 #include "e2ehelpers.h"
@@ -18,17 +18,20 @@ private slots:
 
 void tst_FocusReturn::handOverGoesBackUserMoveStays_data()
 {
+    QTest::addColumn<bool>("userTyped"); // a key pressed in the page first
     QTest::addColumn<int>("reason");
     QTest::addColumn<bool>("backToPage");
-    QTest::newRow("the child window's restore") << int(Qt::OtherFocusReason) << true;
-    QTest::newRow("the frame becoming active") << int(Qt::ActiveWindowFocusReason) << true;
-    QTest::newRow("a click") << int(Qt::MouseFocusReason) << false;
-    QTest::newRow("Tab") << int(Qt::TabFocusReason) << false;
-    QTest::newRow("a key such as Alt+D") << int(Qt::ShortcutFocusReason) << false;
+    QTest::newRow("the child window's restore") << false << int(Qt::OtherFocusReason) << true;
+    QTest::newRow("the frame becoming active") << false << int(Qt::ActiveWindowFocusReason) << true;
+    QTest::newRow("a click") << false << int(Qt::MouseFocusReason) << false;
+    QTest::newRow("Tab") << false << int(Qt::TabFocusReason) << false;
+    QTest::newRow("a key such as Alt+D") << false << int(Qt::ShortcutFocusReason) << false;
+    QTest::newRow("a hand-over after the user typed") << true << int(Qt::OtherFocusReason) << false;
 }
 
 void tst_FocusReturn::handOverGoesBackUserMoveStays()
 {
+    QFETCH(bool, userTyped);
     QFETCH(int, reason);
     QFETCH(bool, backToPage);
     QWidget window;
@@ -42,6 +45,8 @@ void tst_FocusReturn::handOverGoesBackUserMoveStays()
 
     FocusReturn::Start(page);
     QVERIFY(page->hasFocus());
+    if (userTyped)
+        QTest::keyClick(page, Qt::Key_A);
     button->setFocus(static_cast<Qt::FocusReason>(reason));
     QVERIFY(button->hasFocus());
     if (backToPage)

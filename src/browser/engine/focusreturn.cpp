@@ -6,8 +6,8 @@
 #include <QWidget>
 
 namespace {
-// Long enough for the frame's activation to arrive, short enough to be over before a user acts.
-constexpr int kGuardMs = 500;
+// The most the frame's activation is waited for (a busy machine may take seconds).
+constexpr int kGuardMs = 5000;
 }
 
 FocusReturn::FocusReturn(QWidget *view) : QObject(view), m_view(view)
@@ -23,19 +23,30 @@ void FocusReturn::Start(QWidget *view)
     new FocusReturn(view);
 }
 
+void FocusReturn::finish()
+{
+    qApp->removeEventFilter(this);
+    deleteLater();
+}
+
 bool FocusReturn::eventFilter(QObject *watched, QEvent *event)
 {
+    // Once the user acts, the focus is theirs.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+        finish();
+        return false;
+    }
     if (event->type() != QEvent::FocusIn || !m_view)
         return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
     auto *widget = qobject_cast<QWidget *>(watched);
-    const bool handedOver = reason == Qt::OtherFocusReason || reason == Qt::ActiveWindowFocusReason;
-    if (handedOver && widget && m_view->window()->isAncestorOf(widget) && !m_view->isAncestorOf(widget)) {
-        const QPointer<QWidget> view = m_view;
-        QTimer::singleShot(0, this, [view] {
-            if (view)
-                view->setFocus(Qt::OtherFocusReason);
-        });
+    if (!widget || !m_view->window()->isAncestorOf(widget) || m_view->isAncestorOf(widget))
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason != Qt::OtherFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        finish();
+        return false;
     }
+    QWidget *view = m_view;
+    QTimer::singleShot(0, view, [view] { view->setFocus(Qt::OtherFocusReason); });
     return false;
 }

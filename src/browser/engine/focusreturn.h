@@ -1,8 +1,8 @@
 #pragma once
 // Gives the keyboard focus back to a page's view after full screen. The frame becomes active
 // again a moment later, and its child window then hands the focus to the control it remembered
-// from before (a toolbar button); for that moment such a hand-over, never the user's own move
-// (a click, Tab, a key), goes back to the page.
+// from before (a toolbar button): such hand-overs go back to the page until the user acts (a
+// key, a click) or moves the focus, or a few seconds have passed.
 
 #include <QObject>
 #include <QPointer>
@@ -20,6 +20,7 @@ protected:
 
 private:
     explicit FocusReturn(QWidget *view);
+    void finish();
 
     QPointer<QWidget> m_view;
 };
