@@ -10,7 +10,7 @@ SharedState basQuorvel;
 
 QString IniFilePath()
 {
-    return basQuorvel.g_AppDir + QStringLiteral("quorvel.ini");
+    return basQuorvel.g_IniPath.isEmpty() ? basQuorvel.g_AppDir + QStringLiteral("quorvel.ini") : basQuorvel.g_IniPath;
 }
 
 QString AppDirFromPath(const QString &folder)

@@ -23,6 +23,8 @@ struct SharedState {
     QString g_CapturedTitle;
     // Program folder, always ending in one separator.
     QString g_AppDir;
+    // The settings file when it does not live in g_AppDir (see IniLocation); empty otherwise.
+    QString g_IniPath;
 
     // The counts come from the lists; the stored counts matter only to the settings file.
     qint16 g_BlockedUrlCount() const { return static_cast<qint16>(g_BlockedUrls.size() - 1); }
@@ -32,7 +34,7 @@ struct SharedState {
 // The one instance, for the whole run.
 extern SharedState basQuorvel;
 
-// g_AppDir followed by the settings file name.
+// The settings file: g_IniPath when set, otherwise g_AppDir followed by the file name.
 QString IniFilePath();
 // A folder path with exactly one trailing separator added when it has none.
 QString AppDirFromPath(const QString &folder);

@@ -79,6 +79,18 @@ void SetRestoreWindows(bool restore)
     UserStore::Open()->setValue(QStringLiteral("InternetOptions/RestoreWindows"), restore);
 }
 
+bool MaximizeNewWindows()
+{
+    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    return settings.value(QStringLiteral("InternetOptions/MaximizeNewWindows"), false).toBool();
+}
+
+void SetMaximizeNewWindows(bool maximize)
+{
+    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    settings.setValue(QStringLiteral("InternetOptions/MaximizeNewWindows"), maximize);
+}
+
 void SetSearchAddress(const QString &address)
 {
     writeAddress(QStringLiteral("SearchAddress"), address);

@@ -1,5 +1,5 @@
 #pragma once
-// Home page, search page and the start-up choice: per-user settings (group "InternetOptions").
+// Home page, search page, the start-up choice and how new windows open: per-user settings (group "InternetOptions").
 
 #include <QString>
 
@@ -16,5 +16,8 @@ void SetSearchPage(const QString &address);
 // 起動時に前回のウィンドウを開く; off unless the user turned it on.
 bool RestoreWindows();
 void SetRestoreWindows(bool restore);
+// 新しいウィンドウを最大化して開く; off unless the user turned it on.
+bool MaximizeNewWindows();
+void SetMaximizeNewWindows(bool maximize);
 void SetSearchAddress(const QString &address);
 }

@@ -56,7 +56,7 @@ QString StartPageHtml()
                "style-src 'unsafe-inline'\">\n"
                "<title>Quorvel スタートページ</title>\n"
                "<style>body{font-family:sans-serif;margin:1em 2em}th{text-align:left;white-space:nowrap}"
-               "td{padding:.2em 1em .2em 0;vertical-align:top}a{word-break:keep-all}"
+               "th,td{padding:.2em 1em .2em 0;vertical-align:top}a{word-break:keep-all}"
                ".key{white-space:nowrap;color:#555}.url{color:#777;font-size:smaller;overflow-wrap:anywhere}"
                ".empty{color:#aaa}</style>\n"
                "</head><body>\n<h1>Quorvel</h1>\n<h2>登録ページ</h2>\n"

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QPageLayout;
 class QPrinter;
 
 class WebView : public QWidget {
@@ -32,12 +33,16 @@ public:
     virtual void RefreshBypassingCache() {}
     // The engine's developer tools for this page, in a window of their own.
     virtual void ShowDevTools() {}
+    // That window while it is open (a child of this view), otherwise nullptr.
+    virtual QWidget *DevToolsWindow() const { return nullptr; }
 
     virtual QString LocationURL() const = 0;
     // The page's address itself; LocationURL is the form the user is shown.
     virtual QUrl PageUrl() const { return QUrl(LocationURL()); }
     virtual QString LocationName() const = 0;
     virtual bool Busy() const = 0;
+    // The address of the navigation under way, empty when nothing loads.
+    virtual QString LoadingURL() const { return QString(); }
 
     // Highlights the next (or previous) match of the text in the page; FindResult follows.
     // The empty text clears the highlight.
@@ -47,8 +52,8 @@ public:
     virtual void SetZoomFactor(double factor) { Q_UNUSED(factor) }
     // The page through a printer set up by the caller, who keeps it until PrintFinished.
     virtual void Print(QPrinter *printer) { Q_UNUSED(printer) }
-    // The page as a PDF file; PdfPrintingFinished follows.
-    virtual void PrintToPdf(const QString &path) { Q_UNUSED(path) }
+    // The page as a PDF file with that paper and margins; PdfPrintingFinished follows.
+    virtual void PrintToPdf(const QString &path, const QPageLayout &layout) { Q_UNUSED(path) Q_UNUSED(layout) }
     // The user's answer to one PermissionRequested, for that origin and kind only.
     virtual void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed)
     {

@@ -5,6 +5,7 @@
 #include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/window/pageprinter.h"
+#include "browser/window/zoomsteps.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
@@ -52,8 +53,12 @@ FrameCommands::FrameCommands(frmMain &frame) : m_frame(frame) {}
 
 void FrameCommands::NewFromActive()
 {
-    if (WebView *view = viewOf(m_frame.ActiveBrowser()))
-        OpenBrowserWindow(view->LocationURL());
+    // From a page still on its way, the address it is loading: the one it shows may be an
+    // earlier page's, or none yet.
+    if (WebView *view = viewOf(m_frame.ActiveBrowser())) {
+        const QString loading = view->LoadingURL();
+        OpenBrowserWindow(loading.isEmpty() ? view->LocationURL() : loading);
+    }
 }
 
 void FrameCommands::NewBlank()
@@ -142,6 +147,18 @@ void FrameCommands::ToolbarOnOff()
 void FrameCommands::PageList()
 {
     ShowFormIni();
+}
+
+void FrameCommands::ZoomIn()
+{
+    if (WebView *view = viewOf(m_frame.ActiveBrowser()))
+        view->SetZoomFactor(ZoomSteps::Larger(view->ZoomFactor()));
+}
+
+void FrameCommands::ZoomOut()
+{
+    if (WebView *view = viewOf(m_frame.ActiveBrowser()))
+        view->SetZoomFactor(ZoomSteps::Smaller(view->ZoomFactor()));
 }
 
 void FrameCommands::ResetZoom()

@@ -27,6 +27,8 @@ public:
     // 表示
     void ToolbarOnOff();
     void PageList();
+    void ZoomIn();    // the active window one zoom step larger, as Ctrl++ in it
+    void ZoomOut();   // one step smaller, as Ctrl+-
     void ResetZoom(); // the active window back to 100 %
     void FullScreen(); // the frame full screen and back
     // 一括操作; the index of the menu item is passed along and not used

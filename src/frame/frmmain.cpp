@@ -1,5 +1,6 @@
 #include "frame/frmmain.h"
 
+#include "browser/internetsettings.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/window/keycommands.h"
 #include "browser/webview.h"
@@ -8,6 +9,7 @@
 #include "frame/launcher.h"
 #include "frame/notificationboxes.h"
 #include "frame/frameplacement.h"
+#include "frame/placement.h"
 #include "frame/sessionkeeper.h"
 #include "frame/windowarranger.h"
 #include "platform/fontpages.h"
@@ -80,6 +82,9 @@ frmMain::frmMain(QWidget *parent)
     setWindowIcon(ResourceIcon(QStringLiteral(":/quorvel")));
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // A child window that lies partly outside a shrunk frame stays reachable.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     CreateMenus();
     CreateToolbar();
@@ -171,6 +176,8 @@ void frmMain::CreateMenus()
     item(mnuView, "mnuViewOptions", QStringLiteral("登録HPリスト(&O)..."), MenuShortcut(KeyCommand::CapturePage),
          [c] { c->PageList(); });
     addSeparator(mnuView, "mnuViewBar1");
+    item(mnuView, "mnuViewZoomIn", QStringLiteral("拡大(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [c] { c->ZoomIn(); });
+    item(mnuView, "mnuViewZoomOut", QStringLiteral("縮小(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Minus), [c] { c->ZoomOut(); });
     item(mnuView, "mnuViewZoomReset", QStringLiteral("拡大率のリセット(&Z)"), QKeySequence(),
          [c] { c->ResetZoom(); });
     addSeparator(mnuView, "mnuViewBar2");
@@ -278,6 +285,8 @@ void frmMain::mnuWindow_AboutToShow()
 void frmMain::Load(const QString &firstAddress)
 {
     m_placement->RestorePlacement();
+    if (InternetSettings::MaximizeNewWindows() && Placement::ReadMaximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
     // The last run's windows come back first; an address from the command line then opens
     // beside them.
     if (!m_sessions->Restore())
@@ -375,6 +384,8 @@ void frmMain::closeEvent(QCloseEvent *event)
     // the placement is kept unless minimized, and the whole program ends.
     // Full screen is no place to come back to: the stored placement stays as it was.
     const bool keepStored = isMinimized() || isFullScreen();
+    if (InternetSettings::MaximizeNewWindows())
+        Placement::WriteMaximized(isMaximized());
     // Taken before hiding: a hidden window may no longer know the frame around it.
     const QRect outer = frameGeometry();
     hide();

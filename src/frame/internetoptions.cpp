@@ -36,6 +36,7 @@ QLineEdit *addressField()
 InternetOptions::InternetOptions(QWidget *parent)
     : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField()),
       chkRestoreWindows(new QCheckBox(QStringLiteral("起動時に前回のウィンドウを開く"))),
+      chkMaximizeNewWindows(new QCheckBox(QStringLiteral("新しいウィンドウを最大化して開く"))),
       lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&E)"))),
       picPermissions(new SitePermissionsBox),
       txtSearchAddress(addressField())
@@ -66,6 +67,8 @@ InternetOptions::InternetOptions(QWidget *parent)
     pagesLayout->addLayout(defaultRow);
     chkRestoreWindows->setObjectName(QStringLiteral("chkRestoreWindows"));
     pagesLayout->addWidget(chkRestoreWindows);
+    chkMaximizeNewWindows->setObjectName(QStringLiteral("chkMaximizeNewWindows"));
+    pagesLayout->addWidget(chkMaximizeNewWindows);
 
     auto *history = new QGroupBox(QStringLiteral("閲覧の履歴"));
     auto *cmdClear = new QPushButton(QStringLiteral("削除(&C)"));
@@ -135,6 +138,7 @@ void InternetOptions::Reload()
     txtSearchPage->setText(InternetSettings::SearchPage());
     picPermissions->Reload();
     chkRestoreWindows->setChecked(InternetSettings::RestoreWindows());
+    chkMaximizeNewWindows->setChecked(InternetSettings::MaximizeNewWindows());
     lstPopupSites->clear();
     m_listedSites = PopupSites::Allowed();
     lstPopupSites->addItems(m_listedSites);
@@ -154,6 +158,7 @@ void InternetOptions::accept()
     InternetSettings::SetHomePage(txtHomePage->text().trimmed());
     InternetSettings::SetSearchPage(txtSearchPage->text().trimmed());
     InternetSettings::SetRestoreWindows(chkRestoreWindows->isChecked());
+    InternetSettings::SetMaximizeNewWindows(chkMaximizeNewWindows->isChecked());
     // Only the removed sites go: one allowed from a window meanwhile stays.
     QStringList kept;
     for (int i = 0; i < lstPopupSites->count(); ++i)

@@ -21,6 +21,7 @@ public:
     QLineEdit *txtHomePage;
     QLineEdit *txtSearchPage;
     QCheckBox *chkRestoreWindows;
+    QCheckBox *chkMaximizeNewWindows;
     QListWidget *lstPopupSites;
     QPushButton *cmdRemoveSite;
     SitePermissionsBox *picPermissions;

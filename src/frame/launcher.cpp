@@ -4,6 +4,7 @@
 #include "app/basquorvel.h"
 #include "app/pageshortcut.h"
 #include "browser/window/frmbrowser.h"
+#include "browser/internetsettings.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"
 #include "frame/frmmain.h"
@@ -33,6 +34,15 @@ frmBrowser *addBrowserWindow(bool privateWindow)
     return browser;
 }
 
+// Normal, or maximized inside the frame when the user chose so.
+void showNewWindow(frmBrowser *browser)
+{
+    if (InternetSettings::MaximizeNewWindows())
+        browser->subWindow()->showMaximized();
+    else
+        browser->subWindow()->show();
+}
+
 } // namespace
 
 frmBrowser *OpenBrowserWindow(const QString &address)
@@ -45,8 +55,9 @@ frmBrowser *OpenBrowserWindow(const QString &address, bool privateWindow)
     frmBrowser *browser = addBrowserWindow(privateWindow);
     browser->StartingAddress = address;
     browser->Load();
-    browser->SetCaption(QStringLiteral(" Loading... "));
-    browser->subWindow()->show();
+    // A window without an address loads nothing, so it does not say it does.
+    browser->SetCaption(address.isEmpty() ? frmBrowser::CaptionSuffix() : QStringLiteral(" Loading... "));
+    showNewWindow(browser);
     return browser;
 }
 
@@ -71,6 +82,7 @@ void OpenFirstBrowserWindow(const QString &startingAddress)
     frmBrowser *browser = addBrowserWindow(false);
     browser->StartingAddress = startingAddress;
     browser->Load();
+    showNewWindow(browser);
     if (startingAddress.isEmpty())
         browser->brwWebBrowser->GoHome();
 }

@@ -46,4 +46,17 @@ void Write(const Values &v)
     s->sync();
 }
 
+bool ReadMaximized()
+{
+    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    return s.value(QStringLiteral("Settings/MainMaximized"), false).toBool();
+}
+
+void WriteMaximized(bool maximized)
+{
+    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    s.setValue(QStringLiteral("Settings/MainMaximized"), maximized);
+    s.sync();
+}
+
 } // namespace Placement

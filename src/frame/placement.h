@@ -11,6 +11,10 @@ struct Values {
 Values Read();
 // Writes MainLeft, MainTop, MainWidth and MainHeight, in that order.
 void Write(const Values &v);
+// Whether the frame was maximized when it closed (MainMaximized), kept only while new windows
+// open maximized; false when never written.
+bool ReadMaximized();
+void WriteMaximized(bool maximized);
 // The text form in which a single-precision value is stored.
 QString FormatSingle(float value);
 }

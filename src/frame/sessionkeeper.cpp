@@ -190,7 +190,9 @@ bool SessionKeeper::ReopenClosed()
 {
     if (m_closed.isEmpty())
         return false;
-    Reopen(m_closed.takeFirst());
+    const SessionWindow window = m_closed.takeFirst();
+    // Back where it was, with its size and state, not in the next cascade spot.
+    Place(Reopen(window)->subWindow(), window);
     return true;
 }
 
@@ -203,6 +205,9 @@ frmBrowser *SessionKeeper::Reopen(const SessionWindow &window)
 
 void SessionKeeper::Place(QMdiSubWindow *sub, const SessionWindow &window)
 {
+    // The area maximizes a new child beside a maximized one; a normal window is made normal.
+    if (window.state == SessionWindow::Normal && (sub->isMaximized() || sub->isMinimized()))
+        sub->showNormal();
     if (window.geometry.isValid())
         sub->setGeometry(window.geometry);
     if (window.state == SessionWindow::Maximized)

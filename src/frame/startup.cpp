@@ -1,6 +1,7 @@
 #include "frame/startup.h"
 
 #include "app/basquorvel.h"
+#include "app/inilocation.h"
 #include "browser/engine/engineprofile.h"
 #include "browser/engine/firstpage.h"
 #include "browser/internetsettings.h"
@@ -23,6 +24,7 @@ void StartEngine(const QStringList &addresses)
 void Main(const QStringList &addresses)
 {
     basQuorvel.g_AppDir = AppDirFromPath(QCoreApplication::applicationDirPath());
+    basQuorvel.g_IniPath = IniLocation::ForProgram(basQuorvel.g_AppDir);
     ReadSharedState();
     const QStringList opened = AddressBatches::MayOpen(addresses) ? addresses : QStringList();
     g_MainForm = new frmMain;

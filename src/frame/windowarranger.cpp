@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 namespace WindowArranger {
 namespace {
@@ -57,7 +58,43 @@ void tile(const QRect &room, const QList<QMdiSubWindow *> &minimized,
     }
 }
 
+// Cascaded in the order opened, the active window last, so that it comes out in front and
+// covers no other window's title bar.
+void cascade(QMdiArea *area, const QRect &room, QList<QMdiSubWindow *> open)
+{
+    QMdiSubWindow *active = area->currentSubWindow();
+    if (open.removeOne(active))
+        open.append(active);
+    if (open.isEmpty())
+        return;
+    const int step = open.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, open.first());
+    const QList<QRect> places = CascadeRects(room, int(open.size()), step);
+    for (int i = 0; i < open.size(); ++i) {
+        if (open[i]->isMaximized())
+            open[i]->showNormal();
+        open[i]->setGeometry(places[i]);
+        open[i]->raise();
+    }
+    if (active)
+        area->setActiveSubWindow(active);
+}
+
 } // namespace
+
+QList<QRect> CascadeRects(const QRect &area, int count, int step)
+{
+    QList<QRect> rects;
+    if (count <= 0)
+        return rects;
+    const int steps = count - 1;
+    const int width = qMax(area.width() - steps * step, area.width() / 2);
+    const int height = qMax(area.height() - steps * step, area.height() / 2);
+    const int stepX = steps ? qMin(step, (area.width() - width) / steps) : 0;
+    const int stepY = steps ? qMin(step, (area.height() - height) / steps) : 0;
+    for (int i = 0; i < count; ++i)
+        rects.append(QRect(area.left() + i * stepX, area.top() + i * stepY, width, height));
+    return rects;
+}
 
 QList<QRect> TileHorizontally(const QRect &area, int count)
 {
@@ -118,7 +155,7 @@ void Arrange(QMdiArea *area, Arrangement arrangement)
     const QRect room = area->viewport()->rect();
     switch (arrangement) {
     case Cascade:
-        area->cascadeSubWindows();
+        cascade(area, room, open);
         break;
     case TileHorizontal:
         tile(room, minimized, open, false);

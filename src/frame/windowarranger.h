@@ -13,6 +13,10 @@ class QMdiArea;
 namespace WindowArranger {
 enum Arrangement : int { Cascade = 0, TileHorizontal = 1, TileVertical = 2, ArrangeIcons = 3 };
 
+// count windows of one size, each step below and right of the one before, the last lowest and
+// rightmost, together inside area. Windows keep at least half the area; where the steps do not
+// fit then, they shrink so that each window's top edge still shows.
+QList<QRect> CascadeRects(const QRect &area, int count, int step);
 // count windows one above another, each the full width of area, together filling it.
 QList<QRect> TileHorizontally(const QRect &area, int count);
 // count windows side by side, each the full height of area, together filling it.

@@ -6,11 +6,18 @@
 #include <QTranslator>
 #include <QWebEngineUrlScheme>
 
+#include <cstdio>
 #include <unistd.h>
 
 bool NeedsNoSandbox()
 {
     return geteuid() == 0;
+}
+
+QString RootSandboxMessage()
+{
+    return QStringLiteral("quorvel: root として実行しているため、Web エンジンのサンドボックスを無効にしています"
+                          "（エンジンは root ではサンドボックス付きで起動しません）\n");
 }
 
 QByteArray StartPageScheme()
@@ -33,11 +40,13 @@ void addEngineFlag(const QByteArray &flag)
 void PrepareWebEngine()
 {
     // Chromium refuses to start as root with its sandbox; ordinary users keep it.
-    if (NeedsNoSandbox())
+    if (NeedsNoSandbox()) {
+        // Said once, so that running without the sandbox is never a silent choice.
+        std::fputs(RootSandboxMessage().toLocal8Bit().constData(), stderr);
         addEngineFlag(QByteArrayLiteral("--no-sandbox"));
+    }
     // Every site in a renderer process of its own: a renderer that a page takes over (or reads
-    // with a timing attack) holds no other site's data. The user's
-    // --disable-site-isolation-trials still turns it off.
+    // with a timing attack) holds no other site's data.
     addEngineFlag(QByteArrayLiteral("--site-per-process"));
     // The start page's scheme: a secure local scheme, so remote pages cannot load or link it.
     QWebEngineUrlScheme scheme(StartPageScheme());

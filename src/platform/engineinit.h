@@ -2,6 +2,7 @@
 // Process set-up that must happen before the QApplication exists, and right after.
 
 #include <QByteArray>
+#include <QString>
 
 class QApplication;
 
@@ -14,5 +15,7 @@ QByteArray StartPageScheme();
 void PrepareWebEngine();
 // Qt's own Japanese translations, so that standard buttons and dialogs read in Japanese.
 void InstallTranslations(QApplication &app);
+// The line PrepareWebEngine prints on standard error when it switches the sandbox off.
+QString RootSandboxMessage();
 // True when the engine's sandbox has to be switched off (the process runs as root).
 bool NeedsNoSandbox();

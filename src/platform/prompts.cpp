@@ -32,9 +32,9 @@ public:
         box.exec();
     }
 
-    QString SaveFileName(const QString &caption, const QString &suggestedPath) override
+    QString SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggestedPath);
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggestedPath, filter);
     }
 
     bool Credentials(const QString &site, const QString &realm, QString *user, QString *password) override

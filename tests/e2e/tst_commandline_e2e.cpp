@@ -9,11 +9,15 @@
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include "platform/engineinit.h"
+
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace E2e;
 
@@ -52,6 +56,7 @@ private slots:
     void badMessagesOpenNothing();
     void newInstanceStartsItsOwnFrame();
     void socketOfAKilledCopyIsReplaced();
+    void rootIsToldTheSandboxIsOff();
 
 private:
     // Starts the program; it runs until the test case ends.
@@ -66,7 +71,7 @@ private:
 
 void tst_commandline_e2e::initTestCase()
 {
-    for (const char *name : {"home", "one", "two", "three", "four", "five", "six", "seven", "bad", "alive"}) {
+    for (const char *name : {"home", "one", "two", "three", "four", "five", "six", "seven", "bad", "alive", "root"}) {
         m_server.setHtml(QByteArray("/") + name,
                          QStringLiteral("<title>%1</title>%1").arg(QString::fromLatin1(name)));
     }
@@ -243,6 +248,22 @@ void tst_commandline_e2e::socketOfAKilledCopyIsReplaced()
     QVERIFY(runToEnd({m_server.url("/seven")}));
     QVERIFY(WaitFor([&] { return m_server.requestCount("/seven") == 1; }));
     QCOMPARE(m_running->state(), QProcess::Running);
+}
+
+void tst_commandline_e2e::rootIsToldTheSandboxIsOff()
+{
+    if (geteuid() != 0)
+        QSKIP("The sandbox is switched off only for root.");
+    QProcess program;
+    program.start(kProgram, {QStringLiteral("--new-instance"), m_server.url("/root")});
+    QVERIFY(WaitFor([&] { return m_server.requestCount("/root") == 1; }));
+    program.kill();
+    QVERIFY(program.waitForFinished(kTimeout));
+    // One line, once, of the copy that started its engine.
+    const QString printed = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(printed.count(RootSandboxMessage()), 1);
+    QVERIFY(RootSandboxMessage().endsWith(u'\n'));
+    QCOMPARE(RootSandboxMessage().count(u'\n'), 1);
 }
 
 QUORVEL_TEST_MAIN(tst_commandline_e2e)

@@ -28,7 +28,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QPointer>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
@@ -254,13 +253,15 @@ void tst_downloads_e2e::listAfterTwoDownloads()
     QTableWidget *table = list->lstDownloads;
     const int rows = table->rowCount();
     QVERIFY(rows >= 2);
-    const QString size = QLocale::system().formattedDataSize(body.size());
+    // 70000 bytes, in the one style of the downloads.
+    const QString size = QStringLiteral("68.4 KB");
     for (int i = 0; i < 2; ++i) {
         const int row = rows - 2 + i;
         const QString name = i == 0 ? QStringLiteral("first.bin") : QStringLiteral("second.bin");
         QCOMPARE(table->item(row, 0)->text(), name);
         QCOMPARE(table->item(row, 0)->toolTip(), QDir(m_chosen).filePath(name));
         QCOMPARE(table->item(row, 1)->text(), size);
+        QCOMPARE(table->item(row, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
         QCOMPARE(table->item(row, 2)->text(), QStringLiteral("完了"));
         auto *open = qobject_cast<QPushButton *>(table->cellWidget(row, 3));
         auto *folder = qobject_cast<QPushButton *>(table->cellWidget(row, 4));

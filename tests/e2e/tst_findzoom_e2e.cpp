@@ -1,7 +1,9 @@
 // Find in page, zoom and printing with the real engine: keys given inside the page, the frame's
 // menu entries, and what the engine makes of them.
 
+#include "browser/downloads/downloadmanager.h"
 #include "browser/window/findbar.h"
+#include "browser/window/pageprinter.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "e2ehelpers.h"
@@ -12,7 +14,10 @@
 #include "testmain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -57,6 +62,8 @@ private slots:
     void zoomResetFromTheMenu();
     void zoomIsPerWindow();
     void saveAsPdfFromTheMenu();
+    void pdfPaper_data();
+    void pdfPaper();
     void printThroughTheDialog();
     void cancelledPrintDialogPrintsNothing();
 
@@ -186,6 +193,14 @@ void tst_findzoom_e2e::zoomResetFromTheMenu()
     QVERIFY(WaitFor([&] {
         return qAbs(RunScript(window->brwWebBrowser, "window.devicePixelRatio").toDouble() - 1.0) < 0.01;
     }));
+    // The menu's own steps are the keys' steps.
+    menuAction(*m_frame, "mnuViewZoomIn")->trigger();
+    QVERIFY(qFuzzyCompare(window->brwWebBrowser->ZoomFactor(), 1.1));
+    QCOMPARE(window->lblZoom->text(), QStringLiteral("拡大率 110%"));
+    menuAction(*m_frame, "mnuViewZoomOut")->trigger();
+    menuAction(*m_frame, "mnuViewZoomOut")->trigger();
+    QVERIFY(qFuzzyCompare(window->brwWebBrowser->ZoomFactor(), 0.9));
+    QVERIFY(WaitFor([&] { return qAbs(RunScript(window->brwWebBrowser, "window.devicePixelRatio").toDouble() - 0.9) < 0.01; }));
 }
 
 void tst_findzoom_e2e::zoomIsPerWindow()
@@ -211,7 +226,38 @@ void tst_findzoom_e2e::saveAsPdfFromTheMenu()
     QVERIFY(isPdf(saved));
     const ScriptedPrompts::Call dialog = m_prompts->log.first();
     QCOMPARE(dialog.title, QStringLiteral("PDFとして保存"));
-    QVERIFY(dialog.prompt.endsWith(QStringLiteral("/日本語のページ.pdf")));
+    // In the download folder, named after the page, showing PDF files.
+    QCOMPARE(dialog.prompt, QDir(DownloadManager::Folder()).filePath(QStringLiteral("日本語のページ.pdf")));
+    QCOMPARE(dialog.defaultText, QStringLiteral("PDF ファイル (*.pdf)"));
+    // A4 paper (595 x 842 points) for the Japanese locale the tests run in.
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([.\\d]+) ([.\\d]+)"));
+    const QRegularExpressionMatch match = mediaBox.match(QString::fromLatin1(bytes));
+    QVERIFY(match.hasMatch());
+    QCOMPARE(qRound(match.captured(1).toDouble()), 595);
+    QCOMPARE(qRound(match.captured(2).toDouble()), 842);
+}
+
+void tst_findzoom_e2e::pdfPaper_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("paper");
+    QTest::newRow("Japan") << "ja_JP" << int(QPageSize::A4);
+    QTest::newRow("Germany") << "de_DE" << int(QPageSize::A4);
+    QTest::newRow("United States") << "en_US" << int(QPageSize::Letter);
+    QTest::newRow("Canada") << "fr_CA" << int(QPageSize::Letter);
+}
+
+void tst_findzoom_e2e::pdfPaper()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, paper);
+    const QPageLayout layout = PagePrinter::PdfLayout(QLocale(locale));
+    QCOMPARE(int(layout.pageSize().id()), paper);
+    QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+    QCOMPARE(layout.margins(QPageLayout::Millimeter), QMarginsF(10, 10, 10, 10));
 }
 
 void tst_findzoom_e2e::printThroughTheDialog()

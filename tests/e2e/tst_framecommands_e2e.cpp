@@ -52,6 +52,8 @@ private slots:
     void blockedAddressClosesWindowOnReload();
     void openLoadsTypedAddress();
     void menuNewOpensActivePage();
+    void menuNewFromLoadingPagesOpensWhatTheyLoad();
+    void stopShowsThePageThatStays();
     void editKeysWithPageFocusStayInPage();
     void clearBrowsingDataForgetsCookies();
 
@@ -72,6 +74,10 @@ void tst_FrameCommandsE2E::initTestCase()
     never.body = page(QStringLiteral("never")).toUtf8();
     never.delayMs = -1;
     m_server.setRoute("/never", never);
+    TestHttpServer::Response slow;
+    slow.body = page(QStringLiteral("slow")).toUtf8();
+    slow.delayMs = 300;
+    m_server.setRoute("/slow", slow);
     TestHttpServer::Response cookie;
     cookie.body = page(QStringLiteral("cookie")).toUtf8();
     cookie.headers = {{"Set-Cookie", "visit=1; Max-Age=3600; Path=/"}};
@@ -185,6 +191,43 @@ void tst_FrameCommandsE2E::menuNewOpensActivePage()
     frmBrowser *second = g_MainForm->BrowserWindows().last();
     QVERIFY(E2e::WaitForPage(second->brwWebBrowser, m_server.url(QStringLiteral("/two"))));
     QCOMPARE(m_server.requestCount("/two"), 2);
+}
+
+void tst_FrameCommandsE2E::menuNewFromLoadingPagesOpensWhatTheyLoad()
+{
+    // Ctrl+N again and again, each time from the window just opened, which is still loading.
+    frmBrowser *first = OpenBrowserWindow(m_server.url(QStringLiteral("/slow")));
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(g_MainForm->ActiveBrowser()->brwWebBrowser->Busy());
+        QTest::keyClick(g_MainForm->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    }
+    const QList<frmBrowser *> windows = g_MainForm->BrowserWindows();
+    QCOMPARE(windows.size(), 6);
+    QCOMPARE(windows.first(), first);
+    // Every one loads the page, and none is left saying it loads.
+    for (frmBrowser *b : windows)
+        QVERIFY(E2e::WaitForPage(b->brwWebBrowser, m_server.url(QStringLiteral("/slow"))));
+    for (frmBrowser *b : windows) {
+        QTRY_COMPARE_WITH_TIMEOUT(b->Caption(), QStringLiteral("slow - Quorvel - "), kTimeout);
+        QCOMPARE(b->cboAddress->currentText(), m_server.url(QStringLiteral("/slow")));
+    }
+}
+
+void tst_FrameCommandsE2E::stopShowsThePageThatStays()
+{
+    frmBrowser *b = openLoaded(QStringLiteral("/one"));
+    b->cboAddress->setEditText(m_server.url(QStringLiteral("/never")));
+    QTest::keyClick(b->cboAddress, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount("/never"), 1, kTimeout);
+    QVERIFY(b->brwWebBrowser->Busy());
+    b->tbToolBar_ButtonClick(QStringLiteral("Stop"));
+    // Caption, address and status all speak of the page still shown.
+    QCOMPARE(b->Caption(), QStringLiteral("one - Quorvel - "));
+    QCOMPARE(b->cboAddress->currentText(), m_server.url(QStringLiteral("/one")));
+    QTRY_VERIFY_WITH_TIMEOUT(!b->brwWebBrowser->Busy(), kTimeout);
+    QCOMPARE(b->brwWebBrowser->LocationURL(), m_server.url(QStringLiteral("/one")));
+    QCOMPARE(b->Caption(), QStringLiteral("one - Quorvel - "));
+    QCOMPARE(b->cboAddress->currentText(), m_server.url(QStringLiteral("/one")));
 }
 
 void tst_FrameCommandsE2E::editKeysWithPageFocusStayInPage()

@@ -11,6 +11,8 @@
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -118,6 +120,13 @@ void tst_fullscreen_e2e::clickFillsTheScreenAndLeavingRestores()
     QVERIFY(m_frame->frame->isVisible() && !m_frame->frame->isFullScreen());
     QVERIFY(m_frame->frame->tbToolBar->isVisible());
     QCOMPARE(m_frame->frame->mdiArea()->currentSubWindow(), window->subWindow());
+    // The keys reach that window's page again at once, without a click: Alt+D goes to its box.
+    QVERIFY(WaitFor([&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && engine->engineView()->isAncestorOf(focus);
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    QVERIFY(WaitFor([&] { return window->cboAddress->hasFocus(); }));
 }
 
 void tst_fullscreen_e2e::requestWithoutClickIsRefused()

@@ -464,6 +464,10 @@ void tst_SessionsE2E::reopenClosedWindows()
     const QStringList secondHistory = second->History();
     frmBrowser *third = openLoaded("/x3");
     frmBrowser *privateWindow = openLoaded("/plain", true);
+    // Placed by the user: the first somewhere of its own, the second maximized.
+    const QRect firstPlace(137, 61, 420, 333);
+    first->subWindow()->setGeometry(firstPlace);
+    second->subWindow()->showMaximized();
     first->CloseWindow();
     second->CloseWindow();
     privateWindow->CloseWindow();
@@ -478,12 +482,16 @@ void tst_SessionsE2E::reopenClosedWindows()
     QVERIFY(!reopened->IsPrivate());
     QVERIFY(E2e::WaitForPage(reopened->brwWebBrowser, m_server->url("/x2b")));
     QCOMPARE(reopened->History(), secondHistory);
+    QVERIFY(reopened->subWindow()->isMaximized());
 
     // Then the one before it, from the menu.
     m_frame->findChild<QAction *>(QStringLiteral("mnuWindowReopen"))->trigger();
     QCOMPARE(windows().size(), 3);
     QVERIFY(E2e::WaitForPage(windows().last()->brwWebBrowser, m_server->url("/x1")));
     QCOMPARE(windows().last()->History(), QStringList{m_server->url("/x1")});
+    // Where it was and as large, not in the next cascade spot.
+    QCOMPARE(windows().last()->subWindow()->geometry(), firstPlace);
+    QVERIFY(!windows().last()->subWindow()->isMaximized());
 
     // The private window was never on the list.
     QTest::keyClick(m_frame->windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);

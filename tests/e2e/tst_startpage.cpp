@@ -23,6 +23,7 @@ private slots:
     void isTheDefaultHomePage();
     void listsTheRegisteredPages_data();
     void listsTheRegisteredPages();
+    void columnHeadersStandApart();
     void textsAreEscaped();
     void linkOpensTheRegisteredPage();
     void unknownPageOfTheSchemeFails();
@@ -107,6 +108,23 @@ void tst_startpage::listsTheRegisteredPages()
     QTEST(cells[2].toString(), "text");
     // Every other entry is listed, unregistered.
     QCOMPARE(row(number == 1 ? 2 : 1).value(2).toString(), QStringLiteral("（未登録）"));
+}
+
+void tst_startpage::columnHeadersStandApart()
+{
+    // Nothing registered: the title column is no wider than its header.
+    m_view->Navigate(StartPageAddress());
+    QVERIFY(WaitForPage(m_view, StartPageAddress()));
+    const QVariantList edges = RunScript(m_view, QStringLiteral(
+        "(function () { const th = document.querySelectorAll('th');"
+        " const box = e => { const r = document.createRange(); r.selectNodeContents(e); return r.getBoundingClientRect(); };"
+        " return [box(th[0]).right, box(th[1]).left, box(th[1]).right, box(th[2]).left,"
+        " parseFloat(getComputedStyle(th[1]).fontSize)]; })()")).toList();
+    QCOMPARE(edges.size(), 5);
+    const double em = edges[4].toDouble();
+    // キー, タイトル and アドレス at least half a character apart.
+    QVERIFY2(edges[1].toDouble() - edges[0].toDouble() >= em / 2, qPrintable(edges[1].toString()));
+    QVERIFY2(edges[3].toDouble() - edges[2].toDouble() >= em / 2, qPrintable(edges[3].toString()));
 }
 
 void tst_startpage::textsAreEscaped()

@@ -21,9 +21,9 @@ void ScriptedPrompts::MsgBox(const QString &text, const QString &title)
     log.append({QStringLiteral("MsgBox"), text, title, QString()});
 }
 
-QString ScriptedPrompts::SaveFileName(const QString &caption, const QString &suggestedPath)
+QString ScriptedPrompts::SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter)
 {
-    log.append({QStringLiteral("SaveFileName"), suggestedPath, caption, QString()});
+    log.append({QStringLiteral("SaveFileName"), suggestedPath, caption, filter});
     return onSaveFileName ? onSaveFileName(suggestedPath) : QString();
 }
 

@@ -13,7 +13,8 @@
 class ScriptedPrompts : public Prompts {
 public:
     struct Call {
-        // "InputBox", "MsgBox", "SaveFileName" (prompt: the suggested path), "Credentials"
+        // "InputBox", "MsgBox", "SaveFileName" (prompt: the suggested path, defaultText: the
+        // filter), "Credentials"
         // (prompt: the site, title: the realm), "Caution" or "PrintDialog"
         QString kind;
         QString prompt;
@@ -28,7 +29,7 @@ public:
 
     QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     void MsgBox(const QString &text, const QString &title) override;
-    QString SaveFileName(const QString &caption, const QString &suggestedPath) override;
+    QString SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter) override;
     bool Credentials(const QString &site, const QString &realm, QString *user, QString *password) override;
     bool Caution(const QString &text, const QString &title, const QString &goOnText, const QString &backText) override;
     bool PrintDialog(QPrinter *printer) override;

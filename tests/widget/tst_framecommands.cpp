@@ -84,6 +84,7 @@ private slots:
     void internetOptionsEditsPages();
     void internetOptionsDefaultsAndCancel();
     void internetOptionsClearsBrowsingData();
+    void internetOptionsRestoreChoice_data();
     void internetOptionsRestoreChoice();
     void internetOptionsRemovesPopupSites();
 
@@ -640,24 +641,48 @@ void tst_FrameCommands::internetOptionsClearsBrowsingData()
     QVERIFY(dialog->isVisible());
 }
 
+using ChoiceGetter = bool (*)();
+using ChoiceSetter = void (*)(bool);
+Q_DECLARE_METATYPE(ChoiceGetter)
+Q_DECLARE_METATYPE(ChoiceSetter)
+
+void tst_FrameCommands::internetOptionsRestoreChoice_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<ChoiceGetter>("stored");
+    QTest::addColumn<ChoiceSetter>("store");
+    QTest::newRow("restore") << "chkRestoreWindows" << "起動時に前回のウィンドウを開く"
+                             << ChoiceGetter(&InternetSettings::RestoreWindows) << ChoiceSetter(&InternetSettings::SetRestoreWindows);
+    QTest::newRow("maximize") << "chkMaximizeNewWindows" << "新しいウィンドウを最大化して開く"
+                              << ChoiceGetter(&InternetSettings::MaximizeNewWindows)
+                              << ChoiceSetter(&InternetSettings::SetMaximizeNewWindows);
+}
+
 void tst_FrameCommands::internetOptionsRestoreChoice()
 {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(ChoiceGetter, stored);
+    QFETCH(ChoiceSetter, store);
     // Off until the user turns it on; stored on OK only.
-    QVERIFY(!InternetSettings::RestoreWindows());
+    QVERIFY(!stored());
     choose("mnuOption");
     auto *dialog = frame()->findChild<InternetOptions *>();
     QVERIFY(dialog);
-    QCOMPARE(dialog->chkRestoreWindows->text(), QStringLiteral("起動時に前回のウィンドウを開く"));
-    QVERIFY(!dialog->chkRestoreWindows->isChecked());
-    dialog->chkRestoreWindows->setChecked(true);
+    auto *check = dialog->findChild<QCheckBox *>(box);
+    QVERIFY(check);
+    QCOMPARE(check->text(), text);
+    QVERIFY(!check->isChecked());
+    check->setChecked(true);
     dialog->reject();
-    QVERIFY(!InternetSettings::RestoreWindows());
+    QVERIFY(!stored());
     choose("mnuOption");
-    QVERIFY(!dialog->chkRestoreWindows->isChecked());
-    dialog->chkRestoreWindows->setChecked(true);
+    QVERIFY(!check->isChecked());
+    check->setChecked(true);
     dialog->accept();
-    QVERIFY(InternetSettings::RestoreWindows());
-    InternetSettings::SetRestoreWindows(false);
+    QVERIFY(stored());
+    store(false);
 }
 
 void tst_FrameCommands::internetOptionsRemovesPopupSites()

@@ -7,6 +7,7 @@
 
 #include "app/basquorvel.h"
 #include "frame/launcher.h"
+#include "browser/window/elidedlabel.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/window/statusclock.h"
 #include "frame/frmmain.h"
@@ -46,6 +47,8 @@ private slots:
     void layout_data();
     void layout();
     void dockedPartsFollowTheWidth();
+    void statusPanelsGiveWayInOrder_data();
+    void statusPanelsGiveWayInOrder();
     void enterNavigates_data();
     void enterNavigates();
     void choosingFromTheListOnlyFillsTheBox();
@@ -91,7 +94,7 @@ void tst_frmBrowser::controlsAtCreation()
     QVERIFY(!b.Panel(3)->text().isEmpty());
     for (int i = 1; i <= 3; ++i) {
         QCOMPARE(b.Panel(i)->parentWidget(), b.stsBrwBar);
-        QCOMPARE(b.Panel(i)->minimumWidth(), Twips::toPixels(1440));
+        QVERIFY(b.Panel(i)->sizeHint().width() >= Twips::toPixels(1440));
     }
 }
 
@@ -258,6 +261,52 @@ void tst_frmBrowser::dockedPartsFollowTheWidth()
     // The web view and the address box stay clear of the status bar and the window's edge.
     QVERIFY(b.brwWebBrowser->geometry().bottom() < b.stsBrwBar->y());
     QVERIFY(b.cboAddress->geometry().right() < 900);
+}
+
+void tst_frmBrowser::statusPanelsGiveWayInOrder_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 900;
+    QTest::newRow("one of eleven side by side at 1600") << 145;
+    QTest::newRow("very narrow") << 90;
+}
+
+void tst_frmBrowser::statusPanelsGiveWayInOrder()
+{
+    QFETCH(int, width);
+    frmBrowser b;
+    b.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b));
+    b.brwWebBrowser->SetZoomFactor(1.5);
+    b.lblZoom->setText(QStringLiteral("拡大率 150%"));
+    b.lblZoom->show();
+    b.Panel(1)->setText(QStringLiteral("http://127.0.0.1/一つのとても長いリンクのアドレス"));
+    b.Panel(2)->setText(QStringLiteral("100%"));
+    b.resize(width, 400);
+    QCoreApplication::processEvents();
+
+    // Left to right in their order, each within the bar, none over the next.
+    const QList<QWidget *> panels = {b.Panel(1), b.lblZoom, b.Panel(2), b.Panel(3)};
+    for (int i = 0; i < panels.size(); ++i) {
+        const QRect place = panels[i]->geometry();
+        QVERIFY2(place.left() >= 0 && place.right() < b.stsBrwBar->width(), qPrintable(panels[i]->objectName()));
+        if (i > 0)
+            QVERIFY2(panels[i - 1]->geometry().right() < place.left(), qPrintable(panels[i]->objectName()));
+    }
+    // A panel that is cut tells its whole text; one that is not, nothing of its own.
+    for (QWidget *w : panels) {
+        auto *panel = qobject_cast<ElidedLabel *>(w);
+        QVERIFY(panel);
+        const bool cut = panel->fontMetrics().horizontalAdvance(panel->text()) > panel->contentsRect().width();
+        QCOMPARE(panel->IsElided(), cut);
+        if (panel != b.lblZoom)
+            QCOMPARE(panel->ShownToolTip(), cut ? panel->text() : QString());
+    }
+    const auto elided = [&b](int panel) { return qobject_cast<ElidedLabel *>(b.Panel(panel))->IsElided(); };
+    if (width >= 900)
+        QVERIFY(!elided(3));
+    else
+        QVERIFY(elided(1));
 }
 
 void tst_frmBrowser::enterNavigates_data()

@@ -130,6 +130,7 @@ void tst_FrmMain::menuItems_data()
                         << QStringList{"mnuViewToolbar|ﾂｰﾙ ﾊﾞｰ(&T)||checked",
                                        "mnuViewStatusBar|ｽﾃｰﾀｽ ﾊﾞｰ(&B)||checked", "mnuViewBar0|-||",
                                        "mnuViewOptions|登録HPリスト(&O)...|Ctrl+B|", "mnuViewBar1|-||",
+                                       "mnuViewZoomIn|拡大(&I)|Ctrl++|", "mnuViewZoomOut|縮小(&U)|Ctrl+-|",
                                        "mnuViewZoomReset|拡大率のリセット(&Z)||", "mnuViewBar2|-||",
                                        "mnuViewSource|ページのソース(&S)|Ctrl+U|",
                                        "mnuViewDevTools|開発者ツール(&D)|F12|",

@@ -5,10 +5,13 @@
 #include "testmain.h"
 
 #include "app/basquorvel.h"
+#include "browser/internetsettings.h"
+#include "frame/frmmain.h"
 #include "frame/launcher.h"
 #include "browser/window/frmbrowser.h"
 
 #include <QComboBox>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <memory>
@@ -23,6 +26,8 @@ private slots:
     void opensAWindowAtTheAddress_data();
     void opensAWindowAtTheAddress();
     void opensANewWindowEveryTime();
+    void newWindowsOpenMaximizedWhenChosen_data();
+    void newWindowsOpenMaximizedWhenChosen();
     void registeredPage_data();
     void registeredPage();
 
@@ -34,20 +39,23 @@ void tst_Launcher::opensAWindowAtTheAddress_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("address") << "http://127.0.0.1:8080/page" << QStringList{"Navigate"};
-    QTest::newRow("untrimmed, not an address") << "  no address  " << QStringList{"Navigate"};
-    QTest::newRow("empty") << "" << QStringList{"Stop"};
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("address") << "http://127.0.0.1:8080/page" << QStringList{"Navigate"} << " Loading... ";
+    QTest::newRow("untrimmed, not an address") << "  no address  " << QStringList{"Navigate"} << " Loading... ";
+    // Nothing loads, so nothing says it does: the caption of a window with no page.
+    QTest::newRow("empty") << "" << QStringList{"Stop"} << " - Quorvel - ";
 }
 
 void tst_Launcher::opensAWindowAtTheAddress()
 {
     QFETCH(QString, address);
     QFETCH(QStringList, calls);
+    QFETCH(QString, caption);
     frmBrowser *b = OpenBrowserWindow(address);
 
     QCOMPARE(m_world->Windows(), QList<frmBrowser *>{b});
     QCOMPARE(b->StartingAddress, address);
-    QCOMPARE(b->Caption(), QStringLiteral(" Loading... "));
+    QCOMPARE(b->Caption(), caption);
     QVERIFY(b->subWindow()->isVisible());
     FakeWebView *web = FakeWebView::Of(b);
     QCOMPARE(web->calls, calls);
@@ -62,6 +70,28 @@ void tst_Launcher::opensANewWindowEveryTime()
     frmBrowser *second = OpenBrowserWindow(address);
     QVERIFY(first != second);
     QCOMPARE(m_world->Windows(), (QList<frmBrowser *>{first, second}));
+}
+
+void tst_Launcher::newWindowsOpenMaximizedWhenChosen_data()
+{
+    QTest::addColumn<bool>("maximize");
+    QTest::newRow("off, as by default") << false;
+    QTest::newRow("新しいウィンドウを最大化して開く") << true;
+}
+
+void tst_Launcher::newWindowsOpenMaximizedWhenChosen()
+{
+    QFETCH(bool, maximize);
+    QVERIFY(!InternetSettings::MaximizeNewWindows());
+    InternetSettings::SetMaximizeNewWindows(maximize);
+    frmBrowser *first = OpenBrowserWindow(QStringLiteral("http://127.0.0.1/one"));
+    QCOMPARE(first->subWindow()->isMaximized(), maximize);
+    // The frame keeps one window maximized, the active one, as a tabbed browser shows one tab.
+    frmBrowser *second = OpenBrowserWindow(QString());
+    QCOMPARE(second->subWindow()->isMaximized(), maximize);
+    m_world->frame->mdiArea()->setActiveSubWindow(first->subWindow());
+    QCOMPARE(first->subWindow()->isMaximized(), maximize);
+    InternetSettings::SetMaximizeNewWindows(false);
 }
 
 void tst_Launcher::registeredPage_data()

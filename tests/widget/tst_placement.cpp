@@ -4,6 +4,7 @@
 #include "frame/startup.h"
 #include "app/basquorvel.h"
 #include "frame/frmmain.h"
+#include "browser/internetsettings.h"
 #include "frame/placement.h"
 #include "platform/twips.h"
 #include "platform/userstore.h"
@@ -56,6 +57,7 @@ private slots:
     void sizeIsBoundedByDesktop();
     void minimizedCloseWritesNothing();
     void maximizedCloseWritesWhatFrameReports();
+    void maximizedFrameComesBackWhenNewWindowsOpenMaximized();
     void closeClosesChildrenWithoutQuestion();
     void closeEndsProgramWithOtherWindowOpen();
 
@@ -243,6 +245,33 @@ void tst_Placement::maximizedCloseWritesWhatFrameReports()
     openFrame();
     QVERIFY(!m_frame->isMaximized());
     QCOMPARE(m_frame->frameGeometry(), reported);
+}
+
+void tst_Placement::maximizedFrameComesBackWhenNewWindowsOpenMaximized()
+{
+    InternetSettings::SetMaximizeNewWindows(true);
+    openFrame();
+    m_frame->showMaximized();
+    QTRY_VERIFY(m_frame->isMaximized());
+    QTRY_VERIFY(m_frame->frameGeometry() != pixelsOf(1000, 1000, 6500, 6500));
+    const QRect reported = m_frame->frameGeometry();
+    closeFrame();
+    // The four entries as always, and the state beside them.
+    QCOMPARE(PlacementStore::Texts(), twipsTexts(reported));
+    QVERIFY(Placement::ReadMaximized());
+    cleanup();
+    openFrame();
+    QTRY_VERIFY(m_frame->isMaximized());
+    closeFrame();
+    cleanup();
+
+    // With the choice off the state is neither used nor written.
+    InternetSettings::SetMaximizeNewWindows(false);
+    openFrame();
+    QVERIFY(!m_frame->isMaximized());
+    closeFrame();
+    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+    QVERIFY(s.value(QStringLiteral("Settings/MainMaximized")).toBool());
 }
 
 void tst_Placement::closeClosesChildrenWithoutQuestion()

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <optional>
 
 Q_DECLARE_METATYPE(std::optional<QPoint>)
@@ -37,6 +38,11 @@ private slots:
     void tilingLeavesIconRowFree();
     void arrangeIconsLinesUpMinimized();
     void cascadeOverlapsWindows();
+    void cascadeRects_data();
+    void cascadeRects();
+    void cascadeShowsEveryTitleBar_data();
+    void cascadeShowsEveryTitleBar();
+    void childOutsideTheAreaCanBeScrolledTo();
     void nextPlace_data();
     void nextPlace();
     void newWindowsCascade();
@@ -229,6 +235,89 @@ void tst_WindowArranger::cascadeOverlapsWindows()
         QVERIFY(subs[i]->x() > subs[i - 1]->x());
         QVERIFY(subs[i]->y() > subs[i - 1]->y());
     }
+}
+
+void tst_WindowArranger::cascadeRects_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<RectList>("expected");
+    QTest::newRow("none") << QRect(0, 0, 800, 500) << 0 << RectList{};
+    QTest::newRow("one fills") << QRect(0, 0, 800, 500) << 1 << RectList{{0, 0, 800, 500}};
+    QTest::newRow("three, full steps") << QRect(0, 0, 800, 500) << 3
+                                       << RectList{{0, 0, 760, 460}, {20, 20, 760, 460}, {40, 40, 760, 460}};
+    QTest::newRow("offset area") << QRect(10, 30, 400, 300) << 2 << RectList{{10, 30, 380, 280}, {30, 50, 380, 280}};
+    // Eleven in a small area: half the area each, the steps shrunk to fit (20 across, 15 down).
+    RectList squeezed;
+    for (int i = 0; i < 11; ++i)
+        squeezed.append(QRect(i * 20, i * 15, 200, 150));
+    QTest::newRow("eleven squeezed") << QRect(0, 0, 400, 300) << 11 << squeezed;
+}
+
+void tst_WindowArranger::cascadeRects()
+{
+    QFETCH(QRect, area);
+    QFETCH(int, count);
+    QFETCH(RectList, expected);
+    const RectList rects = WindowArranger::CascadeRects(area, count, 20);
+    QCOMPARE(rects, expected);
+    for (const QRect &rect : rects)
+        QVERIFY(area.contains(rect));
+}
+
+void tst_WindowArranger::cascadeShowsEveryTitleBar_data()
+{
+    QTest::addColumn<QSize>("frameSize");
+    QTest::newRow("1600x1000") << QSize(1600, 1000);
+    QTest::newRow("800x600") << QSize(800, 600);
+}
+
+void tst_WindowArranger::cascadeShowsEveryTitleBar()
+{
+    QFETCH(QSize, frameSize);
+    m_frame->resize(frameSize);
+    const QList<QMdiSubWindow *> subs = openChildren(11);
+    subs[0]->showMaximized();
+    QMdiArea *area = m_frame->mdiArea();
+    area->setActiveSubWindow(subs[4]);
+    choose("mnuWindowCascade");
+
+    // The active window in front; each title bar's corner is covered by no window above it.
+    const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
+    QCOMPARE(stack.size(), 11);
+    QCOMPARE(stack.last(), subs[4]);
+    QCOMPARE(area->activeSubWindow(), subs[4]);
+    const QRect room = area->viewport()->rect();
+    for (int i = 0; i < stack.size(); ++i) {
+        QVERIFY(!stack[i]->isMaximized());
+        QVERIFY(room.contains(stack[i]->geometry()));
+        const QPoint titleBar = stack[i]->geometry().topLeft() + QPoint(3, 3);
+        for (int j = i + 1; j < stack.size(); ++j)
+            QVERIFY2(!stack[j]->geometry().contains(titleBar), qPrintable(stack[i]->windowTitle()));
+    }
+}
+
+void tst_WindowArranger::childOutsideTheAreaCanBeScrolledTo()
+{
+    QMdiArea *area = m_frame->mdiArea();
+    const QList<QMdiSubWindow *> subs = openChildren(1);
+    subs[0]->setGeometry(50, 40, 400, 300);
+    QCoreApplication::processEvents();
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QVERIFY(!area->verticalScrollBar()->isVisible());
+    // The frame shrunk to 480 x 360: the child's right and bottom edges (its buttons) are out of sight.
+    m_frame->resize(480, 360);
+    QTRY_VERIFY(area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible());
+    QVERIFY(!area->viewport()->rect().contains(subs[0]->geometry()));
+    QScrollBar *across = area->horizontalScrollBar()->isVisible() ? area->horizontalScrollBar() : area->verticalScrollBar();
+    across->setValue(across->maximum());
+    QCoreApplication::processEvents();
+    // Scrolled to the end, the child's far edge is inside the area again.
+    const QRect place = subs[0]->geometry();
+    if (across == area->horizontalScrollBar())
+        QVERIFY(place.right() <= area->viewport()->rect().right());
+    else
+        QVERIFY(place.bottom() <= area->viewport()->rect().bottom());
 }
 
 using OptionalPoint = std::optional<QPoint>;

@@ -1,5 +1,6 @@
 #include "browser/downloads/downloadlist.h"
 
+#include "browser/downloads/datasize.h"
 #include "browser/downloads/downloadhistory.h"
 #include "browser/downloads/runnablefile.h"
 #include "platform/prompts.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -34,8 +34,7 @@ QString stateText(const DownloadHistory::Entry &entry)
 
 QString sizeText(const DownloadHistory::Entry &entry)
 {
-    const QLocale locale = QLocale::system();
-    return entry.total > 0 ? locale.formattedDataSize(entry.total) : locale.formattedDataSize(entry.received);
+    return DataSizeText(entry.total > 0 ? entry.total : entry.received);
 }
 
 // The desktop runs a program it is asked to open: a site's download must not start one
@@ -100,7 +99,9 @@ void DownloadList::Fill()
         auto *name = new QTableWidgetItem(file.fileName());
         name->setToolTip(entry.path);
         lstDownloads->setItem(row, 0, name);
-        lstDownloads->setItem(row, 1, new QTableWidgetItem(sizeText(entry)));
+        auto *size = new QTableWidgetItem(sizeText(entry));
+        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lstDownloads->setItem(row, 1, size);
         lstDownloads->setItem(row, 2, new QTableWidgetItem(stateText(entry)));
         const bool done = entry.state == DownloadHistory::State::Completed;
         const QString path = entry.path;

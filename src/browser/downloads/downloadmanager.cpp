@@ -4,7 +4,9 @@
 #include "platform/logcategories.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
@@ -26,6 +28,14 @@ DownloadManager::DownloadManager(QWebEngineProfile *profile) : QObject(profile)
 {
     connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadManager::onDownloadRequested);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_loopEnded = true; });
+}
+
+QString DownloadManager::Folder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        return folder;
+    return QDir::homePath();
 }
 
 DownloadManager *DownloadManager::Of(const QWebEngineProfile *profile)

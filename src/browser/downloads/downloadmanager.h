@@ -17,6 +17,9 @@ public:
     // Child of the profile, whose downloads it takes from now on.
     explicit DownloadManager(QWebEngineProfile *profile);
 
+    // The user's download folder, made if it is missing; the home folder when it cannot be.
+    static QString Folder();
+
     // The manager of a profile set up by the program.
     static DownloadManager *Of(const QWebEngineProfile *profile);
     // Takes over the page of a web view that goes: its document ends a moment later (no

@@ -1,10 +1,11 @@
 #include "browser/downloads/downloadstatus.h"
 
+#include "browser/downloads/datasize.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -39,7 +40,7 @@ void DownloadStatus::Update(qint64 received, qint64 total)
 {
     // The size is unknown (-1) when the server does not say it.
     m_amount = total > 0 ? QStringLiteral("%1%").arg(received * 100 / total)
-                         : QLocale::system().formattedDataSize(received);
+                         : DataSizeText(received);
     lblAmount->setText(m_amount);
     const QString whole = QStringLiteral("ダウンロード中: %1 %2").arg(m_name, m_amount);
     for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(lblProgress), static_cast<QWidget *>(lblAmount)})

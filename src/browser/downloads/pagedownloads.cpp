@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWidget>
@@ -22,14 +21,6 @@ constexpr qint64 kUserActionMs = 5000;
 
 // The user's download folder, created when missing (a save dialog on a missing folder opens
 // in the working directory instead); the home folder when it cannot be made.
-QString downloadFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        return folder;
-    return QDir::homePath();
-}
-
 bool isRunning(QWebEngineDownloadRequest::DownloadState state)
 {
     return state == QWebEngineDownloadRequest::DownloadRequested
@@ -133,7 +124,7 @@ void PageDownloads::Take(QWebEngineDownloadRequest *request)
         const QPointer<PageDownloads> alive(this);
         const QPointer<QWebEngineDownloadRequest> asked(request);
         const QString chosen = prompts().SaveFileName(QStringLiteral("名前を付けて保存"),
-                                                      QDir(downloadFolder()).filePath(suggested));
+                                                      QDir(DownloadManager::Folder()).filePath(suggested), QString());
         if (!asked)
             return;
         if (!alive || chosen.isEmpty()) {

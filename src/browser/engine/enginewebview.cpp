@@ -8,6 +8,7 @@
 #include "browser/engine/enginepermissions.h"
 #include "browser/engine/engineprofile.h"
 #include "browser/engine/firstpage.h"
+#include "browser/engine/focusreturn.h"
 #include "browser/engine/fullscreenwindow.h"
 #include "browser/engine/loginbridge.h"
 #include "browser/internetsettings.h"
@@ -81,6 +82,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
         m_navigationPending = true;
         if (isMainFrame) {
             emit DocumentComing(EnginePermissions::SiteOf(url));
+            m_loadingUrl = url;
             emit BeforeNavigate2(ShownAddress(url));
         }
     });
@@ -159,10 +161,11 @@ bool EngineWebView::answeringDialog() const
 
 EngineWebView::~EngineWebView()
 {
-    // The page goes back to its own view before either goes.
+    // The page goes back to its own view before either goes; the tools go before the page.
     delete m_fullScreen;
     // A dead page's view, put aside, is no child of this and goes here by hand.
     std::unique_ptr<QWebEngineView> setAside(m_view->parent() == this ? nullptr : m_view);
+    delete m_devTools;
     m_permissions->EndDocumentAnswers();
     // The downloads under way go first (cancelled): nothing is left that shows or stops them.
     delete m_downloads;
@@ -205,8 +208,10 @@ void EngineWebView::onFullScreenRequested(QWebEngineFullScreenRequest request)
     request.accept();
     if (request.toggleOn() && !m_fullScreen)
         m_fullScreen = new FullScreenWindow(m_view, this);
-    else if (!request.toggleOn())
+    else if (!request.toggleOn() && m_fullScreen) {
         delete m_fullScreen;
+        FocusReturn::Start(m_view);
+    }
 }
 
 void EngineWebView::showStoppedNotice()
@@ -296,6 +301,7 @@ void EngineWebView::Navigate(const QString &address)
         return;
     }
     expectLoad(true);
+    m_loadingUrl = url;
     // Only the window navigates here (a typed address, a registered page, home, search).
     m_downloads->NoteNavigation(url);
     // The first window's page may be on its way there already.
@@ -361,20 +367,37 @@ void EngineWebView::RefreshBypassingCache()
 void EngineWebView::ShowDevTools()
 {
     if (!m_devTools) {
-        // Top level and closed with its page: the tools outlive neither the view nor the window.
-        m_devTools = new QWebEngineView;
+        // A window of its own, yet a child of this view: the tools outlive neither the view nor
+        // the window, and the browser window's keys find their way from it.
+        m_devTools = new QWebEngineView(this);
+        m_devTools->setWindowFlag(Qt::Window);
         m_devTools->setObjectName(QStringLiteral("DevTools"));
         m_devTools->setAttribute(Qt::WA_DeleteOnClose);
         m_devTools->setAccessibleName(QStringLiteral("開発者ツール"));
         m_devTools->setPage(new QWebEnginePage(m_page->profile(), m_devTools));
         m_devTools->resize(900, 600);
         m_page->setDevToolsPage(m_devTools->page());
-        connect(this, &QObject::destroyed, m_devTools, &QObject::deleteLater);
+        // The tools speak English until their own language setting follows the browser's;
+        // set once where the user has chosen none, then they start again in Japanese.
+        connect(m_devTools->page(), &QWebEnginePage::loadFinished, m_devTools, [page = m_devTools->page()] {
+            page->runJavaScript(QStringLiteral(
+                "window.InspectorFrontendHost && InspectorFrontendHost.getPreferences(function (prefs) {"
+                "  if (prefs.language === undefined) {"
+                "    InspectorFrontendHost.setPreference('language', '\"browserLanguage\"');"
+                "    location.reload();"
+                "  }"
+                "});"));
+        });
     }
     m_devTools->setWindowTitle(QStringLiteral("開発者ツール - %1").arg(LocationURL()));
     m_devTools->show();
     m_devTools->raise();
     m_devTools->activateWindow();
+}
+
+QWidget *EngineWebView::DevToolsWindow() const
+{
+    return m_devTools;
 }
 
 void EngineWebView::Stop()
@@ -410,6 +433,11 @@ bool EngineWebView::Busy() const
     return m_requested || m_loading;
 }
 
+QString EngineWebView::LoadingURL() const
+{
+    return Busy() ? ShownAddress(m_loadingUrl) : QString();
+}
+
 void EngineWebView::FindText(const QString &text, bool backward)
 {
     m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
@@ -431,9 +459,9 @@ void EngineWebView::Print(QPrinter *printer)
     m_view->print(printer);
 }
 
-void EngineWebView::PrintToPdf(const QString &path)
+void EngineWebView::PrintToPdf(const QString &path, const QPageLayout &layout)
 {
-    m_page->printToPdf(path);
+    m_page->printToPdf(path, layout);
 }
 
 void EngineWebView::FillLogin(const QUrl &origin, const QString &user, const QString &password)

@@ -41,17 +41,19 @@ public:
     void Stop() override;
     void RefreshBypassingCache() override;
     void ShowDevTools() override;
+    QWidget *DevToolsWindow() const override;
 
     QString LocationURL() const override;
     QUrl PageUrl() const override;
     QString LocationName() const override;
     bool Busy() const override;
+    QString LoadingURL() const override;
 
     void FindText(const QString &text, bool backward) override;
     double ZoomFactor() const override;
     void SetZoomFactor(double factor) override;
     void Print(QPrinter *printer) override;
-    void PrintToPdf(const QString &path) override;
+    void PrintToPdf(const QString &path, const QPageLayout &layout) override;
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
     void StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed) override;
     void FillLogin(const QUrl &origin, const QString &user, const QString &password) override;
@@ -88,6 +90,7 @@ private:
     // The address the page was started on before this view took it (the first window's), until
     // the view's own first navigation or the end of the event-loop turn it was taken in.
     QUrl m_startedUrl;
+    QUrl m_loadingUrl; // the main frame's last navigation, while it loads
     PageDownloads *m_downloads = nullptr;
     // Busy: a navigation was asked for and has not started yet, or a load is under way.
     bool m_requested = false;

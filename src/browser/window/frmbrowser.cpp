@@ -4,6 +4,7 @@
 #include "app/storedtext.h"
 #include "browser/permissions/captureindicator.h"
 #include "browser/downloads/downloadpanel.h"
+#include "browser/window/elidedlabel.h"
 #include "browser/window/findbar.h"
 #include "browser/window/keycommands.h"
 #include "browser/window/keypreview.h"
@@ -100,11 +101,13 @@ struct frmBrowser::ToolButton {
 const frmBrowser::ToolButton frmBrowser::kToolButtons[] = {
     {"Back", "戻る", "back", [](frmBrowser &b) { b.brwWebBrowser->GoBack(); }},
     {"Forward", "進む", "forward", [](frmBrowser &b) { b.brwWebBrowser->GoForward(); }},
-    // The caption timer goes off first; the caption then shows the stopped page at once.
+    // The caption timer goes off first; the caption then shows the stopped page at once, and
+    // the address box the page that stays shown, not the one that was stopped.
     {"Stop", "中止", "stop", [](frmBrowser &b) {
          b.timTimer->stop();
          b.brwWebBrowser->Stop();
          b.CaptionFromPage();
+         b.ShowPageAddress();
      }},
     {"Refresh", "再表示", "refresh", [](frmBrowser &b) { b.brwWebBrowser->Refresh(); }},
     {"Home", "ﾎｰﾑ", "home", [](frmBrowser &b) { b.brwWebBrowser->GoHome(); }},
@@ -174,11 +177,14 @@ void frmBrowser::CreateStatusBar()
     stsBrwBar->setObjectName(QStringLiteral("stsBrwBar"));
     // A panel's accessible name stays its text; the description says what it shows.
     const char16_t *const panelDescriptions[3] = {u"ステータス", u"進行状況", u"時刻"};
+    // Panels ask for 1440 twips or their text, and give way in a narrow window in their order,
+    // cut with the whole text as tool tip, never drawn over each other.
     for (int i = 0; i < 3; ++i) {
-        m_panels[i] = new QLabel(stsBrwBar);
-        m_panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        m_panels[i]->setAccessibleDescription(QString::fromUtf16(panelDescriptions[i]));
-        m_panels[i]->setMinimumWidth(Twips::toPixels(1440));
+        auto *panel = new ElidedLabel(stsBrwBar);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setAccessibleDescription(QString::fromUtf16(panelDescriptions[i]));
+        panel->SetPreferredWidth(Twips::toPixels(1440));
+        m_panels[i] = panel;
     }
     // A long status text is cut, never widens the window.
     m_panels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -200,7 +206,7 @@ void frmBrowser::CreateStatusBar()
     cmdAllowPopups->setMenu(menu);
     cmdAllowPopups->hide();
     stsBrwBar->addPermanentWidget(cmdAllowPopups);
-    lblZoom = new QLabel(stsBrwBar);
+    lblZoom = new ElidedLabel(stsBrwBar);
     lblZoom->setObjectName(QStringLiteral("lblZoom"));
     lblZoom->setAccessibleDescription(QStringLiteral("拡大率"));
     lblZoom->setToolTip(QStringLiteral("拡大率 (表示 ▸ 拡大率のリセットで 100% に戻ります)"));

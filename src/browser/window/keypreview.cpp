@@ -2,6 +2,7 @@
 
 #include "browser/window/frmbrowser.h"
 #include "browser/window/virtualkeys.h"
+#include "browser/webview.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,6 +39,26 @@ frmBrowser *browserOf(QObject *watched)
             return browser;
     }
     return nullptr;
+}
+
+// Browser window keys that the developer tools use for themselves: their search and file
+// finder, their console, their own zoom. Alt+D would only move the focus into another window.
+bool toolsKey(int keyCode, int shift)
+{
+    switch (shift) {
+    case 0:
+    case kShift:
+        return keyCode == kVkEscape || keyCode == kVkF3;
+    case kAlt:
+        return keyCode == kVkD;
+    case kCtrl:
+        return keyCode == kVkF || keyCode == kVkP || keyCode == kVkL || keyCode == kVk0 || keyCode == kVkOemPlus
+            || keyCode == kVkAdd || keyCode == kVkOemMinus || keyCode == kVkSubtract;
+    case kCtrl | kShift:
+        return keyCode == kVkOemPlus;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -122,6 +143,19 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     const int keyCode = VirtualKeyCode(*key);
     const int shift = ShiftState(*key);
+    // The developer tools window of the browser window: the window's other keys reach it, and
+    // Ctrl+W closes the tools, not the browser window.
+    QWidget *tools = browser->brwWebBrowser->DevToolsWindow();
+    if (tools && tools->isAncestorOf(static_cast<QWidget *>(watched))) {
+        if (toolsKey(keyCode, shift))
+            return false;
+        if (keyCode == kVkW && shift == kCtrl) {
+            if (press)
+                tools->close();
+            event->accept();
+            return true;
+        }
+    }
     // A window command wins over the frame's menu shortcuts: accepting the override makes
     // the key arrive as a key press, which the window then consumes.
     const bool consumed = press ? browser->Form_KeyDown(keyCode, shift) : browser->IsKeyCommand(keyCode, shift);

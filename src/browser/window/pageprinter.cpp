@@ -1,5 +1,6 @@
 #include "browser/window/pageprinter.h"
 
+#include "browser/downloads/downloadmanager.h"
 #include "browser/downloads/safefilename.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
@@ -7,8 +8,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
+#include <QPageLayout>
 #include <QPrinter>
-#include <QStandardPaths>
 
 namespace {
 QList<const PagePrinter *> g_jobs;
@@ -56,10 +58,11 @@ void PagePrinter::SaveAsPdf(frmBrowser *window)
 {
     if (!Idle(window))
         return;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Where downloads go, named after the page, as a browser saves a page.
     const QString name = SafeFileName(window->brwWebBrowser->LocationName()) + QStringLiteral(".pdf");
     const QPointer<frmBrowser> alive(window);
-    QString path = prompts().SaveFileName(QStringLiteral("PDFとして保存"), QDir(folder).filePath(name));
+    QString path = prompts().SaveFileName(QStringLiteral("PDFとして保存"), QDir(DownloadManager::Folder()).filePath(name),
+                                          QStringLiteral("PDF ファイル (*.pdf)"));
     if (path.isEmpty() || !alive)
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -72,7 +75,18 @@ void PagePrinter::SaveAsPdf(frmBrowser *window)
     });
     // Without a printer nothing outlives the page: the job goes with it.
     connect(window->brwWebBrowser, &QObject::destroyed, job, &QObject::deleteLater);
-    window->brwWebBrowser->PrintToPdf(path);
+    window->brwWebBrowser->PrintToPdf(path, PdfLayout(QLocale::system()));
+}
+
+QPageLayout PagePrinter::PdfLayout(const QLocale &locale)
+{
+    // Letter where the paper in use is Letter; A4 everywhere else, Japan included.
+    const QLocale::Territory territory = locale.territory();
+    const bool letter = territory == QLocale::UnitedStates || territory == QLocale::Canada
+                        || territory == QLocale::Mexico || territory == QLocale::Philippines
+                        || territory == QLocale::Chile || territory == QLocale::Colombia;
+    return QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
 void PagePrinter::Finish(bool success, const QString &done, const QString &failed)

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QLocale;
+class QPageLayout;
 class QPrinter;
 class frmBrowser;
 
@@ -18,6 +20,8 @@ public:
 
     static void Print(frmBrowser *window);
     static void SaveAsPdf(frmBrowser *window);
+    // The PDF's paper, the locale's (A4 or Letter), upright, with margins of 10 mm.
+    static QPageLayout PdfLayout(const QLocale &locale);
 
 private:
     explicit PagePrinter(frmBrowser *window);
