@@ -82,6 +82,7 @@ constexpr char kLoginScript[] = R"JS(
         field.dispatchEvent(new Event('change', {bubbles: true}));
       }
     });
+    bridge.scriptReady(location.origin);
   });
 })();
 )JS";
@@ -114,8 +115,11 @@ LoginBridge::LoginBridge(QWebEnginePage *page, QObject *parent)
     m_page->scripts().insert(script);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
         const QUrl origin = originOf(url);
-        if (origin != m_origin)
-            m_previousOrigin = std::exchange(m_origin, origin);
+        if (origin == m_origin)
+            return;
+        m_previousOrigin = std::exchange(m_origin, origin);
+        m_ready = false;
+        m_pendingFill.clear();
     });
 }
 
@@ -139,8 +143,23 @@ void LoginBridge::fieldFocused(const QString &origin)
         emit LoginFieldFocused(url);
 }
 
+void LoginBridge::scriptReady(const QString &origin)
+{
+    if (QUrl(origin) != m_origin)
+        return;
+    m_ready = true;
+    if (!m_pendingFill.isEmpty())
+        emit fill(origin, m_pendingFill.value(0), m_pendingFill.value(1));
+    m_pendingFill.clear();
+}
+
 void LoginBridge::Fill(const QUrl &origin, const QString &user, const QString &password)
 {
-    if (origin == m_origin)
+    if (origin != m_origin)
+        return;
+    // Asked for (the key button) before the page's script is listening: it fills once it is.
+    if (m_ready)
         emit fill(origin.toString(), user, password);
+    else
+        m_pendingFill = {user, password};
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWebChannel;
@@ -21,6 +22,7 @@ public:
     // Called by the page's script only.
     Q_INVOKABLE void submitted(const QString &origin, const QString &user, const QString &password);
     Q_INVOKABLE void fieldFocused(const QString &origin);
+    Q_INVOKABLE void scriptReady(const QString &origin);
 
 signals:
     void SignInSubmitted(const QUrl &origin, const QString &user, const QString &password);
@@ -37,4 +39,7 @@ private:
     QWebChannel *m_channel;
     QUrl m_previousOrigin;
     QUrl m_origin;
+    // The document's script listens for fills; until then a fill waits (user, password).
+    bool m_ready = false;
+    QStringList m_pendingFill;
 };
