@@ -19,6 +19,8 @@ public:
     static constexpr int MaxAddressLength = 2 * 1024 * 1024;
     // How a download ended.
     enum class DownloadEnd { Completed, Cancelled, Failed };
+    // How the page's last navigation was asked for.
+    enum class NavigationKind { Typed, Link, Reload };
 
     virtual void Navigate(const QString &address) = 0;
     virtual void GoBack() = 0;
@@ -36,6 +38,8 @@ public:
     virtual QString LocationURL() const = 0;
     virtual QString LocationName() const = 0;
     virtual bool Busy() const = 0;
+    // Of the page's latest navigation of its own (not a frame's).
+    virtual NavigationKind LastNavigationKind() const { return NavigationKind::Typed; }
 
     // Highlights the next (or previous) match of the text in the page; FindResult follows.
     // The empty text clears the highlight.

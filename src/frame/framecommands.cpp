@@ -2,6 +2,8 @@
 
 #include "app/blocklists.h"
 #include "browser/downloads/downloadlist.h"
+#include "browser/places/bookmarkstar.h"
+#include "browser/places/historywindow.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/window/pageprinter.h"
@@ -205,6 +207,24 @@ void FrameCommands::Block(int index)
         AddToBlockLists(view->LocationURL().trimmed(), QString());
     else
         AddToBlockLists(QString(), view->LocationName().trimmed());
+}
+
+void FrameCommands::History()
+{
+    HistoryWindow *window = HistoryWindow::Show(&m_frame);
+    // Connected once per window: Show hands back the open one again.
+    if (!window->property("connected").toBool()) {
+        QObject::connect(window, &HistoryWindow::OpenRequested, window, [](const QString &url) { OpenBrowserWindow(url); });
+        window->setProperty("connected", true);
+    }
+}
+
+void FrameCommands::AddBookmark()
+{
+    if (frmBrowser *browser = m_frame.ActiveBrowser()) {
+        if (auto *star = browser->findChild<BookmarkStar *>())
+            star->Edit();
+    }
 }
 
 void FrameCommands::About()

@@ -38,6 +38,9 @@ public:
     void AllClose(int index);
     // 禁止HP追加: 0 blocks the active page's address, any other index its title
     void Block(int index);
+    // Places: 表示 ▸ 履歴 (Ctrl+H) and ブックマーク ▸ このページをブックマークに追加 (Ctrl+D)
+    void History();
+    void AddBookmark();
     // ﾍﾙﾌﾟ
     void About();
     // Toolbar only

@@ -1,6 +1,7 @@
 #include "frame/frmmain.h"
 
 #include "browser/engine/desktopnotifier.h"
+#include "browser/places/bookmarksmenu.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/webview.h"
 #include "frame/framecommands.h"
@@ -238,6 +239,9 @@ void frmMain::CreateMenus()
     mnuViewFullScreen = item(mnuView, "mnuViewFullScreen", QStringLiteral("全画面表示(&F)"),
                              QKeySequence(Qt::Key_F11), [c] { c->FullScreen(); });
     mnuViewFullScreen->setCheckable(true);
+    // Places: the history window.
+    addSeparator(mnuView, "mnuViewBar3");
+    item(mnuView, "mnuViewHistory", QStringLiteral("履歴(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H), [c] { c->History(); });
 
     m_mnuWindow = addMenu(bar, "mnuWindow", QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
     const struct {
@@ -269,6 +273,11 @@ void frmMain::CreateMenus()
     QMenu *mnuYokusi = addMenu(bar, "mnuYokusi", QStringLiteral("禁止HP追加(&S)"));
     indexed(mnuYokusi, "mnuYok", QStringLiteral("禁止URLに追加(&U)"), 0, &FrameCommands::Block, c);
     indexed(mnuYokusi, "mnuYok", QStringLiteral("禁止タイトルに追加(&T)"), 1, &FrameCommands::Block, c);
+
+    // Places: the bookmarks menu (Ctrl+D adds the active page).
+    auto *mnuBookmarks = new BookmarksMenu(addMenu(bar, "mnuBookmarks", QStringLiteral("ブックマーク(&B)")));
+    connect(mnuBookmarks, &BookmarksMenu::AddRequested, this, [c] { c->AddBookmark(); });
+    connect(mnuBookmarks, &BookmarksMenu::OpenRequested, this, [](const QString &url) { OpenBrowserWindow(url); });
 
     QMenu *mnuHelp = addMenu(bar, "mnuHelp", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     item(mnuHelp, "mnuHelpAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), QKeySequence(),

@@ -1,6 +1,7 @@
 #include "frame/internetoptions.h"
 
 #include "browser/internetsettings.h"
+#include "browser/places/historystore.h"
 #include "browser/permissions/popupsites.h"
 #include "frame/sitepermissionsbox.h"
 #include "platform/prompts.h"
@@ -160,6 +161,7 @@ void InternetOptions::cmdDefault_Click()
 void InternetOptions::cmdClear_Click()
 {
     InternetSettings::ClearBrowsingData();
+    PlacesHistory::Clear();
     prompts().MsgBox(QStringLiteral("Cookie、キャッシュ、表示したページの履歴を削除しました。"),
                      windowTitle());
 }

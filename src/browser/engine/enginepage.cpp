@@ -64,9 +64,9 @@ QWebEngineScript EnginePage::WindowRequestScript()
     return script;
 }
 
-bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
+bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    emit NavigationRequested(url, isMainFrame);
+    emit NavigationRequested(url, isMainFrame, type);
     return true;
 }
 

@@ -44,6 +44,7 @@ public:
     QString LocationURL() const override;
     QString LocationName() const override;
     bool Busy() const override;
+    NavigationKind LastNavigationKind() const override { return m_navigationKind; }
 
     void FindText(const QString &text, bool backward) override;
     double ZoomFactor() const override;
@@ -90,6 +91,7 @@ private:
     bool m_navigationPending = false;
     QTimer *m_requestTimeout;
     const bool m_offTheRecord;
+    NavigationKind m_navigationKind = NavigationKind::Typed;
     QPointer<FullScreenWindow> m_fullScreen;
     EnginePermissions *m_permissions;
     QPointer<QWebEngineView> m_devTools; // a window of its own, while open

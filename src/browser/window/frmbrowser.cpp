@@ -11,6 +11,9 @@
 #include "browser/window/keypreview.h"
 #include "browser/window/pageprinter.h"
 #include "browser/permissions/popupsites.h"
+#include "browser/places/addresssuggestions.h"
+#include "browser/places/bookmarkstar.h"
+#include "browser/places/visitrecorder.h"
 #include "browser/address/siteaddress.h"
 #include "browser/permissions/permissionbar.h"
 #include "browser/permissions/permissionprompter.h"
@@ -124,6 +127,15 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     timTimer->setInterval(5);
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
     ConnectWebView();
+    // Places: suggestions under the address box (a chosen row goes as if typed), the bookmark
+    // star at its end, and visits into history from ordinary windows only.
+    connect(new AddressSuggestions(cboAddress, this), &AddressSuggestions::Chosen, this, [this](const QString &address) {
+        cboAddress->setEditText(address);
+        cboAddress_KeyPress(13);
+    });
+    new BookmarkStar(cboAddress->lineEdit(), brwWebBrowser);
+    if (!m_private)
+        new VisitRecorder(brwWebBrowser, this);
     picPermission = new PermissionBar(brwWebBrowser);
     new PermissionPrompter(this, brwWebBrowser, picPermission);
     KeyPreview::Install();
