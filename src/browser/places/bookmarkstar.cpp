@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtMath>
 
 namespace {
@@ -103,6 +104,13 @@ BookmarkStar::BookmarkStar(QLineEdit *box, WebView *view)
     m_action->setObjectName(QStringLiteral("cmdBookmark"));
     m_action->setToolTip(QStringLiteral("このページをブックマークに追加 (Ctrl+D)"));
     box->addAction(m_action, QLineEdit::TrailingPosition);
+    // Reached by Tab like the toolbar's buttons; the line edit makes its icons mouse-only.
+    for (QToolButton *button : box->findChildren<QToolButton *>()) {
+        if (button->defaultAction() == m_action) {
+            button->setFocusPolicy(Qt::TabFocus);
+            button->setAccessibleName(m_action->text());
+        }
+    }
     connect(m_action, &QAction::triggered, this, &BookmarkStar::Edit);
     connect(view, &WebView::NavigateComplete2, this, &BookmarkStar::Update);
     connect(Places::Instance(), &Places::Written, this, &BookmarkStar::Update);

@@ -48,8 +48,9 @@ qint64 insert(QSqlDatabase &db, qint64 parent, bool folder, const QString &title
     query.prepare(QStringLiteral("INSERT INTO bookmarks(parent, folder, title, url, search, position, added)"
                                  " SELECT ?, ?, ?, ?, ?, coalesce(max(position) + 1, 0), ?"
                                  " FROM bookmarks WHERE parent = ?"));
-    const QString stored = PlacesText::StoredTitle(title);
-    for (const QVariant &value : QVariantList{parent, folder ? 1 : 0, stored, url,
+    // Never NULL: the columns hold text.
+    const QString stored = PlacesText::StoredTitle(title) + QStringLiteral("");
+    for (const QVariant &value : QVariantList{parent, folder ? 1 : 0, stored, url + QStringLiteral(""),
                                               PlacesText::SearchForm(stored + u' ' + url),
                                               QDateTime::currentMSecsSinceEpoch(), parent})
         query.addBindValue(value);
@@ -188,7 +189,7 @@ void Update(qint64 id, const QString &title, qint64 parent)
         QSqlQuery query(db);
         query.prepare(QStringLiteral("UPDATE bookmarks SET title = ?, search = ? || ' ' || url,"
                                      " parent = CASE WHEN ? = id THEN parent ELSE ? END WHERE id = ? AND id <> 1"));
-        const QString stored = PlacesText::StoredTitle(title);
+        const QString stored = PlacesText::StoredTitle(title) + QStringLiteral("");
         for (const QVariant &value : QVariantList{stored, PlacesText::SearchForm(stored), parent, parent, id})
             query.addBindValue(value);
         return query.exec() ? QSqlError() : query.lastError();

@@ -190,6 +190,7 @@ Prepared Prepare(const QString &connectionName)
     QSqlDatabase db = Connect(connectionName);
     Health health = db.isOpen() ? checkHealth(db) : Health::Unusable;
     if (health == Health::Damaged) {
+        db = QSqlDatabase(); // the connection goes only when no handle is left
         Disconnect(connectionName);
         QString aside;
         if (!setAside(path, &aside))
@@ -202,6 +203,7 @@ Prepared Prepare(const QString &connectionName)
         health = db.isOpen() ? Health::Good : Health::Unusable;
     }
     if (health == Health::Unusable || !migrate(db)) {
+        db = QSqlDatabase();
         Disconnect(connectionName);
         return {false, message.isEmpty() ? unavailableMessage(path) : message};
     }
