@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 bool isRegisteredPage(const QString &address)
@@ -40,11 +42,20 @@ VisitKind kindOf(WebView::NavigationKind kind, const QString &address)
 VisitRecorder::VisitRecorder(WebView *view, QObject *parent) : QObject(parent), m_view(view)
 {
     connect(view, &WebView::NavigateComplete2, this, &VisitRecorder::Committed);
+    connect(view, &WebView::DocumentStarted, this, [this] { m_committed = false; });
+    connect(view, &WebView::DownloadComplete, this, &VisitRecorder::LoadEnded);
     connect(view, &WebView::TitleChange, this, &VisitRecorder::TitleChanged);
+}
+
+void VisitRecorder::LoadEnded()
+{
+    if (!std::exchange(m_committed, true) && m_view->LastNavigationKind() == WebView::NavigationKind::Reload)
+        Committed();
 }
 
 void VisitRecorder::Committed()
 {
+    m_committed = true;
     const QString address = m_view->LocationURL();
     // The window closes such a page at once; it leaves no trace.
     if (address.isEmpty() || !IsAllowed(address, QString()))

@@ -14,7 +14,10 @@ public:
 
 private:
     void Committed();
+    void LoadEnded();
     void TitleChanged();
 
     WebView *m_view;
+    // A reload keeps the page's address, so it ends without a commit of its own.
+    bool m_committed = true;
 };
