@@ -3,6 +3,7 @@
 // the ブックマーク menu.
 
 #include "browser/places/addresssuggestions.h"
+#include "browser/places/bookmarkpopup.h"
 #include "browser/places/bookmarkstar.h"
 #include "browser/places/places.h"
 #include "browser/webview.h"

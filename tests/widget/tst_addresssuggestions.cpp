@@ -5,6 +5,7 @@
 #include "app/basquorvel.h"
 #include "app/blocklists.h"
 #include "browser/places/addresssuggestions.h"
+#include "browser/places/bookmarkpopup.h"
 #include "browser/places/bookmarkstar.h"
 #include "browser/places/bookmarksmenu.h"
 #include "browser/places/bookmarkstore.h"

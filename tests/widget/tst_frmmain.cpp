@@ -144,7 +144,9 @@ void tst_FrmMain::menuItems_data()
     QTest::newRow("ブックマーク") << "mnuBookmarks"
                               << QStringList{"mnuBookmarksAdd|このページをブックマークに追加(&A)|Ctrl+D|",
                                              "mnuBookmarksImport|HTML ファイルから読み込む(&I)...||",
-                                             "mnuBookmarksExport|HTML ファイルに書き出す(&E)...||", "mnuBookmarksBar|-||"};
+                                             "mnuBookmarksExport|HTML ファイルに書き出す(&E)...||",
+                                             "mnuBookmarksFirefox|Firefox から読み込む(&F)||",
+                                             "mnuBookmarksChromium|Chromium から読み込む(&C)||", "mnuBookmarksBar|-||"};
     QTest::newRow("ﾍﾙﾌﾟ") << "mnuHelp" << QStringList{"mnuHelpAbout|ﾊﾞｰｼﾞｮﾝ情報(&A)||"};
 }
 

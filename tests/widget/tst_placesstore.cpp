@@ -1,6 +1,7 @@
 // The places database itself: visits and titles as stored, ranking of suggestions, removals, a
 // damaged or unusable file at start, and two running copies writing at once.
 
+#include "browser/places/bookmarkimport.h"
 #include "browser/places/bookmarkstore.h"
 #include "browser/places/historystore.h"
 #include "browser/places/places.h"
@@ -14,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -64,6 +67,9 @@ private slots:
     void readOnlyFolder();
     void importsNeverDuplicate();
     void twoCopiesLoseNoVisit();
+    void firefoxImport();
+    void chromiumImport_data();
+    void chromiumImport();
 
 private:
     void restart();
@@ -324,6 +330,95 @@ void tst_PlacesStore::twoCopiesLoseNoVisit()
     QSqlQuery check(Places::Instance()->Reader());
     QVERIFY(check.exec(QStringLiteral("PRAGMA quick_check")) && check.next());
     QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+}
+
+void tst_PlacesStore::firefoxImport()
+{
+    // A profile's places.sqlite as Firefox lays out its bookmarks.
+    QTemporaryDir profile;
+    const QString path = profile.filePath(QStringLiteral("places.sqlite"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("firefox"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char *sql : {
+                 "CREATE TABLE moz_places(id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR)",
+                 "CREATE TABLE moz_bookmarks(id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL,"
+                 " parent INTEGER, position INTEGER, title LONGVARCHAR, guid TEXT)",
+                 "INSERT INTO moz_places VALUES (1, 'https://www.mozilla.org/', 'Mozilla'),"
+                 " (2, 'place:sort=8', NULL), (3, 'https://example.jp/京都', NULL), (4, 'javascript:alert(1)', NULL)",
+                 "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, 0, '', 'root________'),"
+                 " (2, 2, NULL, 1, 0, 'menu', 'menu________'), (3, 2, NULL, 1, 1, 'toolbar', 'toolbar_____'),"
+                 " (5, 2, NULL, 1, 3, 'unfiled', 'unfiled_____'),"
+                 " (10, 1, 1, 2, 0, 'Mozilla のサイト', 'a1'), (11, 1, 2, 2, 1, '最近', 'a2'),"
+                 " (12, 2, NULL, 3, 0, '旅行', 'a3'), (13, 1, 3, 12, 0, NULL, 'a4'), (14, 1, 4, 3, 1, 'script', 'a5')"}) {
+            QVERIFY2(q.exec(QString::fromUtf8(sql)), qPrintable(q.lastError().text()));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("firefox"));
+    const QByteArray original = [&path] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    const std::optional<PlacesBookmarks::Node> tree = BookmarkImport::FromFirefox(path);
+    QVERIFY(tree);
+    QCOMPARE(PlacesBookmarks::Import(BookmarkImport::FirefoxFolder(), *tree), 2);
+    QCOMPARE(PlacesBookmarks::Import(BookmarkImport::FirefoxFolder(), *BookmarkImport::FromFirefox(path)), 0);
+    const QList<PlacesBookmarks::Item> top = PlacesBookmarks::Children(PlacesBookmarks::kRoot);
+    QCOMPARE(top.size(), 1);
+    QCOMPARE(top[0].title, BookmarkImport::FirefoxFolder());
+    const QList<PlacesBookmarks::Item> roots = PlacesBookmarks::Children(top[0].id);
+    QCOMPARE(roots.size(), 2);
+    QCOMPARE(roots[0].title, QStringLiteral("ブックマークメニュー"));
+    QCOMPARE(PlacesBookmarks::Children(roots[0].id).first().url, QStringLiteral("https://www.mozilla.org/"));
+    const QList<PlacesBookmarks::Item> toolbar = PlacesBookmarks::Children(roots[1].id);
+    QCOMPARE(toolbar.size(), 1);
+    QCOMPARE(PlacesBookmarks::Children(toolbar[0].id).first().url,
+             QStringLiteral("https://example.jp/%E4%BA%AC%E9%83%BD"));
+    // The profile's file is only ever read from a copy.
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), original);
+    QVERIFY(!BookmarkImport::FromFirefox(profile.filePath(QStringLiteral("missing.sqlite"))));
+}
+
+void tst_PlacesStore::chromiumImport_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("added");
+    QTest::newRow("bar with a folder, other")
+        << QByteArray(R"({"roots": {"bookmark_bar": {"children": [
+             {"type": "url", "name": "Chromium", "url": "https://www.chromium.org/"},
+             {"type": "folder", "name": "旅行", "children": [{"type": "url", "name": "", "url": "http://kyoto.jp/"}]}],
+             "type": "folder"},
+           "other": {"children": [{"type": "url", "name": "x", "url": "chrome://settings"}], "type": "folder"}},
+           "version": 1})")
+        << 2;
+    QTest::newRow("no roots") << QByteArray(R"({"version": 1})") << 0;
+    QTest::newRow("wrong types") << QByteArray(R"({"roots": {"bookmark_bar": {"children": {"a": 1}}}})") << 0;
+    QTest::newRow("not JSON") << QByteArray("\x00{{{") << -1;
+}
+
+void tst_PlacesStore::chromiumImport()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, added);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Bookmarks")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+    file.close();
+    const std::optional<PlacesBookmarks::Node> tree = BookmarkImport::FromChromium(file.fileName());
+    QCOMPARE(tree.has_value(), added >= 0);
+    if (!tree)
+        return;
+    QCOMPARE(PlacesBookmarks::Import(BookmarkImport::ChromiumFolder(), *tree), added);
+    QCOMPARE(PlacesBookmarks::Import(BookmarkImport::ChromiumFolder(), *tree), 0);
+    if (added)
+        QCOMPARE(PlacesBookmarks::FindByUrl(QStringLiteral("http://kyoto.jp/"))->title, QStringLiteral("http://kyoto.jp/"));
 }
 
 QUORVEL_TEST_MAIN(tst_PlacesStore)

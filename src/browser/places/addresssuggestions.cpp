@@ -2,6 +2,7 @@
 #include "browser/places/addresssuggestions.h"
 
 #include "browser/places/historystore.h"
+#include "browser/places/places.h"
 #include "browser/places/placestext.h"
 #include "browser/places/suggestions.h"
 
@@ -77,7 +78,8 @@ public:
 
 } // namespace
 
-AddressSuggestions::AddressSuggestions(QComboBox *box, QWidget *window) : QListWidget(window), m_box(box)
+AddressSuggestions::AddressSuggestions(QComboBox *box, QWidget *window, bool privateWindow)
+    : QListWidget(window), m_box(box), m_private(privateWindow)
 {
     setObjectName(QStringLiteral("lstSuggestions"));
     setAccessibleName(QStringLiteral("候補"));
@@ -96,7 +98,7 @@ AddressSuggestions::AddressSuggestions(QComboBox *box, QWidget *window) : QListW
 
 void AddressSuggestions::Suggest(const QString &text)
 {
-    const QList<Suggestions::Row> rows = Suggestions::For(text);
+    const QList<Suggestions::Row> rows = Suggestions::For(text, !m_private || Places::Exists());
     clear();
     m_words = text.split(u' ', Qt::SkipEmptyParts);
     if (rows.isEmpty()) {

@@ -12,8 +12,9 @@ class AddressSuggestions : public QListWidget {
 public:
     enum Role { UrlRole = Qt::UserRole, KindRole, HtmlRole };
 
-    // Watches the box's typing; a child of the window, over what lies below the box.
-    AddressSuggestions(QComboBox *box, QWidget *window);
+    // Watches the box's typing; a child of the window, over what lies below the box. A private
+    // window's list reads the database only when there is one already: it makes no file.
+    AddressSuggestions(QComboBox *box, QWidget *window, bool privateWindow);
 
     // Fills the list for the text (hidden when there is nothing to suggest).
     void Suggest(const QString &text);
@@ -32,5 +33,6 @@ private:
     void Choose(QListWidgetItem *item);
 
     QComboBox *m_box;
+    const bool m_private;
     QStringList m_words;
 };

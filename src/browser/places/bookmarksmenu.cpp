@@ -2,6 +2,7 @@
 #include "browser/places/bookmarksmenu.h"
 
 #include "browser/places/bookmarkhtml.h"
+#include "browser/places/bookmarkimport.h"
 #include "browser/places/bookmarkstore.h"
 #include "platform/prompts.h"
 
@@ -31,11 +32,23 @@ BookmarksMenu::BookmarksMenu(QMenu *menu) : QObject(menu), m_menu(menu)
     mnuBookmarksImport->setObjectName(QStringLiteral("mnuBookmarksImport"));
     mnuBookmarksExport = menu->addAction(QStringLiteral("HTML ファイルに書き出す(&E)..."));
     mnuBookmarksExport->setObjectName(QStringLiteral("mnuBookmarksExport"));
+    mnuBookmarksFirefox = menu->addAction(QStringLiteral("Firefox から読み込む(&F)"));
+    mnuBookmarksFirefox->setObjectName(QStringLiteral("mnuBookmarksFirefox"));
+    mnuBookmarksChromium = menu->addAction(QStringLiteral("Chromium から読み込む(&C)"));
+    mnuBookmarksChromium->setObjectName(QStringLiteral("mnuBookmarksChromium"));
     m_bar = menu->addSeparator();
     m_bar->setObjectName(QStringLiteral("mnuBookmarksBar"));
     connect(mnuBookmarksAdd, &QAction::triggered, this, &BookmarksMenu::AddRequested);
     connect(mnuBookmarksImport, &QAction::triggered, this, &BookmarksMenu::Import);
     connect(mnuBookmarksExport, &QAction::triggered, this, &BookmarksMenu::Export);
+    connect(mnuBookmarksFirefox, &QAction::triggered, this, [this] {
+        ImportFrom(QStringLiteral("Firefox"), BookmarkImport::DefaultFirefoxPlaces(), BookmarkImport::FirefoxFolder(),
+                   &BookmarkImport::FromFirefox);
+    });
+    connect(mnuBookmarksChromium, &QAction::triggered, this, [this] {
+        ImportFrom(QStringLiteral("Chromium"), BookmarkImport::DefaultChromiumBookmarks(),
+                   BookmarkImport::ChromiumFolder(), &BookmarkImport::FromChromium);
+    });
     connect(menu, &QMenu::aboutToShow, this, &BookmarksMenu::Rebuild);
 }
 
@@ -76,7 +89,7 @@ int BookmarksMenu::ImportHtml(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
-    return PlacesBookmarks::Import(QStringLiteral("HTML から読み込み"), BookmarkHtml::Parse(file.readAll()));
+    return PlacesBookmarks::Import(BookmarkImport::HtmlFolder(), BookmarkHtml::Parse(file.readAll()));
 }
 
 bool BookmarksMenu::ExportHtml(const QString &path)
@@ -106,4 +119,18 @@ void BookmarksMenu::Export()
         return;
     if (!ExportHtml(path))
         prompts().MsgBox(QStringLiteral("%1 に書き出せませんでした。").arg(QDir::toNativeSeparators(path)), AppTitle());
+}
+
+void BookmarksMenu::ImportFrom(const QString &browser, const QString &path, const QString &folder,
+                               std::optional<PlacesBookmarks::Node> (*read)(const QString &))
+{
+    const std::optional<PlacesBookmarks::Node> tree = path.isEmpty() ? std::nullopt : read(path);
+    if (!tree) {
+        prompts().MsgBox(path.isEmpty() ? QStringLiteral("%1 のブックマークが見つかりませんでした。").arg(browser)
+                                        : QStringLiteral("%1 を読めませんでした。").arg(QDir::toNativeSeparators(path)),
+                         AppTitle());
+        return;
+    }
+    const int added = PlacesBookmarks::Import(folder, *tree);
+    prompts().MsgBox(QStringLiteral("%1 件のブックマークを「%2」に読み込みました。").arg(added).arg(folder), AppTitle());
 }

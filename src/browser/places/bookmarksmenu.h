@@ -1,8 +1,13 @@
 #pragma once
-// The ブックマーク menu: add the page, import and export the bookmark HTML file, then the
+// The ブックマーク menu: add the page, import and export the bookmark HTML file, import from
+// Firefox and Chromium, then the
 // bookmarks, folders as submenus, rebuilt each time the menu opens.
 
+#include "browser/places/bookmarkstore.h"
+
 #include <QObject>
+
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -15,6 +20,8 @@ public:
     QAction *mnuBookmarksAdd;
     QAction *mnuBookmarksImport;
     QAction *mnuBookmarksExport;
+    QAction *mnuBookmarksFirefox;
+    QAction *mnuBookmarksChromium;
 
     // The bookmarks below the fixed entries, as they are stored now.
     void Rebuild();
@@ -30,6 +37,9 @@ private:
     void Fill(QMenu *menu, qint64 folder, int depth);
     void Import();
     void Export();
+    // Reads the other browser's bookmarks from where it keeps them and says how it went.
+    void ImportFrom(const QString &browser, const QString &path, const QString &folder,
+                    std::optional<PlacesBookmarks::Node> (*read)(const QString &));
 
     QMenu *m_menu;
     QAction *m_bar;

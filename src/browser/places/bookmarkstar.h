@@ -3,36 +3,13 @@
 // Ctrl+D through the frame) bookmarks the page and opens a small popup to name it, choose its
 // folder or remove it.
 
-#include <QFrame>
 #include <QObject>
 
+class BookmarkPopup;
+
 class QAction;
-class QComboBox;
 class QLineEdit;
-class QPushButton;
 class WebView;
-
-class BookmarkPopup : public QFrame {
-    Q_OBJECT
-public:
-    BookmarkPopup(qint64 id, QWidget *anchor);
-
-    QLineEdit *txtName;
-    QComboBox *cboFolder;
-    QPushButton *cmdSave;
-    QPushButton *cmdRemove;
-
-signals:
-    void Done();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    void Save();
-
-    const qint64 m_id;
-};
 
 class BookmarkStar : public QObject {
     Q_OBJECT

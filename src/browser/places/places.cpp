@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -28,6 +29,11 @@ Places *Places::Instance()
 void Places::Shutdown()
 {
     delete std::exchange(g_places, nullptr);
+}
+
+bool Places::Exists()
+{
+    return g_places || QFileInfo::exists(PlacesDatabase::Path());
 }
 
 Places::Places() : m_thread(new QThread), m_writer(new PlacesWriter)

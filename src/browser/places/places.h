@@ -19,6 +19,8 @@ public:
     // Writes what is posted and ends the writer; at the program's end, and in tests to start
     // again on another file.
     static void Shutdown();
+    // Started this run, or its file is there from an earlier one.
+    static bool Exists();
 
     // False when the database cannot be used this run; waits for the start-up check.
     bool Available();

@@ -46,7 +46,7 @@ void offer(QList<Candidate> &candidates, QHash<QString, qsizetype> &byUrl, Candi
 
 namespace Suggestions {
 
-QList<Row> For(const QString &typed)
+QList<Row> For(const QString &typed, bool fromDatabase)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
@@ -56,6 +56,8 @@ QList<Row> For(const QString &typed)
         rows.append({Kind::Address, text, text});
     else
         rows.append({Kind::Search, QStringLiteral("「%1」を検索").arg(text), text});
+    if (!fromDatabase)
+        return rows;
 
     const QStringList words = PlacesText::SearchWords(text);
     QList<Candidate> candidates;

@@ -15,6 +15,6 @@ struct Row {
 constexpr int kMaxRows = 10;
 // Bookmarks and registered pages rank as if visited this much more.
 constexpr int kChosenBonus = 140;
-// Nothing for blank text.
-QList<Row> For(const QString &typed);
+// Nothing for blank text; only the first row without the database.
+QList<Row> For(const QString &typed, bool fromDatabase = true);
 }

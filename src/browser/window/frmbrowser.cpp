@@ -127,15 +127,17 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     timTimer->setInterval(5);
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
     ConnectWebView();
-    // Places: suggestions under the address box (a chosen row goes as if typed), the bookmark
-    // star at its end, and visits into history from ordinary windows only.
-    connect(new AddressSuggestions(cboAddress, this), &AddressSuggestions::Chosen, this, [this](const QString &address) {
-        cboAddress->setEditText(address);
-        cboAddress_KeyPress(13);
-    });
-    new BookmarkStar(cboAddress->lineEdit(), brwWebBrowser);
-    if (!m_private)
+    // Places: suggestions under the address box (a chosen row goes as if typed); the bookmark
+    // star at its end and visits into history in ordinary windows only.
+    connect(new AddressSuggestions(cboAddress, this, m_private), &AddressSuggestions::Chosen, this,
+            [this](const QString &address) {
+                cboAddress->setEditText(address);
+                cboAddress_KeyPress(13);
+            });
+    if (!m_private) {
+        new BookmarkStar(cboAddress->lineEdit(), brwWebBrowser);
         new VisitRecorder(brwWebBrowser, this);
+    }
     picPermission = new PermissionBar(brwWebBrowser);
     new PermissionPrompter(this, brwWebBrowser, picPermission);
     KeyPreview::Install();
