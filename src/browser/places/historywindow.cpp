@@ -49,6 +49,7 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     resize(720, 480);
     connect(txtSearch, &QLineEdit::textChanged, this, &HistoryWindow::Reload);
     connect(tvwHistory, &QTreeWidget::itemActivated, this, &HistoryWindow::Open);
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { Open(tvwHistory->currentItem()); });
     connect(cmdRemove, &QPushButton::clicked, this, &HistoryWindow::RemoveVisit);
     connect(cmdRemoveSite, &QPushButton::clicked, this, &HistoryWindow::RemoveSite);
     connect(cmdClear, &QPushButton::clicked, this, &HistoryWindow::ClearAll);
@@ -108,10 +109,9 @@ void HistoryWindow::Reload()
 
 void HistoryWindow::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && tvwHistory->currentItem()) {
-        Open(tvwHistory->currentItem());
+    // Enter opens the current visit (the list and the search box report it), never closes.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
-    }
     if (event->key() == Qt::Key_Delete && tvwHistory->hasFocus()) {
         RemoveVisit();
         return;

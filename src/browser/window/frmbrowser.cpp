@@ -672,11 +672,13 @@ bool frmBrowser::IsKeyCommand(int keyCode, int shift) const
 
 bool frmBrowser::EscStopsPage() const
 {
-    // Esc closes the find bar, the permission question and an open drop-down list; with
+    // Esc closes the find bar, the permission question, an open drop-down or suggestion list; with
     // nothing loading it is the page's.
     const QWidget *focus = QApplication::focusWidget();
     const auto inBar = [focus](const QWidget *bar) { return focus && bar && bar->isAncestorOf(focus); };
-    return brwWebBrowser->Busy() && !QApplication::activePopupWidget() && !inBar(picFind) && !inBar(picPermission);
+    const auto *suggestions = findChild<AddressSuggestions *>();
+    return brwWebBrowser->Busy() && !QApplication::activePopupWidget() && !inBar(picFind) && !inBar(picPermission)
+        && !(suggestions && suggestions->isVisible());
 }
 
 bool frmBrowser::Form_KeyDown(int keyCode, int shift)
