@@ -55,10 +55,14 @@ BookmarkStar::BookmarkStar(QLineEdit *box, WebView *view)
     connect(m_action, &QAction::triggered, this, &BookmarkStar::Edit);
     connect(view, &WebView::NavigateComplete2, this, &BookmarkStar::Update);
     connect(Places::Instance(), &Places::Written, this, &BookmarkStar::Update);
+    connect(Places::Instance(), &Places::Opened, this, &BookmarkStar::Update);
 }
 
 void BookmarkStar::Update()
 {
+    // The first page of a start does not wait for the database's check.
+    if (!Places::Instance()->Checked())
+        return;
     const QString address = m_view->LocationURL();
     const bool filled = !address.isEmpty() && PlacesBookmarks::FindByUrl(StoredAddress(address)).has_value();
     if (filled == m_filled)

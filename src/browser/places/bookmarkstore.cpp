@@ -135,14 +135,20 @@ QList<QPair<qint64, QString>> Folders()
 
 QList<Item> Matches(const QStringList &words, int limit)
 {
-    QStringList conditions{QStringLiteral("folder = 0")};
+    // As in history: the first bookmarks alone, then the index for rarer words.
     QVariantList values;
-    for (const QString &word : words) {
-        conditions << QStringLiteral("instr(search, ?) > 0");
-        values << word;
-    }
-    return select(conditions.join(QLatin1String(" AND ")) + QStringLiteral(" ORDER BY id LIMIT %1").arg(limit),
-                  values);
+    QString condition = Places::Instance()->WordsCondition(words, QStringLiteral("bookmarks"), &values, false);
+    QList<Item> items =
+        select(QStringLiteral("id IN (SELECT id FROM bookmarks WHERE folder = 0 ORDER BY id LIMIT 1000) AND %1"
+                              " ORDER BY id LIMIT %2")
+                   .arg(condition)
+                   .arg(limit),
+               values);
+    if (items.size() >= limit)
+        return items;
+    values.clear();
+    condition = Places::Instance()->WordsCondition(words, QStringLiteral("bookmarks"), &values);
+    return select(QStringLiteral("folder = 0 AND %1 ORDER BY id LIMIT %2").arg(condition).arg(limit), values);
 }
 
 Node Tree(qint64 folder)

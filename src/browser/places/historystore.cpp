@@ -12,6 +12,9 @@
 
 namespace {
 
+// How many of the best-ranked pages (or first bookmarks) are read before the index is asked.
+constexpr int kFirstLook = 1000;
+
 // Runs the statement with its values bound in order; the first error or none.
 QSqlError run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
@@ -43,17 +46,6 @@ QSqlError updateFrecency(QSqlDatabase &db, const QString &url, qint64 now)
         latest.append({query.value(0).toLongLong(), VisitKind(query.value(1).toInt())});
     return run(db, QStringLiteral("UPDATE places SET frecency = ? WHERE id = ?"),
                {Frecency::Score(latest, count, now), id});
-}
-
-// "instr(search, ?) AND ..." for each word, or a condition that holds without words.
-QString wordsCondition(const QStringList &words, const char *column)
-{
-    if (words.isEmpty())
-        return QStringLiteral("1");
-    QStringList parts;
-    for (qsizetype i = 0; i < words.size(); ++i)
-        parts << QStringLiteral("instr(%1, ?) > 0").arg(QLatin1String(column));
-    return parts.join(QLatin1String(" AND "));
 }
 
 void post(PlacesWriter::Job job)
@@ -108,18 +100,32 @@ QList<Page> Matches(const QStringList &words, int limit)
     QSqlDatabase db = Places::Instance()->Reader();
     if (!db.isOpen())
         return pages;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT url, title, frecency FROM places WHERE frecency > 0 AND %1"
-                                 " ORDER BY frecency DESC LIMIT %2")
-                      .arg(wordsCondition(words, "search"))
-                      .arg(limit));
-    for (const QString &word : words)
-        query.addBindValue(word);
-    if (!query.exec())
-        return pages;
-    while (query.next())
-        pages.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toInt()});
+    // First among the best-ranked pages alone, which is enough for words that many pages hold;
+    // the index then finds the rarer ones without reading every page.
+    for (const bool throughIndex : {false, true}) {
+        QVariantList values;
+        const QString condition =
+            Places::Instance()->WordsCondition(words, QStringLiteral("places"), &values, throughIndex);
+        const QString from = throughIndex ? QStringLiteral("places")
+                                          : QStringLiteral("(SELECT * FROM places WHERE frecency > 0"
+                                                           " ORDER BY frecency DESC LIMIT %1)")
+                                                .arg(kFirstLook);
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT url, title, frecency FROM %1 WHERE frecency > 0 AND %2"
+                                     " ORDER BY frecency DESC LIMIT %3")
+                          .arg(from, condition)
+                          .arg(limit));
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            return pages;
+        pages.clear();
+        while (query.next())
+            pages.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toInt()});
+        if (pages.size() >= limit)
+            break;
+    }
     return pages;
 }
 
@@ -142,13 +148,15 @@ QList<Visit> Visits(const QStringList &words, int limit)
         return visits;
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    QVariantList values;
+    const QString condition = Places::Instance()->WordsCondition(words, QStringLiteral("places"), &values);
     query.prepare(QStringLiteral("SELECT visits.id, url, title, time FROM visits"
-                                 " JOIN places ON places.id = visits.place_id WHERE %1"
-                                 " ORDER BY time DESC LIMIT %2")
-                      .arg(wordsCondition(words, "search"))
+                                 " JOIN places ON places.id = visits.place_id WHERE place_id IN"
+                                 " (SELECT id FROM places WHERE %1) ORDER BY time DESC LIMIT %2")
+                      .arg(condition)
                       .arg(limit));
-    for (const QString &word : words)
-        query.addBindValue(word);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
     if (!query.exec())
         return visits;
     while (query.next())

@@ -41,8 +41,15 @@ Places::Places() : m_thread(new QThread), m_writer(new PlacesWriter)
     m_thread->setObjectName(QStringLiteral("places writer"));
     m_writer->moveToThread(m_thread);
     connect(m_writer, &PlacesWriter::Opened, m_writer,
-            [this](bool available, const QString &) { m_available = available; }, Qt::DirectConnection);
-    connect(m_writer, &PlacesWriter::Opened, this, [this](bool, const QString &message) { Tell(message); });
+            [this](bool available, const QString &) {
+                m_available = available;
+                m_checked = true;
+            },
+            Qt::DirectConnection);
+    connect(m_writer, &PlacesWriter::Opened, this, [this](bool, const QString &message) {
+        Tell(message);
+        emit Opened();
+    });
     connect(m_writer, &PlacesWriter::WriteFailed, this, [this] {
         Tell(QStringLiteral("履歴とブックマークをデータベースに書き込めませんでした。"
                             "ディスクの空きと %1 の書き込み権限を確かめてください。")
@@ -102,5 +109,29 @@ QSqlDatabase Places::Reader()
 {
     if (!Available())
         return QSqlDatabase();
-    return PlacesDatabase::Connect(kReader);
+    QSqlDatabase db = PlacesDatabase::Connect(kReader);
+    if (m_textIndex < 0 && db.isOpen())
+        m_textIndex = PlacesDatabase::HasTextIndex(db) ? 1 : 0;
+    return db;
+}
+
+QString Places::WordsCondition(const QStringList &words, const QString &table, QVariantList *values, bool useIndex)
+{
+    Reader();
+    QStringList conditions{QStringLiteral("1")};
+    QStringList phrases;
+    for (const QString &word : words) {
+        // Trigrams find words of three characters and more; shorter ones are looked for in full.
+        if (useIndex && m_textIndex == 1 && word.size() >= 3) {
+            phrases << u'"' + QString(word).replace(u'"', QLatin1String("\"\"")) + u'"';
+        } else {
+            conditions << QStringLiteral("instr(search, ?) > 0");
+            values->append(word);
+        }
+    }
+    if (!phrases.isEmpty()) {
+        conditions << QStringLiteral("id IN (SELECT rowid FROM %1_text WHERE %1_text MATCH ?)").arg(table);
+        values->append(phrases.join(u' '));
+    }
+    return conditions.join(QLatin1String(" AND "));
 }

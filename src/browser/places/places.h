@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
 
 #include <atomic>
 
@@ -24,14 +26,22 @@ public:
 
     // False when the database cannot be used this run; waits for the start-up check.
     bool Available();
+    // Whether the start-up check has run, without waiting for it; Opened follows it.
+    bool Checked() const { return m_checked; }
     // Written a moment later on the writer's thread, together with other jobs.
     void Post(PlacesWriter::Job job);
     // Waits until everything posted so far is written.
     void Flush();
     // The user-interface thread's connection; not open when unavailable.
     QSqlDatabase Reader();
+    // The SQL condition that a row of the table (places or bookmarks) holds every word in its
+    // search text, through the trigram index where there is one; its values are appended.
+    // Without the index, every word is looked for in full.
+    QString WordsCondition(const QStringList &words, const QString &table, QVariantList *values,
+                           bool useIndex = true);
 
 signals:
+    void Opened();
     // History or bookmarks were written (after the batch's transaction).
     void Written();
 
@@ -44,6 +54,8 @@ private:
     QThread *m_thread;
     PlacesWriter *m_writer;
     std::atomic<bool> m_available{false};
+    std::atomic<bool> m_checked{false};
     bool m_open = false;
+    int m_textIndex = -1; // unknown until the reader opens
     bool m_told = false;
 };

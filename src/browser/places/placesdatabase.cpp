@@ -43,6 +43,9 @@ const char *const kMigrations[][12] = {
         "INSERT INTO bookmarks(id, parent, folder, title) VALUES (1, NULL, 1, '')",
         nullptr,
     },
+    // Version 2: the search texts in trigram indexes (any three characters, Japanese included),
+    // kept by triggers. A SQLite without them keeps searching by scanning (see HasTextIndex).
+    {nullptr},
 };
 constexpr int kVersion = int(sizeof kMigrations / sizeof kMigrations[0]);
 
@@ -74,6 +77,49 @@ Health checkHealth(QSqlDatabase &db)
     return Health::Damaged;
 }
 
+// The trigram index of a table's search column and its triggers; false where SQLite has no
+// FTS5 trigram tokenizer.
+bool addTextIndex(QSqlQuery &query, const QString &table)
+{
+    const QString sql[] = {
+        QStringLiteral("CREATE VIRTUAL TABLE %1_text USING fts5(search, content='%1', content_rowid='id',"
+                       " tokenize='trigram')"),
+        QStringLiteral("INSERT INTO %1_text(%1_text) VALUES ('rebuild')"),
+        QStringLiteral("CREATE TRIGGER %1_text_insert AFTER INSERT ON %1 BEGIN"
+                       " INSERT INTO %1_text(rowid, search) VALUES (new.id, new.search); END"),
+        QStringLiteral("CREATE TRIGGER %1_text_delete AFTER DELETE ON %1 BEGIN"
+                       " INSERT INTO %1_text(%1_text, rowid, search) VALUES ('delete', old.id, old.search); END"),
+        QStringLiteral("CREATE TRIGGER %1_text_update AFTER UPDATE OF search ON %1 BEGIN"
+                       " INSERT INTO %1_text(%1_text, rowid, search) VALUES ('delete', old.id, old.search);"
+                       " INSERT INTO %1_text(rowid, search) VALUES (new.id, new.search); END"),
+    };
+    for (const QString &statement : sql) {
+        if (!query.exec(statement.arg(table))) {
+            qCInfo(lcPlaces) << "no text index for" << table << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool runStep(QSqlQuery &query, int step)
+{
+    if (step == 1) {
+        // Savepoint: without the tokenizer the step still counts, with no index.
+        query.exec(QStringLiteral("SAVEPOINT text_index"));
+        if (addTextIndex(query, QStringLiteral("places")) && addTextIndex(query, QStringLiteral("bookmarks")))
+            return query.exec(QStringLiteral("RELEASE text_index"));
+        return query.exec(QStringLiteral("ROLLBACK TO text_index")) && query.exec(QStringLiteral("RELEASE text_index"));
+    }
+    for (const char *const *sql = kMigrations[step]; *sql; ++sql) {
+        if (!query.exec(QString::fromUtf8(*sql))) {
+            qCWarning(lcPlaces) << "migration" << step << "failed:" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool migrate(QSqlDatabase &db)
 {
     QSqlQuery query(db);
@@ -88,12 +134,9 @@ bool migrate(QSqlDatabase &db)
     for (int step = version; step < kVersion; ++step) {
         if (!db.transaction())
             return false;
-        for (const char *const *sql = kMigrations[step]; *sql; ++sql) {
-            if (!query.exec(QString::fromUtf8(*sql))) {
-                qCWarning(lcPlaces) << "migration" << step << "failed:" << query.lastError().text();
-                db.rollback();
-                return false;
-            }
+        if (!runStep(query, step)) {
+            db.rollback();
+            return false;
         }
         if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(step + 1)) || !db.commit()) {
             db.rollback();
@@ -138,6 +181,12 @@ QString Path()
 int SchemaVersion()
 {
     return kVersion;
+}
+
+bool HasTextIndex(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'places_text'")) && query.next();
 }
 
 QSqlDatabase Connect(const QString &connectionName)

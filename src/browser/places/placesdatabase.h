@@ -26,4 +26,6 @@ Prepared Prepare(const QString &connectionName);
 QString SetAsideName(const QString &path, const QString &stamp);
 // The schema version this program writes.
 int SchemaVersion();
+// Whether places_text and bookmarks_text, the trigram indexes of the search texts, are there.
+bool HasTextIndex(QSqlDatabase &db);
 }
