@@ -2,6 +2,7 @@
 
 #include "app/blocklists.h"
 #include "browser/downloads/downloadlist.h"
+#include "browser/places/bookmarkmanager.h"
 #include "browser/places/bookmarkstar.h"
 #include "browser/places/historywindow.h"
 #include "browser/window/frmbrowser.h"
@@ -216,6 +217,16 @@ void FrameCommands::History()
     if (!window->property("connected").toBool()) {
         QObject::connect(window, &HistoryWindow::OpenRequested, window, [](const QString &url) { OpenBrowserWindow(url); });
         window->setProperty("connected", true);
+    }
+}
+
+void FrameCommands::BookmarkManager()
+{
+    ::BookmarkManager *manager = ::BookmarkManager::Show(&m_frame);
+    if (!manager->property("connected").toBool()) {
+        QObject::connect(manager, &::BookmarkManager::OpenRequested, manager,
+                         [](const QString &url) { OpenBrowserWindow(url); });
+        manager->setProperty("connected", true);
     }
 }
 

@@ -274,9 +274,10 @@ void frmMain::CreateMenus()
     indexed(mnuYokusi, "mnuYok", QStringLiteral("禁止URLに追加(&U)"), 0, &FrameCommands::Block, c);
     indexed(mnuYokusi, "mnuYok", QStringLiteral("禁止タイトルに追加(&T)"), 1, &FrameCommands::Block, c);
 
-    // Places: the bookmarks menu (Ctrl+D adds the active page).
+    // Places: the bookmarks menu (Ctrl+D adds the active page, Ctrl+Shift+O the manager).
     auto *mnuBookmarks = new BookmarksMenu(addMenu(bar, "mnuBookmarks", QStringLiteral("ブックマーク(&B)")));
     connect(mnuBookmarks, &BookmarksMenu::AddRequested, this, [c] { c->AddBookmark(); });
+    connect(mnuBookmarks, &BookmarksMenu::ManagerRequested, this, [c] { c->BookmarkManager(); });
     connect(mnuBookmarks, &BookmarksMenu::OpenRequested, this, [](const QString &url) { OpenBrowserWindow(url); });
 
     QMenu *mnuHelp = addMenu(bar, "mnuHelp", QStringLiteral("ﾍﾙﾌﾟ(&H)"));

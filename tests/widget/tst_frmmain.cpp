@@ -143,6 +143,7 @@ void tst_FrmMain::menuItems_data()
                            << QStringList{"mnuYok|禁止URLに追加(&U)||", "mnuYok|禁止タイトルに追加(&T)||"};
     QTest::newRow("ブックマーク") << "mnuBookmarks"
                               << QStringList{"mnuBookmarksAdd|このページをブックマークに追加(&A)|Ctrl+D|",
+                                             "mnuBookmarksManager|ブックマークの管理(&M)...|Ctrl+Shift+O|",
                                              "mnuBookmarksImport|HTML ファイルから読み込む(&I)...||",
                                              "mnuBookmarksExport|HTML ファイルに書き出す(&E)...||",
                                              "mnuBookmarksFirefox|Firefox から読み込む(&F)||",

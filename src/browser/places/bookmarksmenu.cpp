@@ -28,6 +28,9 @@ BookmarksMenu::BookmarksMenu(QMenu *menu) : QObject(menu), m_menu(menu)
     mnuBookmarksAdd = menu->addAction(QStringLiteral("このページをブックマークに追加(&A)"));
     mnuBookmarksAdd->setObjectName(QStringLiteral("mnuBookmarksAdd"));
     mnuBookmarksAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    mnuBookmarksManager = menu->addAction(QStringLiteral("ブックマークの管理(&M)..."));
+    mnuBookmarksManager->setObjectName(QStringLiteral("mnuBookmarksManager"));
+    mnuBookmarksManager->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     mnuBookmarksImport = menu->addAction(QStringLiteral("HTML ファイルから読み込む(&I)..."));
     mnuBookmarksImport->setObjectName(QStringLiteral("mnuBookmarksImport"));
     mnuBookmarksExport = menu->addAction(QStringLiteral("HTML ファイルに書き出す(&E)..."));
@@ -39,6 +42,7 @@ BookmarksMenu::BookmarksMenu(QMenu *menu) : QObject(menu), m_menu(menu)
     m_bar = menu->addSeparator();
     m_bar->setObjectName(QStringLiteral("mnuBookmarksBar"));
     connect(mnuBookmarksAdd, &QAction::triggered, this, &BookmarksMenu::AddRequested);
+    connect(mnuBookmarksManager, &QAction::triggered, this, &BookmarksMenu::ManagerRequested);
     connect(mnuBookmarksImport, &QAction::triggered, this, &BookmarksMenu::Import);
     connect(mnuBookmarksExport, &QAction::triggered, this, &BookmarksMenu::Export);
     connect(mnuBookmarksFirefox, &QAction::triggered, this, [this] {

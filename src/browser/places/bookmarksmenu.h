@@ -1,5 +1,5 @@
 #pragma once
-// The ブックマーク menu: add the page, import and export the bookmark HTML file, import from
+// The ブックマーク menu: add the page, the manager, import and export the bookmark HTML file, import from
 // Firefox and Chromium, then the
 // bookmarks, folders as submenus, rebuilt each time the menu opens.
 
@@ -18,6 +18,7 @@ public:
     explicit BookmarksMenu(QMenu *menu);
 
     QAction *mnuBookmarksAdd;
+    QAction *mnuBookmarksManager;
     QAction *mnuBookmarksImport;
     QAction *mnuBookmarksExport;
     QAction *mnuBookmarksFirefox;
@@ -31,6 +32,7 @@ public:
 
 signals:
     void AddRequested();
+    void ManagerRequested();
     void OpenRequested(const QString &address);
 
 private:
