@@ -144,6 +144,9 @@ void tst_PlacesStore::suggestionsRankTypedFirst()
     QCOMPARE(urlsOf(rows), QStringList({"127.0.0.1", "http://127.0.0.1/typed", "http://127.0.0.1/linked",
                                         "http://127.0.0.1/old"}));
     QVERIFY(Suggestions::For(QStringLiteral("   ")).isEmpty());
+    // A pasted address of any length gets its own row and nothing else.
+    const QString huge = QStringLiteral("http://127.0.0.1/") + QString(2 * 1024 * 1024, u'a');
+    QCOMPARE(urlsOf(Suggestions::For(huge)), QStringList{huge});
     for (int i = 0; i < 20; ++i)
         PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/many%1").arg(i), VisitKind::Link, t);
     Places::Instance()->Flush();

@@ -56,7 +56,8 @@ QList<Row> For(const QString &typed, bool fromDatabase)
         rows.append({Kind::Address, text, text});
     else
         rows.append({Kind::Search, QStringLiteral("「%1」を検索").arg(text), text});
-    if (!fromDatabase)
+    // Nothing in history is that long: a pasted megabyte is not looked for.
+    if (!fromDatabase || text.size() > PlacesText::kMaxAddress)
         return rows;
 
     const QStringList words = PlacesText::SearchWords(text);
