@@ -49,6 +49,17 @@ void forEachBrowserFromLast(const frmMain &frame, const std::function<void(frmBr
     }
 }
 
+// The places windows' requests to open an address; connected once, as Show hands back the
+// window that is open already.
+template <typename Window>
+void openRequestsInNewWindows(Window *window)
+{
+    if (window->property("connected").toBool())
+        return;
+    QObject::connect(window, &Window::OpenRequested, window, [](const QString &url) { OpenBrowserWindow(url); });
+    window->setProperty("connected", true);
+}
+
 } // namespace
 
 FrameCommands::FrameCommands(frmMain &frame) : m_frame(frame) {}
@@ -212,22 +223,12 @@ void FrameCommands::Block(int index)
 
 void FrameCommands::History()
 {
-    HistoryWindow *window = HistoryWindow::Show(&m_frame);
-    // Connected once per window: Show hands back the open one again.
-    if (!window->property("connected").toBool()) {
-        QObject::connect(window, &HistoryWindow::OpenRequested, window, [](const QString &url) { OpenBrowserWindow(url); });
-        window->setProperty("connected", true);
-    }
+    openRequestsInNewWindows(HistoryWindow::Show(&m_frame));
 }
 
 void FrameCommands::BookmarkManager()
 {
-    ::BookmarkManager *manager = ::BookmarkManager::Show(&m_frame);
-    if (!manager->property("connected").toBool()) {
-        QObject::connect(manager, &::BookmarkManager::OpenRequested, manager,
-                         [](const QString &url) { OpenBrowserWindow(url); });
-        manager->setProperty("connected", true);
-    }
+    openRequestsInNewWindows(::BookmarkManager::Show(&m_frame));
 }
 
 void FrameCommands::AddBookmark()
