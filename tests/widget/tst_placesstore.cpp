@@ -337,15 +337,16 @@ void tst_PlacesStore::twoCopiesLoseNoVisit()
 
 void tst_PlacesStore::firefoxImport()
 {
-    // A profile's places.sqlite as Firefox lays out its bookmarks.
+    // A profile's places.sqlite as Firefox lays out its bookmarks, held open as by a running
+    // Firefox, with the bookmarks still in its write-ahead journal.
     QTemporaryDir profile;
     const QString path = profile.filePath(QStringLiteral("places.sqlite"));
+    QSqlDatabase firefox = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("firefox"));
+    firefox.setDatabaseName(path);
+    QVERIFY(firefox.open());
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("firefox"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const char *sql : {
+        QSqlQuery q(firefox);
+        for (const char *sql : {"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0",
                  "CREATE TABLE moz_places(id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR)",
                  "CREATE TABLE moz_bookmarks(id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL,"
                  " parent INTEGER, position INTEGER, title LONGVARCHAR, guid TEXT)",
@@ -359,7 +360,7 @@ void tst_PlacesStore::firefoxImport()
             QVERIFY2(q.exec(QString::fromUtf8(sql)), qPrintable(q.lastError().text()));
         }
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("firefox"));
+    QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
     const QByteArray original = [&path] {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
@@ -386,6 +387,9 @@ void tst_PlacesStore::firefoxImport()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), original);
     QVERIFY(!BookmarkImport::FromFirefox(profile.filePath(QStringLiteral("missing.sqlite"))));
+    firefox.close();
+    firefox = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("firefox"));
 }
 
 void tst_PlacesStore::chromiumImport_data()

@@ -62,8 +62,8 @@ std::optional<Node> readFirefox(const QString &copy)
     std::optional<Node> tree;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        // Read-write, as it is our own copy: SQLite then takes in what its journal holds.
         db.setDatabaseName(copy);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
             QSqlQuery query(db);
             query.setForwardOnly(true);
