@@ -20,6 +20,8 @@ public:
 
     // The longest address, percent-encoded, that a web view loads (the engine's own limit).
     static constexpr int MaxAddressLength = 2 * 1024 * 1024;
+    // How the page's last navigation was asked for.
+    enum class NavigationKind { Typed, Link, Reload };
 
     virtual void Navigate(const QString &address) = 0;
     virtual void GoBack() = 0;
@@ -43,6 +45,8 @@ public:
     virtual bool Busy() const = 0;
     // The address of the navigation under way, empty when nothing loads.
     virtual QString LoadingURL() const { return QString(); }
+    // Of the page's latest navigation of its own (not a frame's).
+    virtual NavigationKind LastNavigationKind() const { return NavigationKind::Typed; }
 
     // Highlights the next (or previous) match of the text in the page; FindResult follows.
     // The empty text clears the highlight.

@@ -2,6 +2,9 @@
 
 #include "app/basquorvel.h"
 #include "browser/downloads/downloadlist.h"
+#include "browser/places/bookmarkmanager.h"
+#include "browser/places/bookmarkstar.h"
+#include "browser/places/historywindow.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/internetsettings.h"
 #include "browser/window/pageprinter.h"
@@ -45,6 +48,17 @@ void forEachBrowserFromLast(const frmMain &frame, const std::function<void(frmBr
         if (windows[i])
             act(windows[i]);
     }
+}
+
+// The places windows' requests to open an address; connected once, as Show hands back the
+// window that is open already.
+template <typename Window>
+void openRequestsInNewWindows(Window *window)
+{
+    if (window->property("connected").toBool())
+        return;
+    QObject::connect(window, &Window::OpenRequested, window, [](const QString &url) { OpenBrowserWindow(url); });
+    window->setProperty("connected", true);
 }
 
 } // namespace
@@ -204,6 +218,24 @@ void FrameCommands::Block(int index)
         AddToBlockLists(view->LocationURL().trimmed(), QString());
     else
         AddToBlockLists(QString(), view->LocationName().trimmed());
+}
+
+void FrameCommands::History()
+{
+    openRequestsInNewWindows(HistoryWindow::Show(&m_frame));
+}
+
+void FrameCommands::BookmarkManager()
+{
+    openRequestsInNewWindows(::BookmarkManager::Show(&m_frame));
+}
+
+void FrameCommands::AddBookmark()
+{
+    if (frmBrowser *browser = m_frame.ActiveBrowser()) {
+        if (auto *star = browser->findChild<BookmarkStar *>())
+            star->Edit();
+    }
 }
 
 void FrameCommands::About()

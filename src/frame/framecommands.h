@@ -37,6 +37,11 @@ public:
     void AllClose(int index);
     // 禁止HP追加: 0 blocks the active page's address, any other index its title
     void Block(int index);
+    // Places: 表示 ▸ 履歴 (Ctrl+H), ブックマーク ▸ このページをブックマークに追加 (Ctrl+D) and
+    // ブックマークの管理 (Ctrl+Shift+O)
+    void History();
+    void AddBookmark();
+    void BookmarkManager();
     // ﾍﾙﾌﾟ
     void About();
     // Toolbar only

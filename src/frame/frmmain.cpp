@@ -1,6 +1,7 @@
 #include "frame/frmmain.h"
 
 #include "browser/internetsettings.h"
+#include "browser/places/bookmarksmenu.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/window/keycommands.h"
 #include "browser/webview.h"
@@ -186,6 +187,9 @@ void frmMain::CreateMenus()
     mnuViewFullScreen = item(mnuView, "mnuViewFullScreen", QStringLiteral("全画面表示(&F)"),
                              QKeySequence(Qt::Key_F11), [c] { c->FullScreen(); });
     mnuViewFullScreen->setCheckable(true);
+    // Places: the history window.
+    addSeparator(mnuView, "mnuViewBar3");
+    item(mnuView, "mnuViewHistory", QStringLiteral("履歴(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H), [c] { c->History(); });
 
     m_mnuWindow = addMenu(bar, "mnuWindow", QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
     const struct {
@@ -217,6 +221,12 @@ void frmMain::CreateMenus()
     QMenu *mnuYokusi = addMenu(bar, "mnuYokusi", QStringLiteral("禁止HP追加(&S)"));
     indexed(mnuYokusi, "mnuYok", QStringLiteral("禁止URLに追加(&U)"), 0, &FrameCommands::Block, c);
     indexed(mnuYokusi, "mnuYok", QStringLiteral("禁止タイトルに追加(&T)"), 1, &FrameCommands::Block, c);
+
+    // Places: the bookmarks menu (Ctrl+D adds the active page, Ctrl+Shift+O the manager).
+    auto *mnuBookmarks = new BookmarksMenu(addMenu(bar, "mnuBookmarks", QStringLiteral("ブックマーク(&B)")));
+    connect(mnuBookmarks, &BookmarksMenu::AddRequested, this, [c] { c->AddBookmark(); });
+    connect(mnuBookmarks, &BookmarksMenu::ManagerRequested, this, [c] { c->BookmarkManager(); });
+    connect(mnuBookmarks, &BookmarksMenu::OpenRequested, this, [](const QString &url) { OpenBrowserWindow(url); });
 
     QMenu *mnuHelp = addMenu(bar, "mnuHelp", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     item(mnuHelp, "mnuHelpAbout", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), QKeySequence(),

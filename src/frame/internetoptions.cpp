@@ -2,6 +2,7 @@
 
 #include "browser/engine/engineprofile.h"
 #include "browser/internetsettings.h"
+#include "browser/places/historystore.h"
 #include "browser/permissions/popupsites.h"
 #include "browser/passwords/passwordmanager.h"
 #include "frame/sitepermissionsbox.h"
@@ -181,6 +182,7 @@ void InternetOptions::cmdDefault_Click()
 void InternetOptions::cmdClear_Click()
 {
     ClearBrowsingData();
+    PlacesHistory::Clear();
     prompts().MsgBox(QStringLiteral("Cookie、キャッシュ、表示したページの履歴を削除しました。"),
                      windowTitle());
 }

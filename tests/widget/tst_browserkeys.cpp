@@ -155,7 +155,7 @@ void tst_BrowserKeys::keyTable_data()
     QTest::newRow("Ctrl+Meta+R") << false << int(Qt::Key_R) << (ctrl | int(Qt::MetaModifier)) << quint32(ScanR)
                                  << false << "";
     QTest::newRow("R") << false << int(Qt::Key_R) << 0 << quint32(ScanR) << false << "";
-    QTest::newRow("Ctrl+D") << false << int(Qt::Key_D) << ctrl << quint32(ScanD) << false << "";
+    QTest::newRow("Ctrl+Alt+D") << false << int(Qt::Key_D) << (ctrl | alt) << quint32(ScanD) << false << "";
     QTest::newRow("Alt+Shift+D") << false << int(Qt::Key_D) << (alt | shift) << quint32(ScanD) << false << "";
     QTest::newRow("Home") << false << int(Qt::Key_Home) << 0 << quint32(ScanHome) << false << "";
     QTest::newRow("Ctrl+Home") << false << int(Qt::Key_Home) << ctrl << quint32(ScanHome) << false << "";

@@ -104,9 +104,9 @@ void tst_FrmMain::menuBarInDisplayOrder()
         captions << top->text();
     }
     QCOMPARE(names, QStringList({"mnuFile", "mnuEdit", "mnuView", "mnuWindow", "mnuAll",
-                                 "mnuYokusi", "mnuHelp"}));
+                                 "mnuYokusi", "mnuBookmarks", "mnuHelp"}));
     QCOMPARE(captions, QStringList({"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "ｳｨﾝﾄﾞｳ(&W)",
-                                    "一括操作(&A)", "禁止HP追加(&S)", "ﾍﾙﾌﾟ(&H)"}));
+                                    "一括操作(&A)", "禁止HP追加(&S)", "ブックマーク(&B)", "ﾍﾙﾌﾟ(&H)"}));
 }
 
 void tst_FrmMain::menuItems_data()
@@ -134,7 +134,8 @@ void tst_FrmMain::menuItems_data()
                                        "mnuViewZoomReset|拡大率のリセット(&Z)||", "mnuViewBar2|-||",
                                        "mnuViewSource|ページのソース(&S)|Ctrl+U|",
                                        "mnuViewDevTools|開発者ツール(&D)|F12|",
-                                       "mnuViewFullScreen|全画面表示(&F)|F11|unchecked"};
+                                       "mnuViewFullScreen|全画面表示(&F)|F11|unchecked", "mnuViewBar3|-||",
+                                       "mnuViewHistory|履歴(&H)|Ctrl+H|"};
     QTest::newRow("ｳｨﾝﾄﾞｳ") << "mnuWindow"
                           << QStringList{"mnuWindowCascade|重ねて表示(&C)||",
                                          "mnuWindowTileHorizontal|上下に並べて表示(&H)||",
@@ -146,6 +147,13 @@ void tst_FrmMain::menuItems_data()
                                          "mnuAllClose|全て閉じる||"};
     QTest::newRow("禁止HP追加") << "mnuYokusi"
                            << QStringList{"mnuYok|禁止URLに追加(&U)||", "mnuYok|禁止タイトルに追加(&T)||"};
+    QTest::newRow("ブックマーク") << "mnuBookmarks"
+                              << QStringList{"mnuBookmarksAdd|このページをブックマークに追加(&A)|Ctrl+D|",
+                                             "mnuBookmarksManager|ブックマークの管理(&M)...|Ctrl+Shift+O|",
+                                             "mnuBookmarksImport|HTML ファイルから読み込む(&I)...||",
+                                             "mnuBookmarksExport|HTML ファイルに書き出す(&E)...||",
+                                             "mnuBookmarksFirefox|Firefox から読み込む(&F)||",
+                                             "mnuBookmarksChromium|Chromium から読み込む(&C)||", "mnuBookmarksBar|-||"};
     QTest::newRow("ﾍﾙﾌﾟ") << "mnuHelp" << QStringList{"mnuHelpAbout|ﾊﾞｰｼﾞｮﾝ情報(&A)||"};
 }
 

@@ -65,13 +65,13 @@ QWebEngineScript EnginePage::WindowRequestScript()
     return script;
 }
 
-bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
+bool EnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     // Refused without a word: a page could ask again and again, and a message each time would
     // hold up the program.
     if (IsEngineDebugAddress(url))
         return false;
-    emit NavigationRequested(url, isMainFrame);
+    emit NavigationRequested(url, isMainFrame, type);
     return true;
 }
 

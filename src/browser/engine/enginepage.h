@@ -29,7 +29,7 @@ public:
     static QWebEngineScript WindowRequestScript();
 
 signals:
-    void NavigationRequested(const QUrl &url, bool isMainFrame);
+    void NavigationRequested(const QUrl &url, bool isMainFrame, QWebEnginePage::NavigationType type);
     void MoveRequested(int left, int top);
     void ResizeRequested(int width, int height);
     // A script asked for a window without a user action; the engine has refused it.

@@ -78,14 +78,22 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     m_permissions = new EnginePermissions(m_page, this);
     // Only the page's own navigations name its address: a hidden frame's would put any address
     // above the page.
-    connect(m_page, &EnginePage::NavigationRequested, this, [this](const QUrl &url, bool isMainFrame) {
-        m_navigationPending = true;
-        if (isMainFrame) {
-            emit DocumentComing(EnginePermissions::SiteOf(url));
-            m_loadingUrl = url;
-            emit BeforeNavigate2(ShownAddress(url));
-        }
-    });
+    connect(m_page, &EnginePage::NavigationRequested, this,
+            [this](const QUrl &url, bool isMainFrame, QWebEnginePage::NavigationType type) {
+                m_navigationPending = true;
+                if (!isMainFrame)
+                    return;
+                // A redirect keeps the kind of the navigation it continues.
+                if (type == QWebEnginePage::NavigationTypeTyped)
+                    m_navigationKind = NavigationKind::Typed;
+                else if (type == QWebEnginePage::NavigationTypeReload)
+                    m_navigationKind = NavigationKind::Reload;
+                else if (type != QWebEnginePage::NavigationTypeRedirect)
+                    m_navigationKind = NavigationKind::Link;
+                emit DocumentComing(EnginePermissions::SiteOf(url));
+                m_loadingUrl = url;
+                emit BeforeNavigate2(ShownAddress(url));
+            });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &EngineWebView::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
         // Same-document navigations (fragments, history.pushState) commit without a load; the

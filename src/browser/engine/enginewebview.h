@@ -48,6 +48,7 @@ public:
     QString LocationName() const override;
     bool Busy() const override;
     QString LoadingURL() const override;
+    NavigationKind LastNavigationKind() const override { return m_navigationKind; }
 
     void FindText(const QString &text, bool backward) override;
     double ZoomFactor() const override;
@@ -105,6 +106,7 @@ private:
     bool m_commitPending = false;
     QTimer *m_requestTimeout;
     const bool m_offTheRecord;
+    NavigationKind m_navigationKind = NavigationKind::Typed;
     QPointer<FullScreenWindow> m_fullScreen;
     EnginePermissions *m_permissions;
     LoginBridge *m_logins;

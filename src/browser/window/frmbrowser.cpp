@@ -11,6 +11,9 @@
 #include "browser/window/pageprinter.h"
 #include "browser/permissions/popupdecision.h"
 #include "browser/permissions/popupsites.h"
+#include "browser/places/addresssuggestions.h"
+#include "browser/places/bookmarkstar.h"
+#include "browser/places/visitrecorder.h"
 #include "browser/address/siteaddress.h"
 #include "browser/permissions/permissionbar.h"
 #include "browser/passwords/passwordbar.h"
@@ -63,6 +66,17 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     timTimer->setInterval(5);
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
     ConnectWebView();
+    // Places: suggestions under the address box (a chosen row goes as if typed); the bookmark
+    // star at its end and visits into history in ordinary windows only.
+    connect(new AddressSuggestions(cboAddress, this, m_private), &AddressSuggestions::Chosen, this,
+            [this](const QString &address) {
+                cboAddress->setEditText(address);
+                cboAddress_KeyPress(13);
+            });
+    if (!m_private) {
+        new BookmarkStar(cboAddress->lineEdit(), brwWebBrowser);
+        new VisitRecorder(brwWebBrowser, this);
+    }
     picPermission = new PermissionBar(brwWebBrowser);
     new PermissionPrompter(this, brwWebBrowser, picPermission, m_private);
     new DownloadPanel(this, brwWebBrowser, stsBrwBar, m_panels[0]);
@@ -577,11 +591,13 @@ bool frmBrowser::IsKeyCommand(int keyCode, int shift) const
 
 bool frmBrowser::EscStopsPage() const
 {
-    // Esc closes the find bar, the permission question and an open drop-down list; with
+    // Esc closes the find bar, the permission question, an open drop-down or suggestion list; with
     // nothing loading it is the page's.
     const QWidget *focus = QApplication::focusWidget();
     const auto inBar = [focus](const QWidget *bar) { return focus && bar && bar->isAncestorOf(focus); };
-    return brwWebBrowser->Busy() && !QApplication::activePopupWidget() && !inBar(picFind) && !inBar(picPermission);
+    const auto *suggestions = findChild<AddressSuggestions *>();
+    return brwWebBrowser->Busy() && !QApplication::activePopupWidget() && !inBar(picFind) && !inBar(picPermission)
+        && !(suggestions && suggestions->isVisible());
 }
 
 bool frmBrowser::Form_KeyDown(int keyCode, int shift)

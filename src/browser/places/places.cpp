@@ -1,0 +1,137 @@
+// Places: the writer thread's life, the reading connection and the user's one message.
+#include "browser/places/places.h"
+
+#include "browser/places/placesdatabase.h"
+#include "platform/prompts.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+const QString kReader = QStringLiteral("places-ui");
+Places *g_places = nullptr;
+}
+
+Places *Places::Instance()
+{
+    if (!g_places) {
+        g_places = new Places;
+        static bool routineAdded = false;
+        if (!std::exchange(routineAdded, true))
+            qAddPostRoutine(&Places::Shutdown);
+    }
+    return g_places;
+}
+
+void Places::Shutdown()
+{
+    delete std::exchange(g_places, nullptr);
+}
+
+bool Places::Exists()
+{
+    return g_places || QFileInfo::exists(PlacesDatabase::Path());
+}
+
+Places::Places() : m_thread(new QThread), m_writer(new PlacesWriter)
+{
+    m_thread->setObjectName(QStringLiteral("places writer"));
+    m_writer->moveToThread(m_thread);
+    connect(m_writer, &PlacesWriter::Opened, m_writer,
+            [this](bool available, const QString &) {
+                m_available = available;
+                m_checked = true;
+            },
+            Qt::DirectConnection);
+    connect(m_writer, &PlacesWriter::Opened, this, [this](bool, const QString &message) {
+        Tell(message);
+        emit Opened();
+    });
+    connect(m_writer, &PlacesWriter::WriteFailed, this, [this] {
+        Tell(QStringLiteral("履歴とブックマークをデータベースに書き込めませんでした。"
+                            "ディスクの空きと %1 の書き込み権限を確かめてください。")
+                 .arg(PlacesDatabase::Path()));
+    });
+    connect(m_writer, &PlacesWriter::Written, this, &Places::Written);
+    m_thread->start();
+    QMetaObject::invokeMethod(m_writer, &PlacesWriter::Open, Qt::QueuedConnection);
+}
+
+Places::~Places()
+{
+    QMetaObject::invokeMethod(m_writer, &PlacesWriter::Close, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_writer;
+    delete m_thread;
+    PlacesDatabase::Disconnect(kReader);
+}
+
+void Places::Tell(const QString &message)
+{
+    // Once a run: a full disk would otherwise ask after every page.
+    if (message.isEmpty() || std::exchange(m_told, true))
+        return;
+    // After the current event: the check may finish inside a window's construction.
+    QTimer::singleShot(0, this, [message] { prompts().MsgBox(message, AppTitle()); });
+}
+
+void Places::WaitUntilOpen()
+{
+    if (m_open)
+        return;
+    // Queued calls run in order: this one returns once the check has run.
+    QMetaObject::invokeMethod(m_writer, [] {}, Qt::BlockingQueuedConnection);
+    m_open = true;
+}
+
+bool Places::Available()
+{
+    WaitUntilOpen();
+    return m_available;
+}
+
+void Places::Post(PlacesWriter::Job job)
+{
+    m_writer->Post(std::move(job));
+}
+
+void Places::Flush()
+{
+    WaitUntilOpen();
+    QMetaObject::invokeMethod(m_writer, &PlacesWriter::Drain, Qt::BlockingQueuedConnection);
+}
+
+QSqlDatabase Places::Reader()
+{
+    if (!Available())
+        return QSqlDatabase();
+    QSqlDatabase db = PlacesDatabase::Connect(kReader);
+    if (m_textIndex < 0 && db.isOpen())
+        m_textIndex = PlacesDatabase::HasTextIndex(db) ? 1 : 0;
+    return db;
+}
+
+QString Places::WordsCondition(const QStringList &words, const QString &table, QVariantList *values, bool useIndex)
+{
+    Reader();
+    QStringList conditions{QStringLiteral("1")};
+    QStringList phrases;
+    for (const QString &word : words) {
+        // Trigrams find words of three characters and more; shorter ones are looked for in full.
+        if (useIndex && m_textIndex == 1 && word.size() >= 3) {
+            phrases << u'"' + QString(word).replace(u'"', QLatin1String("\"\"")) + u'"';
+        } else {
+            conditions << QStringLiteral("instr(search, ?) > 0");
+            values->append(word);
+        }
+    }
+    if (!phrases.isEmpty()) {
+        conditions << QStringLiteral("id IN (SELECT rowid FROM %1_text WHERE %1_text MATCH ?)").arg(table);
+        values->append(phrases.join(u' '));
+    }
+    return conditions.join(QLatin1String(" AND "));
+}

@@ -1,0 +1,262 @@
+// The places database: location, connection settings, checks, set-aside and schema migrations.
+#include "browser/places/placesdatabase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcPlaces, "quorvel.places")
+
+namespace {
+
+// SQLite's primary result codes that the driver reports as native error codes.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+// Each step brings the schema from its index to the next version; steps are only ever added.
+const char *const kMigrations[][12] = {
+    {
+        "CREATE TABLE places(id INTEGER PRIMARY KEY, url TEXT NOT NULL UNIQUE, host TEXT NOT NULL DEFAULT '',"
+        " title TEXT NOT NULL DEFAULT '', search TEXT NOT NULL DEFAULT '', visit_count INTEGER NOT NULL DEFAULT 0,"
+        " typed_count INTEGER NOT NULL DEFAULT 0, last_visit INTEGER NOT NULL DEFAULT 0,"
+        " frecency INTEGER NOT NULL DEFAULT 0)",
+        "CREATE INDEX places_frecency ON places(frecency DESC)",
+        "CREATE INDEX places_host ON places(host)",
+        "CREATE TABLE visits(id INTEGER PRIMARY KEY,"
+        " place_id INTEGER NOT NULL REFERENCES places(id) ON DELETE CASCADE,"
+        " time INTEGER NOT NULL, kind INTEGER NOT NULL)",
+        "CREATE INDEX visits_place ON visits(place_id, time)",
+        "CREATE INDEX visits_time ON visits(time)",
+        "CREATE TABLE bookmarks(id INTEGER PRIMARY KEY,"
+        " parent INTEGER REFERENCES bookmarks(id) ON DELETE CASCADE, folder INTEGER NOT NULL DEFAULT 0,"
+        " title TEXT NOT NULL DEFAULT '', url TEXT NOT NULL DEFAULT '', search TEXT NOT NULL DEFAULT '',"
+        " position INTEGER NOT NULL DEFAULT 0, added INTEGER NOT NULL DEFAULT 0)",
+        "CREATE INDEX bookmarks_parent ON bookmarks(parent, position)",
+        "CREATE INDEX bookmarks_url ON bookmarks(url)",
+        "INSERT INTO bookmarks(id, parent, folder, title) VALUES (1, NULL, 1, '')",
+        nullptr,
+    },
+    // Version 2: the search texts in trigram indexes (any three characters, Japanese included),
+    // kept by triggers. A SQLite without them keeps searching by scanning (see HasTextIndex).
+    {nullptr},
+};
+constexpr int kVersion = int(sizeof kMigrations / sizeof kMigrations[0]);
+
+int nativeCode(const QSqlError &error)
+{
+    return error.nativeErrorCode().toInt();
+}
+
+bool isBusy(const QSqlError &error)
+{
+    const int code = nativeCode(error) & 0xff; // extended codes carry the primary one below
+    return code == kSqliteBusy || code == kSqliteLocked;
+}
+
+enum class Health { Good, Damaged, Busy, Unusable };
+
+Health checkHealth(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check"))) {
+        const int code = nativeCode(query.lastError()) & 0xff;
+        if (isBusy(query.lastError()))
+            return Health::Busy;
+        qCWarning(lcPlaces) << "quick_check failed:" << query.lastError().text();
+        return code == kSqliteCorrupt || code == kSqliteNotADatabase ? Health::Damaged : Health::Unusable;
+    }
+    if (query.next() && query.value(0).toString() == QLatin1String("ok") && !query.next())
+        return Health::Good;
+    return Health::Damaged;
+}
+
+// The trigram index of a table's search column and its triggers; false where SQLite has no
+// FTS5 trigram tokenizer.
+bool addTextIndex(QSqlQuery &query, const QString &table)
+{
+    const QString sql[] = {
+        QStringLiteral("CREATE VIRTUAL TABLE %1_text USING fts5(search, content='%1', content_rowid='id',"
+                       " tokenize='trigram')"),
+        QStringLiteral("INSERT INTO %1_text(%1_text) VALUES ('rebuild')"),
+        QStringLiteral("CREATE TRIGGER %1_text_insert AFTER INSERT ON %1 BEGIN"
+                       " INSERT INTO %1_text(rowid, search) VALUES (new.id, new.search); END"),
+        QStringLiteral("CREATE TRIGGER %1_text_delete AFTER DELETE ON %1 BEGIN"
+                       " INSERT INTO %1_text(%1_text, rowid, search) VALUES ('delete', old.id, old.search); END"),
+        QStringLiteral("CREATE TRIGGER %1_text_update AFTER UPDATE OF search ON %1 BEGIN"
+                       " INSERT INTO %1_text(%1_text, rowid, search) VALUES ('delete', old.id, old.search);"
+                       " INSERT INTO %1_text(rowid, search) VALUES (new.id, new.search); END"),
+    };
+    for (const QString &statement : sql) {
+        if (!query.exec(statement.arg(table))) {
+            qCInfo(lcPlaces) << "no text index for" << table << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool runStep(QSqlQuery &query, int step)
+{
+    if (step == 1) {
+        // Savepoint: without the tokenizer the step still counts, with no index.
+        query.exec(QStringLiteral("SAVEPOINT text_index"));
+        if (addTextIndex(query, QStringLiteral("places")) && addTextIndex(query, QStringLiteral("bookmarks")))
+            return query.exec(QStringLiteral("RELEASE text_index"));
+        return query.exec(QStringLiteral("ROLLBACK TO text_index")) && query.exec(QStringLiteral("RELEASE text_index"));
+    }
+    for (const char *const *sql = kMigrations[step]; *sql; ++sql) {
+        if (!query.exec(QString::fromUtf8(*sql))) {
+            qCWarning(lcPlaces) << "migration" << step << "failed:" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool migrate(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return false;
+    const int version = query.value(0).toInt();
+    if (version > kVersion) {
+        // A later program's database: its tables are a superset of these.
+        qCInfo(lcPlaces) << "schema version" << version << "is newer than" << kVersion;
+        return true;
+    }
+    for (int step = version; step < kVersion; ++step) {
+        if (!db.transaction())
+            return false;
+        if (!runStep(query, step)) {
+            db.rollback();
+            return false;
+        }
+        if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(step + 1)) || !db.commit()) {
+            db.rollback();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The file and its journal files under the set-aside name; false when the file stays.
+bool setAside(const QString &path, QString *asideName)
+{
+    const QString aside = PlacesDatabase::SetAsideName(
+        path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    if (!QFile::rename(path, aside))
+        return false;
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QString journal = path + QLatin1String(suffix);
+        if (QFileInfo(journal).isSymLink() || QFileInfo::exists(journal))
+            QFile::rename(journal, aside + QLatin1String(suffix));
+    }
+    *asideName = aside;
+    return true;
+}
+
+QString unavailableMessage(const QString &path)
+{
+    return QStringLiteral("履歴とブックマークのデータベース %1 を開けないため、"
+                          "この実行中は履歴とブックマークを保存しません。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+namespace PlacesDatabase {
+
+QString Path()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/places.sqlite");
+}
+
+int SchemaVersion()
+{
+    return kVersion;
+}
+
+bool HasTextIndex(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'places_text'")) && query.next();
+}
+
+QSqlDatabase Connect(const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    if (db.isOpen())
+        return db;
+    db.setDatabaseName(Path());
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        qCWarning(lcPlaces) << "cannot open" << Path() << db.lastError().text();
+        return db;
+    }
+    QSqlQuery query(db);
+    for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+        if (!query.exec(QLatin1String(pragma)))
+            qCWarning(lcPlaces) << pragma << "failed:" << query.lastError().text();
+    }
+    return db;
+}
+
+void Disconnect(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    QSqlDatabase::database(connectionName, false).close();
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+QString SetAsideName(const QString &path, const QString &stamp)
+{
+    const QString base = path + QStringLiteral(".damaged-") + stamp;
+    QString name = base;
+    for (int n = 2; QFileInfo(name).isSymLink() || QFileInfo::exists(name); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+Prepared Prepare(const QString &connectionName)
+{
+    const QString path = Path();
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    // A folder, a dangling link or a device in its place is the user's: left alone.
+    if ((info.exists() && !info.isFile()) || (info.isSymLink() && !info.exists()))
+        return {false, unavailableMessage(path)};
+    QString message;
+    QSqlDatabase db = Connect(connectionName);
+    Health health = db.isOpen() ? checkHealth(db) : Health::Unusable;
+    if (health == Health::Damaged) {
+        db = QSqlDatabase(); // the connection goes only when no handle is left
+        Disconnect(connectionName);
+        QString aside;
+        if (!setAside(path, &aside))
+            return {false, unavailableMessage(path)};
+        qCWarning(lcPlaces) << "damaged database set aside as" << aside;
+        message = QStringLiteral("履歴とブックマークのデータベースが壊れていたため、%1 として残し、"
+                                 "新しいデータベースを作りました。")
+                      .arg(QDir::toNativeSeparators(aside));
+        db = Connect(connectionName);
+        health = db.isOpen() ? Health::Good : Health::Unusable;
+    }
+    if (health == Health::Unusable || !migrate(db)) {
+        db = QSqlDatabase();
+        Disconnect(connectionName);
+        return {false, message.isEmpty() ? unavailableMessage(path) : message};
+    }
+    return {true, message};
+}
+
+} // namespace PlacesDatabase

@@ -1,0 +1,31 @@
+#pragma once
+// The places database (history and bookmarks): where it lives, its connections, its schema and
+// what is done with a damaged one. Every other part of places opens it through here.
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace PlacesDatabase {
+// AppDataLocation/places.sqlite.
+QString Path();
+// The connection of this name (one per thread), opened with the settings every use needs: WAL,
+// foreign keys, a busy timeout for another running copy. Invalid (not open) when it cannot be.
+QSqlDatabase Connect(const QString &connectionName);
+void Disconnect(const QString &connectionName);
+
+struct Prepared {
+    bool available = false;
+    // For the user, once; empty when all went well.
+    QString message;
+};
+// Checks the file (quick_check), sets a damaged one aside under a name of its own and starts a
+// fresh one, and brings the schema up to date; for the connection of this name, which is left
+// open when available.
+Prepared Prepare(const QString &connectionName);
+// The name a damaged file is set aside under: never one that exists already.
+QString SetAsideName(const QString &path, const QString &stamp);
+// The schema version this program writes.
+int SchemaVersion();
+// Whether places_text and bookmarks_text, the trigram indexes of the search texts, are there.
+bool HasTextIndex(QSqlDatabase &db);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The one writer of the places database: jobs posted from any thread are run on its own thread,
+// gathered into one transaction a short while after the first of them.
+
+#include <QMutex>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include <functional>
+#include <vector>
+
+class PlacesWriter : public QObject {
+    Q_OBJECT
+public:
+    // A job writes and gives its first error (none: it wrote); a failed one undoes its batch.
+    using Job = std::function<QSqlError(QSqlDatabase &)>;
+    // How long jobs gather before they are written together.
+    static constexpr int kBatchMs = 100;
+
+    // Any thread.
+    void Post(Job job);
+
+    // On the writer's thread: check and prepare the database; Opened follows.
+    void Open();
+    // Writes every job posted so far, in one transaction.
+    void Drain();
+    void Close();
+
+signals:
+    void Written();
+    void Opened(bool available, const QString &message);
+    // A batch could not be written (not merely busy); its jobs are dropped.
+    void WriteFailed();
+
+private:
+    void Schedule(int delayMs);
+
+    QMutex m_mutex;
+    std::vector<Job> m_jobs;
+    bool m_scheduled = false;
+    bool m_available = false;
+};

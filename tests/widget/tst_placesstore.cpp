@@ -1,0 +1,432 @@
+// The places database itself: visits and titles as stored, ranking of suggestions, removals, a
+// damaged or unusable file at start, and two running copies writing at once.
+
+#include "browser/places/bookmarkimport.h"
+#include "browser/places/bookmarkstore.h"
+#include "browser/places/historystore.h"
+#include "browser/places/places.h"
+#include "browser/places/placesdatabase.h"
+#include "browser/places/placestext.h"
+#include "browser/places/suggestions.h"
+#include "scriptedprompts.h"
+#include "testmain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QStringList urlsOf(const QList<Suggestions::Row> &rows)
+{
+    QStringList urls;
+    for (const Suggestions::Row &row : rows)
+        urls << row.url;
+    return urls;
+}
+
+int count(const QString &sql)
+{
+    QSqlQuery query(Places::Instance()->Reader());
+    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// Everything under the data folder's Quorvel folder but the database, as names.
+QStringList setAsideFiles()
+{
+    return QDir(QFileInfo(PlacesDatabase::Path()).absolutePath())
+        .entryList({QStringLiteral("places.sqlite.damaged-*")}, QDir::Files | QDir::Dirs | QDir::System);
+}
+
+} // namespace
+
+class tst_PlacesStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void visitsAndTitles();
+    void hostileTitle();
+    void suggestionsRankTypedFirst();
+    void suggestionsOfBookmarksAndWords();
+    void removals();
+    void damagedFileIsSetAside_data();
+    void damagedFileIsSetAside();
+    void unusablePlaceIsLeftAlone();
+    void readOnlyFolder();
+    void importsNeverDuplicate();
+    void twoCopiesLoseNoVisit();
+    void firefoxImport();
+    void chromiumImport_data();
+    void chromiumImport();
+
+private:
+    void restart();
+};
+
+void tst_PlacesStore::restart()
+{
+    Places::Shutdown();
+}
+
+void tst_PlacesStore::init()
+{
+    restart();
+    const QString folder = QFileInfo(PlacesDatabase::Path()).absolutePath();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QDir(folder).removeRecursively();
+}
+
+void tst_PlacesStore::cleanup()
+{
+    restart();
+}
+
+void tst_PlacesStore::visitsAndTitles()
+{
+    const qint64 t = now();
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/a"), VisitKind::Typed, t);
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/a"), VisitKind::Link, t + 1);
+    PlacesHistory::SetTitle(QStringLiteral("http://127.0.0.1/a"), QStringLiteral("東京の天気"));
+    // Stored form: the host in punycode, the rest percent-encoded.
+    PlacesHistory::RecordVisit(QStringLiteral("http://日本語.jp/パス"), VisitKind::Link, t + 2);
+    PlacesHistory::RecordVisit(QStringLiteral("about:blank"), VisitKind::Typed, t + 3);
+    Places::Instance()->Flush();
+
+    const QList<PlacesHistory::Visit> visits = PlacesHistory::Visits({}, 10);
+    QCOMPARE(visits.size(), 3);
+    QCOMPARE(visits[0].url, QStringLiteral("http://xn--wgv71a119e.jp/%E3%83%91%E3%82%B9"));
+    QCOMPARE(visits[1].url, QStringLiteral("http://127.0.0.1/a"));
+    QCOMPARE(visits[1].title, QStringLiteral("東京の天気"));
+    QCOMPARE(visits[1].time, t + 1);
+    QCOMPARE(count(QStringLiteral("SELECT visit_count FROM places WHERE url = 'http://127.0.0.1/a'")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT typed_count FROM places WHERE url = 'http://127.0.0.1/a'")), 1);
+    QCOMPARE(PlacesHistory::Visits(PlacesText::SearchWords(QStringLiteral("天気")), 10).size(), 2);
+    QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
+    QCOMPARE(count(QStringLiteral("PRAGMA foreign_keys")), 1);
+}
+
+void tst_PlacesStore::hostileTitle()
+{
+    const QString address = QStringLiteral("http://127.0.0.1/hostile");
+    PlacesHistory::RecordVisit(address, VisitKind::Link, now());
+    PlacesHistory::SetTitle(address, QStringLiteral("a\u0000b\u202E") + QString(10 * 1024 * 1024, u'x'));
+    Places::Instance()->Flush();
+    const QList<PlacesHistory::Visit> visits = PlacesHistory::Visits({}, 10);
+    QCOMPARE(visits.size(), 1);
+    QCOMPARE(visits[0].title.size(), PlacesText::kMaxTitle);
+    QVERIFY(visits[0].title.startsWith(QStringLiteral("abxxx")));
+}
+
+void tst_PlacesStore::suggestionsRankTypedFirst()
+{
+    const qint64 t = now();
+    for (int i = 0; i < 5; ++i)
+        PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/linked"), VisitKind::Link, t + i);
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/typed"), VisitKind::Typed, t);
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/old"), VisitKind::Link, t - 200LL * 24 * 3600 * 1000);
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/reloaded"), VisitKind::Reload, t);
+    Places::Instance()->Flush();
+
+    const QList<Suggestions::Row> rows = Suggestions::For(QStringLiteral("127.0.0.1"));
+    QCOMPARE(rows.first().kind, Suggestions::Kind::Address);
+    QCOMPARE(urlsOf(rows), QStringList({"127.0.0.1", "http://127.0.0.1/typed", "http://127.0.0.1/linked",
+                                        "http://127.0.0.1/old"}));
+    QVERIFY(Suggestions::For(QStringLiteral("   ")).isEmpty());
+    // A pasted address of any length gets its own row and nothing else.
+    const QString huge = QStringLiteral("http://127.0.0.1/") + QString(2 * 1024 * 1024, u'a');
+    QCOMPARE(urlsOf(Suggestions::For(huge)), QStringList{huge});
+    for (int i = 0; i < 20; ++i)
+        PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/many%1").arg(i), VisitKind::Link, t);
+    Places::Instance()->Flush();
+    QCOMPARE(Suggestions::For(QStringLiteral("many")).size(), Suggestions::kMaxRows);
+}
+
+void tst_PlacesStore::suggestionsOfBookmarksAndWords()
+{
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/weather"), VisitKind::Link, now());
+    PlacesHistory::SetTitle(QStringLiteral("http://127.0.0.1/weather"), QStringLiteral("東京 天気 予報"));
+    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("東京の天気 (気象庁)"), QStringLiteral("https://www.jma.go.jp/"));
+    Places::Instance()->Flush();
+
+    const QList<Suggestions::Row> rows = Suggestions::For(QStringLiteral("東京 天気"));
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0].kind, Suggestions::Kind::Search);
+    QCOMPARE(rows[0].title, QStringLiteral("「東京 天気」を検索"));
+    QCOMPARE(rows[0].url, QStringLiteral("東京 天気"));
+    QCOMPARE(rows[1].kind, Suggestions::Kind::Bookmark);
+    QCOMPARE(rows[2].url, QStringLiteral("http://127.0.0.1/weather"));
+    // Every word must be there.
+    QCOMPARE(Suggestions::For(QStringLiteral("東京 大阪")).size(), 1);
+}
+
+void tst_PlacesStore::removals()
+{
+    const qint64 t = now();
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/one"), VisitKind::Link, t);
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/one"), VisitKind::Link, t + 1);
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/two"), VisitKind::Link, t + 2);
+    PlacesHistory::RecordVisit(QStringLiteral("http://localhost/three"), VisitKind::Link, t + 3);
+    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("kept"), QStringLiteral("http://127.0.0.1/one"));
+    Places::Instance()->Flush();
+
+    PlacesHistory::RemoveVisit(PlacesHistory::Visits({}, 10).last().id);
+    Places::Instance()->Flush();
+    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 3);
+    PlacesHistory::RemoveSite(QStringLiteral("127.0.0.1"));
+    Places::Instance()->Flush();
+    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
+    PlacesHistory::RemoveAddress(QStringLiteral("http://localhost/three"));
+    Places::Instance()->Flush();
+    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 0);
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/four"), VisitKind::Link, t);
+    PlacesHistory::Clear();
+    Places::Instance()->Flush();
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 0);
+    // Bookmarks are not history.
+    QVERIFY(PlacesBookmarks::FindByUrl(QStringLiteral("http://127.0.0.1/one")));
+}
+
+void tst_PlacesStore::damagedFileIsSetAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("earlierSetAside");
+    QTest::newRow("garbage") << QByteArray(8192, '\x5a') << 0;
+    QTest::newRow("garbage, with one set aside already") << QByteArray(8192, '\x5a') << 1;
+    QTest::newRow("a cut database header") << QByteArray("SQLite format 3\0", 16) + QByteArray(4000, '\0') << 0;
+}
+
+void tst_PlacesStore::damagedFileIsSetAside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, earlierSetAside);
+    ScriptedPrompts prompts;
+    const QString path = PlacesDatabase::Path();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int i = 0; i < earlierSetAside; ++i) {
+        QFile earlier(PlacesDatabase::SetAsideName(path, stamp));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    QVERIFY(Places::Instance()->Available());
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/after"), VisitKind::Link, now());
+    Places::Instance()->Flush();
+    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
+    QCOMPARE(setAsideFiles().size(), earlierSetAside + 1);
+    // The damaged bytes are kept as they were, beside the earlier ones.
+    bool kept = false;
+    for (const QString &name : setAsideFiles()) {
+        QFile aside(QFileInfo(path).absolutePath() + u'/' + name);
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        const QByteArray bytes = aside.readAll();
+        kept = kept || bytes == content;
+        QVERIFY(bytes == content || bytes == "earlier");
+    }
+    QVERIFY(kept);
+    QTRY_COMPARE(prompts.log.size(), 1);
+    QCOMPARE(prompts.log[0].kind, QStringLiteral("MsgBox"));
+    QVERIFY(prompts.log[0].prompt.contains(QStringLiteral("壊れていた")));
+}
+
+void tst_PlacesStore::unusablePlaceIsLeftAlone()
+{
+    ScriptedPrompts prompts;
+    const QString path = PlacesDatabase::Path();
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    QVERIFY(!Places::Instance()->Available());
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/a"), VisitKind::Link, now());
+    Places::Instance()->Flush();
+    QVERIFY(Suggestions::For(QStringLiteral("127")).size() == 1);
+    QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    QVERIFY(setAsideFiles().isEmpty());
+    QTRY_COMPARE(prompts.log.size(), 1);
+    QVERIFY(prompts.log[0].prompt.contains(QStringLiteral("開けない")));
+
+    // A link to nowhere likewise.
+    restart();
+    QVERIFY(QDir(path).removeRecursively());
+    QVERIFY(QFile::link(path + QStringLiteral(".nowhere"), path));
+    QVERIFY(!Places::Instance()->Available());
+    QVERIFY(QFileInfo(path).isSymLink());
+
+    // A file where the data folder should be: nothing can be made.
+    restart();
+    const QString folder = QFileInfo(path).absolutePath();
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+    QVERIFY(!Places::Instance()->Available());
+    restart();
+    QVERIFY(QFile::remove(folder));
+}
+
+void tst_PlacesStore::readOnlyFolder()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/kept"), VisitKind::Link, now());
+    Places::Instance()->Flush();
+    restart();
+    const QString folder = QFileInfo(PlacesDatabase::Path()).absolutePath();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ScriptedPrompts prompts;
+    Places::Instance()->Available();
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/lost"), VisitKind::Link, now());
+    Places::Instance()->Flush();
+    restart();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QCOMPARE(PlacesHistory::Visits({}, 10).first().url, QStringLiteral("http://127.0.0.1/kept"));
+}
+
+void tst_PlacesStore::importsNeverDuplicate()
+{
+    PlacesBookmarks::Node tree{true, QString(), QString(), {}};
+    tree.children = {{false, QStringLiteral("A"), QStringLiteral("http://a.jp/"), {}},
+                     {true, QStringLiteral("旅行"), QString(), {{false, QStringLiteral("京都"), QStringLiteral("http://kyoto.jp/"), {}}}}};
+    QCOMPARE(PlacesBookmarks::Import(QStringLiteral("HTML から読み込み"), tree), 2);
+    QCOMPARE(PlacesBookmarks::Import(QStringLiteral("HTML から読み込み"), tree), 0);
+    tree.children[1].children.append({false, QStringLiteral("奈良"), QStringLiteral("http://nara.jp/"), {}});
+    QCOMPARE(PlacesBookmarks::Import(QStringLiteral("HTML から読み込み"), tree), 1);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM bookmarks WHERE folder = 0")), 3);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM bookmarks WHERE folder = 1")), 3); // root, import, 旅行
+    const QList<PlacesBookmarks::Item> top = PlacesBookmarks::Children(PlacesBookmarks::kRoot);
+    QCOMPARE(top.size(), 1);
+    QCOMPARE(top[0].title, QStringLiteral("HTML から読み込み"));
+}
+
+void tst_PlacesStore::twoCopiesLoseNoVisit()
+{
+    QVERIFY(Places::Instance()->Available());
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/placesvisitor");
+    QProcess other;
+    other.start(tool, {QStringLiteral("http://127.0.0.1/other/"), QStringLiteral("300")});
+    QVERIFY(other.waitForStarted());
+    for (int i = 0; i < 300; ++i) {
+        PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/this/%1").arg(i), VisitKind::Link, now());
+        if (i % 10 == 9)
+            Places::Instance()->Flush();
+    }
+    Places::Instance()->Flush();
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.exitCode(), 0);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM visits")), 600);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 600);
+    QSqlQuery check(Places::Instance()->Reader());
+    QVERIFY(check.exec(QStringLiteral("PRAGMA quick_check")) && check.next());
+    QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+}
+
+void tst_PlacesStore::firefoxImport()
+{
+    // A profile's places.sqlite as Firefox lays out its bookmarks, held open as by a running
+    // Firefox, with the bookmarks still in its write-ahead journal.
+    QTemporaryDir profile;
+    const QString path = profile.filePath(QStringLiteral("places.sqlite"));
+    QSqlDatabase firefox = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("firefox"));
+    firefox.setDatabaseName(path);
+    QVERIFY(firefox.open());
+    {
+        QSqlQuery q(firefox);
+        for (const char *sql : {"PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0",
+                 "CREATE TABLE moz_places(id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR)",
+                 "CREATE TABLE moz_bookmarks(id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL,"
+                 " parent INTEGER, position INTEGER, title LONGVARCHAR, guid TEXT)",
+                 "INSERT INTO moz_places VALUES (1, 'https://www.mozilla.org/', 'Mozilla'),"
+                 " (2, 'place:sort=8', NULL), (3, 'https://example.jp/京都', NULL), (4, 'javascript:alert(1)', NULL)",
+                 "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, 0, '', 'root________'),"
+                 " (2, 2, NULL, 1, 0, 'menu', 'menu________'), (3, 2, NULL, 1, 1, 'toolbar', 'toolbar_____'),"
+                 " (5, 2, NULL, 1, 3, 'unfiled', 'unfiled_____'),"
+                 " (10, 1, 1, 2, 0, 'Mozilla のサイト', 'a1'), (11, 1, 2, 2, 1, '最近', 'a2'),"
+                 " (12, 2, NULL, 3, 0, '旅行', 'a3'), (13, 1, 3, 12, 0, NULL, 'a4'), (14, 1, 4, 3, 1, 'script', 'a5')"}) {
+            QVERIFY2(q.exec(QString::fromUtf8(sql)), qPrintable(q.lastError().text()));
+        }
+    }
+    QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+    const QByteArray original = [&path] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    const std::optional<PlacesBookmarks::Node> tree = BookmarkImport::FromFirefox(path);
+    QVERIFY(tree);
+    QCOMPARE(PlacesBookmarks::Import(BookmarkImport::FirefoxFolder(), *tree), 2);
+    QCOMPARE(PlacesBookmarks::Import(BookmarkImport::FirefoxFolder(), *BookmarkImport::FromFirefox(path)), 0);
+    const QList<PlacesBookmarks::Item> top = PlacesBookmarks::Children(PlacesBookmarks::kRoot);
+    QCOMPARE(top.size(), 1);
+    QCOMPARE(top[0].title, BookmarkImport::FirefoxFolder());
+    const QList<PlacesBookmarks::Item> roots = PlacesBookmarks::Children(top[0].id);
+    QCOMPARE(roots.size(), 2);
+    QCOMPARE(roots[0].title, QStringLiteral("ブックマークメニュー"));
+    QCOMPARE(PlacesBookmarks::Children(roots[0].id).first().url, QStringLiteral("https://www.mozilla.org/"));
+    const QList<PlacesBookmarks::Item> toolbar = PlacesBookmarks::Children(roots[1].id);
+    QCOMPARE(toolbar.size(), 1);
+    QCOMPARE(PlacesBookmarks::Children(toolbar[0].id).first().url,
+             QStringLiteral("https://example.jp/%E4%BA%AC%E9%83%BD"));
+    // The profile's file is only ever read from a copy.
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), original);
+    QVERIFY(!BookmarkImport::FromFirefox(profile.filePath(QStringLiteral("missing.sqlite"))));
+    firefox.close();
+    firefox = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("firefox"));
+}
+
+void tst_PlacesStore::chromiumImport_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("added");
+    QTest::newRow("bar with a folder, other")
+        << QByteArray(R"({"roots": {"bookmark_bar": {"children": [
+             {"type": "url", "name": "Chromium", "url": "https://www.chromium.org/"},
+             {"type": "folder", "name": "旅行", "children": [{"type": "url", "name": "", "url": "http://kyoto.jp/"}]}],
+             "type": "folder"},
+           "other": {"children": [{"type": "url", "name": "x", "url": "chrome://settings"}], "type": "folder"}},
+           "version": 1})")
+        << 2;
+    QTest::newRow("no roots") << QByteArray(R"({"version": 1})") << 0;
+    QTest::newRow("wrong types") << QByteArray(R"({"roots": {"bookmark_bar": {"children": {"a": 1}}}})") << 0;
+    QTest::newRow("not JSON") << QByteArray("\x00{{{") << -1;
+}
+
+void tst_PlacesStore::chromiumImport()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(int, added);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Bookmarks")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+    file.close();
+    const std::optional<PlacesBookmarks::Node> tree = BookmarkImport::FromChromium(file.fileName());
+    QCOMPARE(tree.has_value(), added >= 0);
+    if (!tree)
+        return;
+    QCOMPARE(PlacesBookmarks::Import(BookmarkImport::ChromiumFolder(), *tree), added);
+    QCOMPARE(PlacesBookmarks::Import(BookmarkImport::ChromiumFolder(), *tree), 0);
+    if (added)
+        QCOMPARE(PlacesBookmarks::FindByUrl(QStringLiteral("http://kyoto.jp/"))->title, QStringLiteral("http://kyoto.jp/"));
+}
+
+QUORVEL_TEST_MAIN(tst_PlacesStore)
+#include "tst_placesstore.moc"
