@@ -1,5 +1,6 @@
 #include "frame/internetoptions.h"
 
+#include "browser/blocking/blockingoptionspage.h"
 #include "browser/internetsettings.h"
 #include "browser/permissions/popupsites.h"
 #include "frame/sitepermissionsbox.h"
@@ -36,7 +37,7 @@ InternetOptions::InternetOptions(QWidget *parent)
       chkRestoreWindows(new QCheckBox(QStringLiteral("起動時に前回のウィンドウを開く"))),
       lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&E)"))),
       picPermissions(new SitePermissionsBox),
-      txtSearchAddress(addressField())
+      txtSearchAddress(addressField()), picBlocking(new BlockingOptionsPage)
 {
     setObjectName(QStringLiteral("InternetOptions"));
     setWindowTitle(QStringLiteral("インターネットオプション"));
@@ -83,6 +84,7 @@ InternetOptions::InternetOptions(QWidget *parent)
     layout->addWidget(history);
     layout->addWidget(picPermissions);
     layout->addWidget(CreatePopupGroup());
+    layout->addWidget(picBlocking);
     layout->addWidget(buttons);
 
     connect(cmdDefault, &QPushButton::clicked, this, &InternetOptions::cmdDefault_Click);
@@ -118,6 +120,7 @@ void InternetOptions::Reload()
     txtHomePage->setText(InternetSettings::HomePage());
     txtSearchPage->setText(InternetSettings::SearchPage());
     picPermissions->Reload();
+    picBlocking->Reload();
     chkRestoreWindows->setChecked(InternetSettings::RestoreWindows());
     lstPopupSites->clear();
     m_listedSites = PopupSites::Allowed();
@@ -146,6 +149,7 @@ void InternetOptions::accept()
     sites.removeIf([&](const QString &site) { return m_listedSites.contains(site) && !kept.contains(site); });
     PopupSites::SetAllowed(sites);
     InternetSettings::SetSearchAddress(txtSearchAddress->text().trimmed());
+    picBlocking->Apply();
     QDialog::accept();
 }
 

@@ -4,6 +4,7 @@
 #include "app/blocklists.h"
 #include "app/pageshortcut.h"
 #include "app/storedtext.h"
+#include "browser/blocking/blockingpanel.h"
 #include "browser/permissions/captureindicator.h"
 #include "browser/downloads/downloadstatus.h"
 #include "browser/window/findbar.h"
@@ -270,6 +271,9 @@ void frmBrowser::CreateStatusBar()
     StatusClock *clock = StatusClock::instance();
     m_panels[2]->setText(clock->text());
     connect(clock, &StatusClock::changed, m_panels[2], &QLabel::setText);
+    picBlocking = new BlockingPanel(brwWebBrowser, m_private, stsBrwBar);
+    connect(picBlocking, &BlockingPanel::ReloadRequested, brwWebBrowser, &WebView::Refresh);
+    stsBrwBar->addPermanentWidget(picBlocking);
     picCapture = new CaptureIndicator(brwWebBrowser, stsBrwBar);
     stsBrwBar->addPermanentWidget(picCapture);
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QWidget>
 
+class BlockingPanel;
 class CaptureIndicator;
 class DownloadStatus;
 class FindBar;
@@ -51,6 +52,7 @@ public:
     void SetHistory(const QStringList &history);
     PermissionBar *picPermission = nullptr; // over the top of the page while a page asks
     CaptureIndicator *picCapture = nullptr; // last status bar panel, while the page captures
+    BlockingPanel *picBlocking = nullptr;   // how many requests of the page were blocked
     QLabel *lblZoom = nullptr;   // in the status bar while the zoom is not 100 %
 
     // The load steps: layout, show, address and history, caption timer, first navigation.

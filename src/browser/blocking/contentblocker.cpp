@@ -1,0 +1,227 @@
+#include "browser/blocking/contentblocker.h"
+
+#include "browser/blocking/blockingsettings.h"
+#include "browser/blocking/filtercache.h"
+#include "browser/blocking/filterengine.h"
+#include "browser/blocking/filterlistparser.h"
+#include "browser/blocking/filterrequest.h"
+#include "browser/blocking/hostnames.h"
+#include "browser/blocking/listupdater.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QThreadPool>
+
+Q_LOGGING_CATEGORY(lcBlocking, "quorvel.blocking", QtWarningMsg)
+
+namespace {
+
+// A list bigger than this is not read: no real one comes near it.
+constexpr qint64 kMaxListBytes = 64 * 1024 * 1024;
+
+struct Sources {
+    QStringList addresses;
+    QStringList paths;
+    QString ownFilters;
+};
+
+Sources currentSources()
+{
+    Sources s;
+    s.addresses = BlockingSettings::ListAddresses();
+    for (const QString &address : s.addresses)
+        s.paths << BlockingSettings::ListPath(address);
+    s.ownFilters = BlockingSettings::OwnFilters();
+    return s;
+}
+
+// What the cache was made from: each list's file, size and time, and the user's filters.
+quint64 fingerprint(const Sources &s)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int i = 0; i < s.paths.size(); ++i) {
+        const QFileInfo info(s.paths.at(i));
+        hash.addData(s.addresses.at(i).toUtf8() + '\n' + s.paths.at(i).toUtf8() + '\n'
+                     + QByteArray::number(info.size()) + '\n'
+                     + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n');
+    }
+    hash.addData(s.ownFilters.toUtf8());
+    quint64 value = 0;
+    memcpy(&value, hash.result().constData(), sizeof value);
+    return value;
+}
+
+} // namespace
+
+ContentBlocker *ContentBlocker::instance()
+{
+    static QPointer<ContentBlocker> blocker;
+    if (!blocker) {
+        blocker = new ContentBlocker;
+        blocker->setParent(QCoreApplication::instance());
+    }
+    return blocker;
+}
+
+ContentBlocker::ContentBlocker()
+    : m_enabled(BlockingSettings::Enabled()), m_disabledSites(BlockingSettings::DisabledSites())
+{
+    m_updater = new ListUpdater(this);
+    connect(m_updater, &ListUpdater::ListUpdated, this, &ContentBlocker::Rebuild);
+    Rebuild();
+}
+
+void ContentBlocker::Rebuild()
+{
+    if (m_rebuilding) {
+        m_rebuildAgain = true;
+        return;
+    }
+    m_rebuilding = true;
+    const Sources sources = currentSources();
+    const QString cachePath = BlockingSettings::CachePath();
+    QPointer<ContentBlocker> self(this);
+    QThreadPool::globalInstance()->start([self, sources, cachePath] {
+        const quint64 print = fingerprint(sources);
+        QVector<ParsedFilterList> parsed;
+        QVector<ListInfo> lists;
+        for (int i = 0; i < sources.addresses.size(); ++i) {
+            ListInfo info;
+            info.address = sources.addresses.at(i);
+            info.path = sources.paths.at(i);
+            QFile file(info.path);
+            if (!info.path.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxListBytes)
+                parsed << ParseFilterList(file.readAll());
+            else
+                parsed << ParsedFilterList();
+            info.title = QString::fromUtf8(parsed.last().title);
+            info.rules = parsed.last().rules;
+            info.skipped = parsed.last().unsupported + parsed.last().notUnderstood;
+            lists << info;
+        }
+        std::shared_ptr<const FilterEngine> engine = FilterCache::Read(cachePath, print);
+        if (!engine) {
+            parsed << ParseFilterList(sources.ownFilters.toUtf8());
+            engine = FilterEngine::Compile(parsed);
+            if (!FilterCache::Write(cachePath, print, *engine))
+                qCWarning(lcBlocking) << "The compiled filters could not be saved";
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, engine, lists, print] {
+            if (self)
+                self->UseEngine(engine, lists, print);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void ContentBlocker::UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists,
+                               quint64 sources)
+{
+    m_rebuilding = false;
+    m_engine = std::move(engine);
+    m_lists = lists;
+    m_sources = sources;
+    m_lastPage.clear();
+    emit FiltersChanged();
+    if (m_rebuildAgain) {
+        m_rebuildAgain = false;
+        Rebuild();
+    }
+}
+
+bool ContentBlocker::ShouldBlock(const QUrl &address, const QUrl &page, quint32 type)
+{
+    if (!m_enabled || !m_engine)
+        return false;
+    const QString pageHost = page.host();
+    if (IsSiteDisabled(pageHost))
+        return false;
+    const QByteArray pageUrl = page.toEncoded();
+    if (pageUrl != m_lastPage) {
+        m_lastPage = pageUrl;
+        m_lastPageExceptions = pageUrl.isEmpty() ? 0 : m_engine->PageExceptions(pageUrl);
+    }
+    if (m_lastPageExceptions & FilterEngine::NoBlocking)
+        return false;
+    const bool blocked = m_engine->Blocks(FilterRequest(address, page, type));
+    if (blocked)
+        emit RequestBlocked(page);
+    return blocked;
+}
+
+QByteArray ContentBlocker::StyleSheet(const QUrl &page) const
+{
+    if (!m_enabled || !m_engine || IsSiteDisabled(page.host()))
+        return {};
+    const QByteArray host = Hostnames::ToAce(page.host());
+    return m_engine->StyleSheet(host, m_engine->PageExceptions(page.toEncoded()));
+}
+
+void ContentBlocker::SetEnabled(bool on)
+{
+    m_enabled = on;
+    BlockingSettings::SetEnabled(on);
+}
+
+bool ContentBlocker::IsSiteDisabled(const QString &host) const
+{
+    if (host.isEmpty())
+        return false;
+    for (const QString &site : m_disabledSites) {
+        if (host.compare(site, Qt::CaseInsensitive) == 0 || host.endsWith(QLatin1Char('.') + site, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void ContentBlocker::SetSiteDisabled(const QString &host, bool disabled, bool forThisRunOnly)
+{
+    BlockingSettings::SetSiteDisabled(host, disabled, forThisRunOnly);
+    m_disabledSites = BlockingSettings::DisabledSites();
+    if (forThisRunOnly && disabled)
+        m_disabledSites << host.toLower();
+}
+
+void ContentBlocker::SetDisabledSites(const QStringList &sites)
+{
+    BlockingSettings::SetDisabledSites(sites);
+    m_disabledSites = sites;
+}
+
+void ContentBlocker::SetOwnFilters(const QString &filters)
+{
+    if (filters == BlockingSettings::OwnFilters())
+        return;
+    BlockingSettings::SetOwnFilters(filters);
+    Rebuild();
+}
+
+void ContentBlocker::AddList(const QString &address)
+{
+    QStringList addresses = BlockingSettings::ListAddresses();
+    if (address.isEmpty() || addresses.contains(address))
+        return;
+    BlockingSettings::SetListAddresses(addresses << address);
+    m_updater->Fetch(address);
+    Rebuild();
+}
+
+void ContentBlocker::RemoveList(const QString &address)
+{
+    QStringList addresses = BlockingSettings::ListAddresses();
+    if (!addresses.removeAll(address))
+        return;
+    BlockingSettings::SetListAddresses(addresses);
+    QFile::remove(BlockingSettings::DownloadedPath(address));
+    Rebuild();
+}
+
+void ContentBlocker::UpdateNow()
+{
+    for (const QString &address : BlockingSettings::ListAddresses())
+        m_updater->Fetch(address);
+}
