@@ -1,12 +1,12 @@
 #include "browser/blocking/blockingpanel.h"
 
 #include "browser/blocking/contentblocker.h"
-#include "browser/webview.h"
 
 #include <QMenu>
+#include <QUrl>
 
-BlockingPanel::BlockingPanel(WebView *view, bool privateWindow, QWidget *parent)
-    : QToolButton(parent), m_view(view), m_private(privateWindow)
+BlockingPanel::BlockingPanel(std::function<QString()> address, bool privateWindow, QWidget *parent)
+    : QToolButton(parent), m_address(std::move(address)), m_private(privateWindow)
 {
     setObjectName(QStringLiteral("cmdBlocking"));
     setAutoRaise(true);
@@ -22,23 +22,25 @@ BlockingPanel::BlockingPanel(WebView *view, bool privateWindow, QWidget *parent)
     connect(menu, &QMenu::aboutToShow, this,
             [this] { mnuSiteOff->setChecked(ContentBlocker::instance()->IsSiteDisabled(Host())); });
     connect(mnuSiteOff, &QAction::triggered, this, &BlockingPanel::SiteOff);
-    connect(view, &WebView::DocumentStarted, this, [this] {
-        m_blocked = 0;
-        Show();
-    });
     connect(ContentBlocker::instance(), &ContentBlocker::RequestBlocked, this, &BlockingPanel::Counted);
+    Show();
+}
+
+void BlockingPanel::DocumentStarted()
+{
+    m_blocked = 0;
     Show();
 }
 
 QString BlockingPanel::Host() const
 {
-    return QUrl(m_view->LocationURL()).host();
+    return QUrl(m_address()).host();
 }
 
 void BlockingPanel::Counted(const QUrl &page)
 {
     // The blocker tells the page by its address: the one this window shows.
-    const QUrl shown(m_view->LocationURL());
+    const QUrl shown(m_address());
     if (page.adjusted(QUrl::RemoveFragment) != shown.adjusted(QUrl::RemoveFragment))
         return;
     ++m_blocked;

@@ -3,16 +3,19 @@
 // the menu that turns blocking off for the page's site (and back on).
 
 #include <QToolButton>
+#include <functional>
 
 class QAction;
-class WebView;
 
 class BlockingPanel : public QToolButton {
     Q_OBJECT
 public:
-    // From a private window the site's choice lasts for this run only.
-    BlockingPanel(WebView *view, bool privateWindow, QWidget *parent = nullptr);
+    // address gives the address of the page shown. From a private window the site's choice
+    // lasts for this run only.
+    BlockingPanel(std::function<QString()> address, bool privateWindow, QWidget *parent = nullptr);
 
+    // The page starts another document: its count starts again.
+    void DocumentStarted();
     int BlockedCount() const { return m_blocked; }
     QAction *mnuSiteOff = nullptr; // "このサイトでは広告をブロックしない", checked while off
 
@@ -26,7 +29,7 @@ private:
     void SiteOff(bool off);
     QString Host() const;
 
-    WebView *m_view;
+    const std::function<QString()> m_address;
     const bool m_private;
     int m_blocked = 0;
 };

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace {
 
 const QString kGroup = QStringLiteral("ContentBlocking/");
@@ -14,11 +16,9 @@ const QString kEasyList = QStringLiteral("https://easylist.to/easylist/easylist.
 const QString kEasyPrivacy = QStringLiteral("https://easylist.to/easylist/easyprivacy.txt");
 QStringList g_disabledForThisRun;
 
-QSettings &settings()
+std::unique_ptr<QSettings> store()
 {
-    // Every QSettings of the process on the same file sees the others' changes at once.
-    static QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    return s;
+    return std::make_unique<QSettings>(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
 }
 
 QString listKey(const QString &address)
@@ -40,18 +40,17 @@ namespace BlockingSettings {
 
 bool Enabled()
 {
-    return settings().value(kGroup + QStringLiteral("Enabled"), true).toBool();
+    return store()->value(kGroup + QStringLiteral("Enabled"), true).toBool();
 }
 
 void SetEnabled(bool on)
 {
-    settings().setValue(kGroup + QStringLiteral("Enabled"), on);
-    settings().sync();
-}
+    store()->setValue(kGroup + QStringLiteral("Enabled"), on);
+    }
 
 QStringList DisabledSites()
 {
-    return settings().value(kGroup + QStringLiteral("DisabledSites")).toStringList();
+    return store()->value(kGroup + QStringLiteral("DisabledSites")).toStringList();
 }
 
 bool IsSiteDisabled(const QString &host)
@@ -86,33 +85,30 @@ void SetSiteDisabled(const QString &host, bool disabled, bool forThisRunOnly)
 void SetDisabledSites(const QStringList &sites)
 {
     if (sites.isEmpty())
-        settings().remove(kGroup + QStringLiteral("DisabledSites"));
+        store()->remove(kGroup + QStringLiteral("DisabledSites"));
     else
-        settings().setValue(kGroup + QStringLiteral("DisabledSites"), sites);
-    settings().sync();
-}
+        store()->setValue(kGroup + QStringLiteral("DisabledSites"), sites);
+    }
 
 QString OwnFilters()
 {
-    return settings().value(kGroup + QStringLiteral("OwnFilters")).toString();
+    return store()->value(kGroup + QStringLiteral("OwnFilters")).toString();
 }
 
 void SetOwnFilters(const QString &filters)
 {
-    settings().setValue(kGroup + QStringLiteral("OwnFilters"), filters);
-    settings().sync();
-}
+    store()->setValue(kGroup + QStringLiteral("OwnFilters"), filters);
+    }
 
 QStringList ListAddresses()
 {
-    return settings().value(kGroup + QStringLiteral("Lists"), QStringList{kEasyList, kEasyPrivacy}).toStringList();
+    return store()->value(kGroup + QStringLiteral("Lists"), QStringList{kEasyList, kEasyPrivacy}).toStringList();
 }
 
 void SetListAddresses(const QStringList &addresses)
 {
-    settings().setValue(kGroup + QStringLiteral("Lists"), addresses);
-    settings().sync();
-}
+    store()->setValue(kGroup + QStringLiteral("Lists"), addresses);
+    }
 
 QString BundledPath(const QString &address)
 {
@@ -144,24 +140,23 @@ QString CachePath()
 
 QDateTime LastUpdate(const QString &address)
 {
-    return settings().value(kGroup + QStringLiteral("Updated/") + listKey(address)).toDateTime();
+    return store()->value(kGroup + QStringLiteral("Updated/") + listKey(address)).toDateTime();
 }
 
 int ExpiresHours(const QString &address)
 {
-    return settings().value(kGroup + QStringLiteral("Expires/") + listKey(address), 0).toInt();
+    return store()->value(kGroup + QStringLiteral("Expires/") + listKey(address), 0).toInt();
 }
 
 void SetUpdated(const QString &address, const QDateTime &when, int expiresHours)
 {
-    settings().setValue(kGroup + QStringLiteral("Updated/") + listKey(address), when);
-    settings().setValue(kGroup + QStringLiteral("Expires/") + listKey(address), expiresHours);
-    settings().sync();
-}
+    store()->setValue(kGroup + QStringLiteral("Updated/") + listKey(address), when);
+    store()->setValue(kGroup + QStringLiteral("Expires/") + listKey(address), expiresHours);
+    }
 
 bool AutomaticUpdates()
 {
-    return settings().value(kGroup + QStringLiteral("AutomaticUpdates"), true).toBool();
+    return store()->value(kGroup + QStringLiteral("AutomaticUpdates"), true).toBool();
 }
 
 } // namespace BlockingSettings

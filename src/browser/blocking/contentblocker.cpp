@@ -72,11 +72,11 @@ ContentBlocker::ContentBlocker()
     : m_enabled(BlockingSettings::Enabled()), m_disabledSites(BlockingSettings::DisabledSites())
 {
     m_updater = new ListUpdater(this);
-    connect(m_updater, &ListUpdater::ListUpdated, this, &ContentBlocker::Rebuild);
-    Rebuild();
+    connect(m_updater, &ListUpdater::ListUpdated, this, &ContentBlocker::Reload);
+    Reload();
 }
 
-void ContentBlocker::Rebuild()
+void ContentBlocker::Reload()
 {
     if (m_rebuilding) {
         m_rebuildAgain = true;
@@ -129,7 +129,7 @@ void ContentBlocker::UseEngine(std::shared_ptr<const FilterEngine> engine, const
     emit FiltersChanged();
     if (m_rebuildAgain) {
         m_rebuildAgain = false;
-        Rebuild();
+        Reload();
     }
 }
 
@@ -197,7 +197,7 @@ void ContentBlocker::SetOwnFilters(const QString &filters)
     if (filters == BlockingSettings::OwnFilters())
         return;
     BlockingSettings::SetOwnFilters(filters);
-    Rebuild();
+    Reload();
 }
 
 void ContentBlocker::AddList(const QString &address)
@@ -207,7 +207,7 @@ void ContentBlocker::AddList(const QString &address)
         return;
     BlockingSettings::SetListAddresses(addresses << address);
     m_updater->Fetch(address);
-    Rebuild();
+    Reload();
 }
 
 void ContentBlocker::RemoveList(const QString &address)
@@ -217,7 +217,7 @@ void ContentBlocker::RemoveList(const QString &address)
         return;
     BlockingSettings::SetListAddresses(addresses);
     QFile::remove(BlockingSettings::DownloadedPath(address));
-    Rebuild();
+    Reload();
 }
 
 void ContentBlocker::UpdateNow()

@@ -33,6 +33,8 @@ public:
     void RemoveList(const QString &address);
     // Fetches every list now, whatever their age.
     void UpdateNow();
+    // Reads the cache again, or compiles the lists where it does not fit them, off the UI thread.
+    void Reload();
 
     struct ListInfo {
         QString address;
@@ -52,8 +54,6 @@ signals:
 
 private:
     ContentBlocker();
-    // Reads the cache or compiles the lists, off the UI thread.
-    void Rebuild();
     void UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists, quint64 sources);
 
     std::shared_ptr<const FilterEngine> m_engine;

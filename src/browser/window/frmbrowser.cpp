@@ -271,7 +271,8 @@ void frmBrowser::CreateStatusBar()
     StatusClock *clock = StatusClock::instance();
     m_panels[2]->setText(clock->text());
     connect(clock, &StatusClock::changed, m_panels[2], &QLabel::setText);
-    picBlocking = new BlockingPanel(brwWebBrowser, m_private, stsBrwBar);
+    picBlocking = new BlockingPanel([this] { return brwWebBrowser->LocationURL(); }, m_private, stsBrwBar);
+    connect(brwWebBrowser, &WebView::DocumentStarted, picBlocking, &BlockingPanel::DocumentStarted);
     connect(picBlocking, &BlockingPanel::ReloadRequested, brwWebBrowser, &WebView::Refresh);
     stsBrwBar->addPermanentWidget(picBlocking);
     picCapture = new CaptureIndicator(brwWebBrowser, stsBrwBar);
