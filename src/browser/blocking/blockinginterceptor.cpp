@@ -3,8 +3,10 @@
 #include "browser/blocking/contentblocker.h"
 #include "browser/blocking/filterrequest.h"
 
-BlockingInterceptor::BlockingInterceptor(QObject *parent) : QWebEngineUrlRequestInterceptor(parent)
+BlockingInterceptor::BlockingInterceptor(bool offTheRecord, QObject *parent) : QWebEngineUrlRequestInterceptor(parent)
 {
+    if (!offTheRecord)
+        ContentBlocker::UseDisk();
     ContentBlocker::instance();
 }
 

@@ -7,8 +7,9 @@
 class BlockingInterceptor : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
 public:
-    // Starts the blocker's loading of its filters, in the background.
-    explicit BlockingInterceptor(QObject *parent = nullptr);
+    // Starts the blocker's loading of its filters, in the background; an off-the-record
+    // profile keeps it off the disk.
+    BlockingInterceptor(bool offTheRecord, QObject *parent);
 
     // The request kinds of the engine as filters name them.
     static quint32 TypeOf(QWebEngineUrlRequestInfo::ResourceType type);

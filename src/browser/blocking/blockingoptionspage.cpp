@@ -46,6 +46,9 @@ BlockingOptionsPage::BlockingOptionsPage(QWidget *parent)
     lstBlockingOffSites->setObjectName(QStringLiteral("lstBlockingOffSites"));
     lstBlockingOffSites->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstBlockingOffSites->setMaximumHeight(lstBlockingOffSites->fontMetrics().height() * 5);
+    lstFilterLists->setAccessibleName(QStringLiteral("フィルタ リスト"));
+    lstBlockingOffSites->setAccessibleName(QStringLiteral("ブロックしないサイト"));
+    txtOwnFilters->setAccessibleName(QStringLiteral("自分のフィルタ"));
     txtOwnFilters->setObjectName(QStringLiteral("txtOwnFilters"));
     txtOwnFilters->setMaximumHeight(txtOwnFilters->fontMetrics().height() * 5);
     txtOwnFilters->setPlaceholderText(QStringLiteral("||ads.example.jp^"));

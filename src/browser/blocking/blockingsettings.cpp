@@ -1,7 +1,6 @@
 #include "browser/blocking/blockingsettings.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -28,10 +27,8 @@ QString listKey(const QString &address)
 
 QString dataFolder()
 {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/blocking");
-    QDir().mkpath(folder);
-    return folder;
+    // Made by the first write: reading leaves no trace.
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/blocking");
 }
 
 } // namespace

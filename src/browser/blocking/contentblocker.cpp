@@ -21,6 +21,9 @@ Q_LOGGING_CATEGORY(lcBlocking, "quorvel.blocking", QtWarningMsg)
 
 namespace {
 
+QPointer<ContentBlocker> g_blocker;
+bool g_useDisk = false;
+
 // A list bigger than this is not read: no real one comes near it.
 constexpr qint64 kMaxListBytes = 64 * 1024 * 1024;
 
@@ -60,12 +63,11 @@ quint64 fingerprint(const Sources &s)
 
 ContentBlocker *ContentBlocker::instance()
 {
-    static QPointer<ContentBlocker> blocker;
-    if (!blocker) {
-        blocker = new ContentBlocker;
-        blocker->setParent(QCoreApplication::instance());
+    if (!g_blocker) {
+        g_blocker = new ContentBlocker;
+        g_blocker->setParent(QCoreApplication::instance());
     }
-    return blocker;
+    return g_blocker;
 }
 
 ContentBlocker::ContentBlocker()
@@ -86,7 +88,8 @@ void ContentBlocker::Reload()
     const Sources sources = currentSources();
     const QString cachePath = BlockingSettings::CachePath();
     QPointer<ContentBlocker> self(this);
-    QThreadPool::globalInstance()->start([self, sources, cachePath] {
+    const bool useDisk = g_useDisk;
+    QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk] {
         const quint64 print = fingerprint(sources);
         QVector<ParsedFilterList> parsed;
         QVector<ListInfo> lists;
@@ -105,29 +108,31 @@ void ContentBlocker::Reload()
             lists << info;
         }
         std::shared_ptr<const FilterEngine> engine = FilterCache::Read(cachePath, print);
+        bool written = engine != nullptr;
         if (!engine) {
             parsed << ParseFilterList(sources.ownFilters.toUtf8());
             engine = FilterEngine::Compile(parsed);
-            if (!FilterCache::Write(cachePath, print, *engine))
+            written = useDisk && FilterCache::Write(cachePath, print, *engine);
+            if (useDisk && !written)
                 qCWarning(lcBlocking) << "The compiled filters could not be saved";
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, engine, lists, print] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, engine, lists, written] {
             if (self)
-                self->UseEngine(engine, lists, print);
+                self->UseEngine(engine, lists, written);
         }, Qt::QueuedConnection);
     });
 }
 
 void ContentBlocker::UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists,
-                               quint64 sources)
+                               bool written)
 {
     m_rebuilding = false;
     m_engine = std::move(engine);
     m_lists = lists;
-    m_sources = sources;
+    m_cacheWritten = written;
     m_lastPage.clear();
     emit FiltersChanged();
-    if (m_rebuildAgain) {
+    if (m_rebuildAgain || (g_useDisk && !m_cacheWritten)) {
         m_rebuildAgain = false;
         Reload();
     }
@@ -159,6 +164,16 @@ QByteArray ContentBlocker::StyleSheet(const QUrl &page) const
         return {};
     const QByteArray host = Hostnames::ToAce(page.host());
     return m_engine->StyleSheet(host, m_engine->PageExceptions(page.toEncoded()));
+}
+
+void ContentBlocker::UseDisk()
+{
+    if (g_useDisk)
+        return;
+    g_useDisk = true;
+    ContentBlocker *blocker = g_blocker;
+    if (blocker && blocker->m_engine && !blocker->m_cacheWritten)
+        blocker->Reload();
 }
 
 void ContentBlocker::SetEnabled(bool on)

@@ -33,6 +33,9 @@ public:
     void RemoveList(const QString &address);
     // Fetches every list now, whatever their age.
     void UpdateNow();
+    // An ordinary profile is in use: the compiled filters may be kept on disk. Until then
+    // (private windows only) nothing is written.
+    static void UseDisk();
     // Reads the cache again, or compiles the lists where it does not fit them, off the UI thread.
     void Reload();
 
@@ -54,12 +57,12 @@ signals:
 
 private:
     ContentBlocker();
-    void UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists, quint64 sources);
+    void UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists, bool written);
 
     std::shared_ptr<const FilterEngine> m_engine;
     QVector<ListInfo> m_lists;
-    quint64 m_sources = 0;
     bool m_enabled = true;
+    bool m_cacheWritten = false;
     bool m_rebuilding = false;
     bool m_rebuildAgain = false;
     QStringList m_disabledSites;

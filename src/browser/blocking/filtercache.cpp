@@ -2,7 +2,9 @@
 
 #include "browser/blocking/filterengine.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
 
@@ -30,6 +32,7 @@ std::shared_ptr<const FilterEngine> Read(const QString &path, quint64 sources)
 
 bool Write(const QString &path, quint64 sources, const FilterEngine &engine)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

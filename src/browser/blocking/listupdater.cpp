@@ -3,6 +3,8 @@
 #include "browser/blocking/blockingsettings.h"
 #include "browser/blocking/filterlistparser.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -78,7 +80,9 @@ void ListUpdater::Finished(QNetworkReply *reply, const QString &address)
         qCWarning(lcBlocking) << "A fetched filter list held no filters; the last copy stays";
         return;
     }
-    QSaveFile file(BlockingSettings::DownloadedPath(address));
+    const QString path = BlockingSettings::DownloadedPath(address);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         qCWarning(lcBlocking) << "A fetched filter list could not be saved";
         return;

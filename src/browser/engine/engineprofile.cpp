@@ -64,7 +64,7 @@ void setUp(QWebEngineProfile *profile)
     profile->installUrlSchemeHandler(StartPageScheme(), new StartPageHandler(profile));
     profile->scripts()->insert(EnginePage::WindowRequestScript());
     new DownloadManager(profile);
-    profile->setUrlRequestInterceptor(new BlockingInterceptor(profile));
+    profile->setUrlRequestInterceptor(new BlockingInterceptor(profile->isOffTheRecord(), profile));
     DesktopNotifier::instance()->Attach(profile);
     // Sites are asked for Japanese first (the engine sends no Accept-Language by itself).
     profile->setHttpAcceptLanguage(QStringLiteral("ja,en-US;q=0.8,en;q=0.6"));
