@@ -192,6 +192,13 @@ QByteArray measureAnchor(BenchFigures &figures, const QStringList &paths, const 
         return {};
     }
     figures.AddOutput(BenchFigures::Baseline, node.readAllStandardOutput());
+    QProcess memory;
+    memory.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    memory.start(QStringLiteral("node"),
+                 {QStringLiteral("--expose-gc"), QStringLiteral(QUORVEL_BENCH_ANCHOR), QStringLiteral("--memory"),
+                  modules + QStringLiteral("/node_modules"), requests, verdictsPath + QStringLiteral(".engine")});
+    if (memory.waitForFinished(600000) && memory.exitCode() == 0)
+        figures.AddOutput(BenchFigures::Baseline, memory.readAllStandardOutput());
     QFile file(verdictsPath);
     file.open(QIODevice::ReadOnly);
     return file.readAll().replace('\n', QByteArray());

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'B', 'L', 'O', 'C', 'K', '\n'};
-constexpr quint32 kFormatVersion = 1;
+constexpr quint32 kFormatVersion = 2;
 constexpr int kMaxTokens = 256;
 constexpr int kMaxPageDomains = 16;
 // Page hosts as index keys of filters that have no token of their address.
@@ -125,6 +125,9 @@ QByteArray regexLiteral(const QByteArray &re)
     return best.size() >= 3 ? best : QByteArray();
 }
 
+constexpr int kTokenBits = 1 << 20;
+constexpr int kMaxBucket = 255;
+
 bool inSorted(const quint32 *begin, int count, const quint32 *keys, int keyCount)
 {
     for (int k = 0; k < keyCount; ++k) {
@@ -132,6 +135,21 @@ bool inSorted(const quint32 *begin, int count, const quint32 *keys, int keyCount
             return true;
     }
     return false;
+}
+
+// A filter's or rule's domains as one record of m_domains.
+quint32 addDomains(std::vector<quint32> *domains, QVector<quint32> include, QVector<quint32> exclude)
+{
+    if (include.isEmpty() && exclude.isEmpty())
+        return 0xffffffffu;
+    std::sort(include.begin(), include.end());
+    std::sort(exclude.begin(), exclude.end());
+    const quint32 at = quint32(domains->size());
+    domains->push_back(quint32(include.size()));
+    domains->push_back(quint32(exclude.size()));
+    domains->insert(domains->end(), include.begin(), include.end());
+    domains->insert(domains->end(), exclude.begin(), exclude.end());
+    return at;
 }
 
 template <typename T> void putArray(QByteArray *out, const std::vector<T> &items)
@@ -202,8 +220,10 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
         }
     }
     static const QSet<QByteArray> kCommon = {"http", "https", "www", "com", "js", "net", "org", "html", "jp"};
+    const quint16 pageWide = NoBlocking | NoHiding | NoGenericHiding;
 
     auto engine = std::make_shared<FilterEngine>();
+    std::vector<std::pair<quint32, Filter>> keyed[TableCount];
     QSet<QByteArray> seen;
     for (const ParsedFilterList &list : lists) {
         for (const ParsedNetworkFilter &parsed : list.network) {
@@ -211,25 +231,15 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
                 continue;
             seen.insert(parsed.key);
             Filter f = {};
-            f.types = parsed.types;
+            f.types = quint16(parsed.types);
             f.flags = parsed.flags;
             f.anchors = parsed.anchors;
-            f.domainOffset = quint32(engine->m_domains.size());
-            f.includeCount = quint16(qMin(parsed.includeDomains.size(), qsizetype(0xffff)));
-            f.excludeCount = quint16(qMin(parsed.excludeDomains.size(), qsizetype(0xffff)));
-            QVector<quint32> include = parsed.includeDomains.mid(0, f.includeCount);
-            QVector<quint32> exclude = parsed.excludeDomains.mid(0, f.excludeCount);
-            std::sort(include.begin(), include.end());
-            std::sort(exclude.begin(), exclude.end());
-            engine->m_domains.insert(engine->m_domains.end(), include.begin(), include.end());
-            engine->m_domains.insert(engine->m_domains.end(), exclude.begin(), exclude.end());
+            f.domains = addDomains(&engine->m_domains, parsed.includeDomains, parsed.excludeDomains);
             if (parsed.flags & ParsedNetworkFilter::Regex) {
                 const QByteArray literal = regexLiteral(parsed.pattern);
                 const QByteArray stored = (parsed.flags & ParsedNetworkFilter::MatchCase) ? literal : literal.toLower();
                 f.literalSize = quint8(qMin(stored.size(), qsizetype(255)));
                 engine->m_text += stored.left(f.literalSize);
-                f.regex = quint32(engine->m_regexes.size());
-                engine->m_regexes.emplace_back();
             }
             f.patternOffset = quint32(engine->m_text.size());
             f.patternSize = quint16(qMin(parsed.pattern.size(), qsizetype(0xffff)));
@@ -247,33 +257,23 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
                     bestToken = hash;
                 }
             }
-            TableKind kind = Blocking;
-            const quint16 pageWide = NoBlocking | NoHiding | NoGenericHiding;
-            if (parsed.flags & ParsedNetworkFilter::Exception)
-                kind = (parsed.flags & pageWide) ? PageWide : Exceptions;
-            else if (parsed.flags & ParsedNetworkFilter::Important)
-                kind = Important;
+            const bool wide = (parsed.flags & ParsedNetworkFilter::Exception) && (parsed.flags & pageWide);
+            Filter asked = f;
             // Page-wide exceptions are asked with the page's own address, whatever it is.
-            const quint32 types = f.types;
-            if (kind == PageWide)
-                f.types = RequestType::All;
-            std::vector<Filter> &into = engine->m_tables[kind].filters;
-            if (bestToken || include.isEmpty() || include.size() > kMaxDomainKeys) {
-                f.token = bestToken;
-                into.push_back(f);
+            if (wide)
+                asked.types = RequestType::All;
+            std::vector<std::pair<quint32, Filter>> &into = keyed[wide ? PageWide : Requests];
+            if (bestToken || parsed.includeDomains.isEmpty() || parsed.includeDomains.size() > kMaxDomainKeys) {
+                into.emplace_back(bestToken, asked);
             } else {
-                for (quint32 domain : include) {
-                    f.token = domain ^ kDomainSalt;
-                    into.push_back(f);
-                }
+                for (quint32 domain : parsed.includeDomains)
+                    into.emplace_back(domain ^ kDomainSalt, asked);
             }
             // An exception for the page and its requests both: "@@||cdn.jp^$document,script".
-            if (kind == PageWide && (parsed.types & RequestType::AllButDocument) && (parsed.flags & NoBlocking)
-                && bestToken) {
+            if (wide && (parsed.types & RequestType::AllButDocument) && (parsed.flags & NoBlocking)) {
                 f.flags &= ~pageWide;
-                f.types = types & RequestType::AllButDocument;
-                f.token = bestToken;
-                engine->m_tables[Exceptions].filters.push_back(f);
+                f.types = quint16(parsed.types & RequestType::AllButDocument);
+                keyed[Requests].emplace_back(bestToken, f);
             }
         }
         for (const ParsedCosmeticFilter &parsed : list.cosmetic) {
@@ -281,22 +281,38 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
             c.selectorOffset = quint32(engine->m_text.size());
             c.selectorSize = quint16(qMin(parsed.selector.size(), qsizetype(0xffff)));
             engine->m_text += parsed.selector.left(c.selectorSize);
-            c.domainOffset = quint32(engine->m_domains.size());
-            c.includeCount = quint16(qMin(parsed.includeDomains.size(), qsizetype(0xffff)));
-            c.excludeCount = quint16(qMin(parsed.excludeDomains.size(), qsizetype(0xffff)));
-            QVector<quint32> include = parsed.includeDomains.mid(0, c.includeCount);
-            QVector<quint32> exclude = parsed.excludeDomains.mid(0, c.excludeCount);
-            std::sort(include.begin(), include.end());
-            std::sort(exclude.begin(), exclude.end());
-            engine->m_domains.insert(engine->m_domains.end(), include.begin(), include.end());
-            engine->m_domains.insert(engine->m_domains.end(), exclude.begin(), exclude.end());
+            c.domains = addDomains(&engine->m_domains, parsed.includeDomains, parsed.excludeDomains);
             c.exception = parsed.exception;
             engine->m_cosmetic.push_back(c);
         }
     }
-    for (Table &table : engine->m_tables) {
-        std::stable_sort(table.filters.begin(), table.filters.end(),
-                         [](const Filter &a, const Filter &b) { return a.token < b.token; });
+    for (int kind = 0; kind < TableCount; ++kind) {
+        std::vector<std::pair<quint32, Filter>> &filters = keyed[kind];
+        std::stable_sort(filters.begin(), filters.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        Table &table = engine->m_tables[kind];
+        std::vector<std::pair<quint32, quint32>> ranges; // token, (first << 8) | count
+        for (size_t i = 0; i < filters.size(); ++i) {
+            table.filters.push_back(filters[i].second);
+            if (!filters[i].first) {
+                table.untokenized = quint32(i + 1);
+                continue;
+            }
+            // Long runs go into several slots of the same token.
+            if (ranges.empty() || ranges.back().first != filters[i].first || (ranges.back().second & 0xff) == kMaxBucket)
+                ranges.emplace_back(filters[i].first, quint32(i) << 8);
+            ++ranges.back().second;
+        }
+        size_t capacity = 16;
+        while (capacity < ranges.size() * 4 / 3 + 1)
+            capacity *= 2;
+        table.buckets.assign(capacity, Slot{0, 0});
+        for (const auto &range : ranges) {
+            size_t slot = range.first & (capacity - 1);
+            while (table.buckets[slot].token)
+                slot = (slot + 1) & (capacity - 1);
+            table.buckets[slot] = Slot{range.first, range.second};
+        }
     }
     engine->index();
     return engine;
@@ -304,81 +320,82 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
 
 void FilterEngine::index()
 {
-    for (Table &table : m_tables) {
-        table.buckets.clear();
-        table.untokenizedEnd = 0;
-        int distinct = 0;
-        for (size_t i = 0; i < table.filters.size(); ++i) {
-            if (table.filters[i].token == 0)
-                table.untokenizedEnd = quint32(i + 1);
-            if (i == 0 || table.filters[i].token != table.filters[i - 1].token)
-                ++distinct;
+    m_tokenBits.assign(kTokenBits / 64, 0);
+    m_regexes.clear();
+    m_hasImportant = false;
+    for (const Table &table : m_tables) {
+        for (const Slot &slot : table.buckets) {
+            if (slot.token)
+                m_tokenBits[(slot.token % kTokenBits) / 64] |= quint64(1) << (slot.token % 64);
         }
-        size_t capacity = 16;
-        while (capacity < size_t(distinct) * 2)
-            capacity *= 2;
-        table.buckets.assign(capacity, Slot{0, 0, 0});
-        for (size_t i = table.untokenizedEnd; i < table.filters.size();) {
-            size_t end = i;
-            while (end < table.filters.size() && table.filters[end].token == table.filters[i].token)
-                ++end;
-            size_t slot = table.filters[i].token & (capacity - 1);
-            while (table.buckets[slot].token)
-                slot = (slot + 1) & (capacity - 1);
-            table.buckets[slot] = Slot{table.filters[i].token, quint32(i), quint32(end)};
-            i = end;
-        }
-    }
-    for (Table &table : m_tables) {
         for (const Filter &f : table.filters) {
-            if (!(f.flags & ParsedNetworkFilter::Regex) || !m_regexes[f.regex].pattern().isEmpty())
+            m_hasImportant = m_hasImportant || (f.flags & ParsedNetworkFilter::Important);
+            if (!(f.flags & ParsedNetworkFilter::Regex) || m_regexes.contains(f.patternOffset))
                 continue;
             QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
             if (!(f.flags & ParsedNetworkFilter::MatchCase))
                 options |= QRegularExpression::CaseInsensitiveOption;
             const QByteArray pattern = kRegexGuard + m_text.mid(f.patternOffset, f.patternSize);
-            m_regexes[f.regex] = QRegularExpression(QString::fromUtf8(pattern), options);
+            m_regexes.insert(f.patternOffset, QRegularExpression(QString::fromUtf8(pattern), options));
         }
     }
-    // Element hiding: one sheet of the generic rules, the others by page host.
+    // Element hiding: the rules for every page, and the others by page host.
     QSet<QByteArray> genericExceptions;
     for (const Cosmetic &c : m_cosmetic) {
-        if (c.exception && !c.includeCount)
+        if (c.exception && c.domains == kNoDomains)
             genericExceptions.insert(m_text.mid(c.selectorOffset, c.selectorSize));
     }
-    m_genericSheet.clear();
     m_cosmeticByDomain.clear();
+    m_generic.clear();
     m_genericWithExclusions.clear();
     for (quint32 i = 0; i < m_cosmetic.size(); ++i) {
         const Cosmetic &c = m_cosmetic[i];
         const QByteArray selector = QByteArray::fromRawData(m_text.constData() + c.selectorOffset, c.selectorSize);
-        if (c.exception ? !c.includeCount : genericExceptions.contains(selector))
+        if (c.exception ? c.domains == kNoDomains : genericExceptions.contains(selector))
             continue;
-        if (c.includeCount) {
-            for (int d = 0; d < c.includeCount; ++d)
-                m_cosmeticByDomain[m_domains[c.domainOffset + d]] << i;
-        } else if (c.excludeCount) {
-            m_genericWithExclusions << i;
+        const quint32 includes = c.domains == kNoDomains ? 0 : m_domains[c.domains];
+        if (includes) {
+            for (quint32 d = 0; d < includes; ++d)
+                m_cosmeticByDomain.emplace_back(m_domains[c.domains + 2 + d], i);
+        } else if (c.domains != kNoDomains) {
+            m_genericWithExclusions.push_back(i);
         } else {
-            m_genericSheet += selector + "{display:none!important}\n";
+            m_generic.push_back(i);
         }
     }
+    std::sort(m_cosmeticByDomain.begin(), m_cosmeticByDomain.end());
 }
 
 bool FilterEngine::valid() const
 {
+    const auto recordFits = [this](quint32 record) {
+        if (record == kNoDomains)
+            return true;
+        if (quint64(record) + 2 > m_domains.size())
+            return false;
+        return quint64(record) + 2 + m_domains[record] + m_domains[record + 1] <= m_domains.size();
+    };
     for (const Table &table : m_tables) {
+        if (table.untokenized > table.filters.size() || (table.buckets.size() & (table.buckets.size() - 1))
+            || table.buckets.empty())
+            return false;
+        size_t used = 0;
+        for (const Slot &slot : table.buckets) {
+            used += slot.token != 0;
+            if (slot.token && (quint64(slot.range >> 8) + (slot.range & 0xff) > table.filters.size()))
+                return false;
+        }
+        // An index with no free slot would never end a lookup.
+        if (used == table.buckets.size())
+            return false;
         for (const Filter &f : table.filters) {
-            if (quint64(f.patternOffset) + f.patternSize > quint64(m_text.size())
-                || f.literalSize > f.patternOffset
-                || quint64(f.domainOffset) + f.includeCount + f.excludeCount > m_domains.size()
-                || ((f.flags & ParsedNetworkFilter::Regex) && f.regex >= m_regexes.size()))
+            if (quint64(f.patternOffset) + f.patternSize > quint64(m_text.size()) || f.literalSize > f.patternOffset
+                || !recordFits(f.domains))
                 return false;
         }
     }
     for (const Cosmetic &c : m_cosmetic) {
-        if (quint64(c.selectorOffset) + c.selectorSize > quint64(m_text.size())
-            || quint64(c.domainOffset) + c.includeCount + c.excludeCount > m_domains.size())
+        if (quint64(c.selectorOffset) + c.selectorSize > quint64(m_text.size()) || !recordFits(c.domains))
             return false;
     }
     return true;
@@ -387,13 +404,14 @@ bool FilterEngine::valid() const
 QByteArray FilterEngine::Save() const
 {
     QByteArray payload;
-    for (const Table &table : m_tables)
+    for (const Table &table : m_tables) {
         putArray(&payload, table.filters);
+        putArray(&payload, table.buckets);
+        payload.append(reinterpret_cast<const char *>(&table.untokenized), sizeof table.untokenized);
+    }
     putArray(&payload, std::vector<char>(m_text.begin(), m_text.end()));
     putArray(&payload, m_domains);
     putArray(&payload, m_cosmetic);
-    const quint64 regexCount = m_regexes.size();
-    payload.append(reinterpret_cast<const char *>(&regexCount), sizeof regexCount);
 
     QByteArray out(kMagic, sizeof kMagic);
     const quint64 sum = checksum(payload.constData(), payload.size());
@@ -415,28 +433,32 @@ std::shared_ptr<const FilterEngine> FilterEngine::Load(const QByteArray &bytes)
         return nullptr;
     auto engine = std::make_shared<FilterEngine>();
     Reader reader{bytes, header};
-    for (Table &table : engine->m_tables)
+    for (Table &table : engine->m_tables) {
         reader.array(&table.filters);
+        reader.array(&table.buckets);
+        reader.take(&table.untokenized, sizeof table.untokenized);
+    }
     std::vector<char> text;
     reader.array(&text);
     engine->m_text = QByteArray(text.data(), qsizetype(text.size()));
     reader.array(&engine->m_domains);
     reader.array(&engine->m_cosmetic);
-    quint64 regexCount = 0;
-    reader.take(&regexCount, sizeof regexCount);
-    if (!reader.ok || reader.pos != bytes.size() || regexCount > 1000000)
+    if (!reader.ok || reader.pos != bytes.size() || !engine->valid())
         return nullptr;
-    engine->m_regexes.resize(regexCount);
-    if (!engine->valid())
-        return nullptr;
-    for (Table &table : engine->m_tables) {
-        for (size_t i = 1; i < table.filters.size(); ++i) {
-            if (table.filters[i].token < table.filters[i - 1].token)
-                return nullptr;
-        }
-    }
     engine->index();
     return engine;
+}
+
+bool FilterEngine::domainsAllow(quint32 record, const quint32 *pageDomains, int pageDomainCount) const
+{
+    if (record == kNoDomains)
+        return true;
+    const quint32 *d = m_domains.data() + record;
+    const int include = int(d[0]);
+    const int exclude = int(d[1]);
+    if (exclude && inSorted(d + 2 + include, exclude, pageDomains, pageDomainCount))
+        return false;
+    return !include || inSorted(d + 2, include, pageDomains, pageDomainCount);
 }
 
 bool FilterEngine::filterMatches(const Filter &f, const FilterRequest &r, const quint32 *pageDomains,
@@ -444,67 +466,57 @@ bool FilterEngine::filterMatches(const Filter &f, const FilterRequest &r, const 
 {
     if (!(f.types & r.type))
         return false;
-    if ((f.flags & ParsedNetworkFilter::ThirdParty) && !r.thirdParty)
+    if ((f.flags & (ParsedNetworkFilter::ThirdParty | ParsedNetworkFilter::FirstParty))
+        && r.ThirdParty() != bool(f.flags & ParsedNetworkFilter::ThirdParty))
         return false;
-    if ((f.flags & ParsedNetworkFilter::FirstParty) && r.thirdParty)
+    if (!domainsAllow(f.domains, pageDomains, pageDomainCount))
         return false;
-    if (f.includeCount || f.excludeCount) {
-        const quint32 *domains = m_domains.data() + f.domainOffset;
-        if (f.excludeCount && inSorted(domains + f.includeCount, f.excludeCount, pageDomains, pageDomainCount))
-            return false;
-        if (f.includeCount && !inSorted(domains, f.includeCount, pageDomains, pageDomainCount))
-            return false;
-    }
     const QByteArray &text = (f.flags & ParsedNetworkFilter::MatchCase) ? r.url : r.lowerUrl;
     const char *pattern = m_text.constData() + f.patternOffset;
     if (f.flags & ParsedNetworkFilter::Regex) {
         if (f.literalSize && !text.contains(QByteArray::fromRawData(pattern - f.literalSize, f.literalSize)))
             return false;
-        const QRegularExpression &re = m_regexes[f.regex];
+        const QRegularExpression re = m_regexes.value(f.patternOffset);
         return re.isValid() && re.match(QString::fromUtf8(r.url)).hasMatch();
     }
-    const int hostEnd = r.hostStart + int(r.host.size());
     return PatternMatch::Matches(pattern, f.patternSize, f.anchors, text.constData(), int(text.size()), r.hostStart,
-                                 hostEnd);
+                                 r.hostEnd);
 }
 
-bool FilterEngine::matches(const Table &table, const FilterRequest &r, const quint32 *tokens, int tokenCount,
-                           const quint32 *pageDomains, int pageDomainCount, quint16 *flagsSeen) const
+template <typename Visit>
+void FilterEngine::candidates(const Table &table, const quint32 *tokens, int tokenCount, const quint32 *pageDomains,
+                              int pageDomainCount, Visit visit) const
 {
-    bool found = false;
-    const auto test = [&](quint32 begin, quint32 end) {
-        for (quint32 i = begin; i < end; ++i) {
-            const Filter &f = table.filters[i];
-            if (filterMatches(f, r, pageDomains, pageDomainCount)) {
-                found = true;
-                if (!flagsSeen)
-                    return true;
-                *flagsSeen |= f.flags;
-            }
-        }
-        return false;
-    };
-    if (test(0, table.untokenizedEnd))
-        return true;
+    for (quint32 i = 0; i < table.untokenized; ++i) {
+        if (visit(table.filters[i]))
+            return;
+    }
     const size_t mask = table.buckets.size() - 1;
     const auto lookUp = [&](quint32 token) {
+        // Most tokens of an address index nothing: one bit says so without the table.
+        if (!(m_tokenBits[(token % kTokenBits) / 64] & (quint64(1) << (token % 64))))
+            return false;
         for (size_t slot = token & mask;; slot = (slot + 1) & mask) {
             const Slot &s = table.buckets[slot];
-            if (s.token == token)
-                return test(s.begin, s.end);
             if (!s.token)
                 return false;
+            if (s.token != token)
+                continue;
+            const quint32 first = s.range >> 8;
+            for (quint32 i = first; i < first + (s.range & 0xff); ++i) {
+                if (visit(table.filters[i]))
+                    return true;
+            }
         }
     };
     for (int t = 0; t < tokenCount; ++t) {
         if (lookUp(tokens[t]))
-            return true;
+            return;
     }
     for (int d = 0; d < pageDomainCount; ++d) {
         if (lookUp(pageDomains[d] ^ kDomainSalt))
-            return true;
+            return;
     }
-    return found;
 }
 
 bool FilterEngine::Blocks(const FilterRequest &r) const
@@ -513,25 +525,46 @@ bool FilterEngine::Blocks(const FilterRequest &r) const
     quint32 pageDomains[kMaxPageDomains];
     const int tokenCount = requestTokens(r.lowerUrl, tokens);
     const int pageDomainCount = pageDomainHashes(r.pageHost, pageDomains);
-    if (matches(m_tables[Important], r, tokens, tokenCount, pageDomains, pageDomainCount, nullptr))
-        return true;
-    return matches(m_tables[Blocking], r, tokens, tokenCount, pageDomains, pageDomainCount, nullptr)
-           && !matches(m_tables[Exceptions], r, tokens, tokenCount, pageDomains, pageDomainCount, nullptr);
+    const Table &table = m_tables[Requests];
+    bool blocked = false;
+    bool important = false;
+    candidates(table, tokens, tokenCount, pageDomains, pageDomainCount, [&](const Filter &f) {
+        if ((f.flags & ParsedNetworkFilter::Exception) || (blocked && !(f.flags & ParsedNetworkFilter::Important)))
+            return false;
+        if (!filterMatches(f, r, pageDomains, pageDomainCount))
+            return false;
+        blocked = true;
+        important = f.flags & ParsedNetworkFilter::Important;
+        // Only an $important filter could still change the outcome.
+        return important || !m_hasImportant;
+    });
+    if (!blocked || important)
+        return blocked;
+    bool excepted = false;
+    candidates(table, tokens, tokenCount, pageDomains, pageDomainCount, [&](const Filter &f) {
+        excepted = (f.flags & ParsedNetworkFilter::Exception) && filterMatches(f, r, pageDomains, pageDomainCount);
+        return excepted;
+    });
+    return !excepted;
 }
 
 quint16 FilterEngine::PageExceptions(const QByteArray &pageUrl) const
 {
-    const FilterRequest page(pageUrl, QByteArray(), RequestType::Document);
-    if (m_tables[PageWide].filters.empty())
+    const Table &table = m_tables[PageWide];
+    if (table.filters.empty())
         return 0;
+    FilterRequest page(pageUrl, QByteArray(), RequestType::Document);
+    page.pageHost = page.Host();
     quint32 tokens[kMaxTokens];
     quint32 pageDomains[kMaxPageDomains];
     const int tokenCount = requestTokens(page.lowerUrl, tokens);
-    const int pageDomainCount = pageDomainHashes(page.host, pageDomains);
-    FilterRequest asPage = page;
-    asPage.pageHost = page.host;
+    const int pageDomainCount = pageDomainHashes(page.pageHost, pageDomains);
     quint16 seen = 0;
-    matches(m_tables[PageWide], asPage, tokens, tokenCount, pageDomains, pageDomainCount, &seen);
+    candidates(table, tokens, tokenCount, pageDomains, pageDomainCount, [&](const Filter &f) {
+        if (filterMatches(f, page, pageDomains, pageDomainCount))
+            seen |= f.flags;
+        return false;
+    });
     return seen & (NoBlocking | NoHiding | NoGenericHiding);
 }
 
@@ -541,43 +574,34 @@ QByteArray FilterEngine::StyleSheet(const QByteArray &host, quint16 pageExceptio
         return {};
     quint32 pageDomains[kMaxPageDomains];
     const int pageDomainCount = pageDomainHashes(host, pageDomains);
-    QVector<quint32> candidates;
-    for (int d = 0; d < pageDomainCount; ++d)
-        candidates += m_cosmeticByDomain.value(pageDomains[d]);
+    std::vector<quint32> hidden;
     QSet<QByteArray> unhidden;
-    QVector<quint32> hidden;
-    for (quint32 i : candidates) {
-        const Cosmetic &c = m_cosmetic[i];
-        if (c.excludeCount && inSorted(m_domains.data() + c.domainOffset + c.includeCount, c.excludeCount,
-                                       pageDomains, pageDomainCount))
-            continue;
-        if (c.exception)
-            unhidden.insert(m_text.mid(c.selectorOffset, c.selectorSize));
-        else
-            hidden << i;
+    for (int d = 0; d < pageDomainCount; ++d) {
+        auto it = std::lower_bound(m_cosmeticByDomain.begin(), m_cosmeticByDomain.end(),
+                                   std::make_pair(pageDomains[d], quint32(0)));
+        for (; it != m_cosmeticByDomain.end() && it->first == pageDomains[d]; ++it) {
+            const Cosmetic &c = m_cosmetic[it->second];
+            if (!domainsAllow(c.domains, pageDomains, pageDomainCount))
+                continue;
+            if (c.exception)
+                unhidden.insert(m_text.mid(c.selectorOffset, c.selectorSize));
+            else
+                hidden.push_back(it->second);
+        }
     }
-    const bool generic = !(pageExceptions & NoGenericHiding);
-    if (generic) {
+    if (!(pageExceptions & NoGenericHiding)) {
+        hidden.insert(hidden.end(), m_generic.begin(), m_generic.end());
         for (quint32 i : m_genericWithExclusions) {
-            const Cosmetic &c = m_cosmetic[i];
-            if (!inSorted(m_domains.data() + c.domainOffset, c.excludeCount, pageDomains, pageDomainCount))
-                hidden << i;
+            if (domainsAllow(m_cosmetic[i].domains, pageDomains, pageDomainCount))
+                hidden.push_back(i);
         }
     }
     QByteArray sheet;
-    if (generic) {
-        if (unhidden.isEmpty()) {
-            sheet = m_genericSheet;
-        } else {
-            for (const QByteArray &rule : m_genericSheet.split('\n')) {
-                if (!rule.isEmpty() && !unhidden.contains(rule.left(rule.lastIndexOf('{'))))
-                    sheet += rule + '\n';
-            }
-        }
-    }
+    sheet.reserve(qsizetype(hidden.size()) * 48);
     for (quint32 i : hidden) {
-        const QByteArray selector = m_text.mid(m_cosmetic[i].selectorOffset, m_cosmetic[i].selectorSize);
-        if (!unhidden.contains(selector))
+        const QByteArray selector =
+            QByteArray::fromRawData(m_text.constData() + m_cosmetic[i].selectorOffset, m_cosmetic[i].selectorSize);
+        if (unhidden.isEmpty() || !unhidden.contains(selector))
             sheet += selector + "{display:none!important}\n";
     }
     return sheet;
@@ -593,13 +617,12 @@ int FilterEngine::NetworkFilterCount() const
 
 qint64 FilterEngine::MemoryBytes() const
 {
-    qint64 bytes = sizeof *this + m_text.capacity() + m_domains.capacity() * sizeof(quint32)
-                   + m_cosmetic.capacity() * sizeof(Cosmetic) + m_genericSheet.capacity()
-                   + m_genericWithExclusions.capacity() * sizeof(quint32);
+    qint64 bytes = sizeof *this + m_text.capacity() + qint64(m_domains.capacity() * sizeof(quint32))
+                   + qint64(m_cosmetic.capacity() * sizeof(Cosmetic)) + qint64(m_tokenBits.capacity() * 8)
+                   + qint64(m_cosmeticByDomain.capacity() * 8)
+                   + qint64((m_generic.capacity() + m_genericWithExclusions.capacity()) * 4);
     for (const Table &table : m_tables)
-        bytes += table.filters.capacity() * sizeof(Filter) + table.buckets.capacity() * sizeof(Slot);
-    for (auto it = m_cosmeticByDomain.cbegin(); it != m_cosmeticByDomain.cend(); ++it)
-        bytes += 32 + it.value().capacity() * sizeof(quint32);
+        bytes += qint64(table.filters.capacity() * sizeof(Filter) + table.buckets.capacity() * sizeof(Slot));
     // A compiled regular expression: about its pattern's size several times over.
     for (const QRegularExpression &re : m_regexes)
         bytes += 8 * re.pattern().size() + 256;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QVector>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct FilterRequest;
@@ -41,55 +42,54 @@ public:
 
     struct Filter {
         quint32 patternOffset;
-        quint32 domainOffset;
-        quint32 token;
-        quint32 types;
-        quint32 regex; // index into m_regexes, for regular-expression filters
-        quint16 patternSize;
+        quint32 domains; // where its domain record is in m_domains, kNoDomains without one
+        quint16 types;
         quint16 flags;
-        quint16 includeCount;
-        quint16 excludeCount;
+        quint16 patternSize;
         quint8 anchors;
         quint8 literalSize; // regular expressions: the text before patternOffset that any match holds
-        quint16 reserved;
     };
+    // A token and the filters it indexes: (first << 8) | count, as the filters are sorted by token.
     struct Slot {
         quint32 token;
-        quint32 begin;
-        quint32 end;
+        quint32 range;
     };
-    // Filters sorted by token, with an open-addressed index of the tokens.
+    // Network filters with an open-addressed index of their tokens.
     struct Table {
         std::vector<Filter> filters;
         std::vector<Slot> buckets;
-        quint32 untokenizedEnd = 0; // filters [0, untokenizedEnd) have no token: asked always
+        quint32 untokenized = 0; // filters [0, untokenized) have no token: asked always
     };
     struct Cosmetic {
         quint32 selectorOffset;
-        quint32 domainOffset;
+        quint32 domains;
         quint16 selectorSize;
-        quint16 includeCount;
-        quint16 excludeCount;
         quint16 exception;
     };
 
 private:
-    enum TableKind { Important, Blocking, Exceptions, PageWide, TableCount };
+    enum TableKind { Requests, PageWide, TableCount };
+    static constexpr quint32 kNoDomains = 0xffffffffu;
 
-    bool matches(const Table &table, const FilterRequest &request, const quint32 *tokens, int tokenCount,
-                 const quint32 *pageDomains, int pageDomainCount, quint16 *flagsSeen) const;
+    template <typename Visit>
+    void candidates(const Table &table, const quint32 *tokens, int tokenCount, const quint32 *pageDomains,
+                    int pageDomainCount, Visit visit) const;
     bool filterMatches(const Filter &filter, const FilterRequest &request, const quint32 *pageDomains,
                        int pageDomainCount) const;
+    bool domainsAllow(quint32 record, const quint32 *pageDomains, int pageDomainCount) const;
     void index();
     bool valid() const;
 
     Table m_tables[TableCount];
     QByteArray m_text;               // patterns, regular expressions and selectors
-    std::vector<quint32> m_domains;  // include then exclude hashes of each filter, sorted
-    std::vector<Cosmetic> m_cosmetic; // by kind: generic first, then those with domains
-    std::vector<QRegularExpression> m_regexes;
-    // Built at load from m_cosmetic.
-    QByteArray m_genericSheet;
-    QHash<quint32, QVector<quint32>> m_cosmeticByDomain;
-    QVector<quint32> m_genericWithExclusions;
+    // Domain records: include count, exclude count, then the sorted hashes of each.
+    std::vector<quint32> m_domains;
+    std::vector<Cosmetic> m_cosmetic;
+    // Built at load.
+    std::vector<quint64> m_tokenBits; // a token's bit is set when some filter has it
+    QHash<quint32, QRegularExpression> m_regexes; // by pattern offset
+    std::vector<std::pair<quint32, quint32>> m_cosmeticByDomain; // (domain hash, index), sorted
+    std::vector<quint32> m_generic;          // indexes of the rules for every page
+    std::vector<quint32> m_genericWithExclusions;
+    bool m_hasImportant = false;
 };

@@ -33,12 +33,17 @@ struct FilterRequest {
 
     QByteArray url;       // as sent
     QByteArray lowerUrl;  // what filters without $match-case are compared with
-    QByteArray host;      // lower-case punycode
     QByteArray pageHost;  // lower-case punycode, empty without a page
-    int hostStart = 0;    // where host begins in url
+    int hostStart = 0;    // where the host (lower-case punycode) is in url
+    int hostEnd = 0;
     quint32 type = RequestType::Other;
-    bool thirdParty = false;
+
+    QByteArray Host() const { return lowerUrl.mid(hostStart, hostEnd - hostStart); }
+    // Another site than the page's; worked out when a filter first asks.
+    bool ThirdParty() const;
 
 private:
     void Complete();
+
+    mutable qint8 m_thirdParty = -1;
 };

@@ -1,5 +1,7 @@
 #include "browser/blocking/patternmatch.h"
 
+#include <cstring>
+
 namespace PatternMatch {
 namespace {
 
@@ -15,6 +17,27 @@ bool segmentAt(const char *seg, int segSize, const char *text, int textSize, int
             return false;
     }
     return true;
+}
+
+// The first place from pos where the segment is; -1 for none. A plain first character is
+// looked for with memchr, the loop that most of a decision's time goes to.
+int find(const char *seg, int segSize, const char *text, int textSize, int pos)
+{
+    if (segSize == 0)
+        return pos <= textSize ? pos : -1;
+    const char first = seg[0];
+    while (pos + segSize <= textSize) {
+        if (first != '^') {
+            const void *hit = std::memchr(text + pos, first, size_t(textSize - segSize + 1 - pos));
+            if (!hit)
+                return -1;
+            pos = int(static_cast<const char *>(hit) - text);
+        }
+        if (segmentAt(seg, segSize, text, textSize, pos))
+            return pos;
+        ++pos;
+    }
+    return -1;
 }
 
 // A trailing "^" also stands for the end of the address.
@@ -54,9 +77,9 @@ bool matchFrom(const char *p, int pSize, const char *text, int textSize, int sta
                 const int at = textSize - segSize;
                 return at >= pos && segmentAt(seg, segSize, text, textSize, at);
             }
-            for (int at = pos; at + segSize <= textSize; ++at) {
-                if (segmentAt(seg, segSize, text, textSize, at)
-                    && endFits(text, textSize, at + segSize, endSeparator, rightAnchor))
+            for (int at = find(seg, segSize, text, textSize, pos); at >= 0;
+                 at = find(seg, segSize, text, textSize, at + 1)) {
+                if (endFits(text, textSize, at + segSize, endSeparator, rightAnchor))
                     return true;
             }
             return false;
@@ -66,10 +89,8 @@ bool matchFrom(const char *p, int pSize, const char *text, int textSize, int sta
                 return false;
             pos += segSize;
         } else if (segSize > 0) {
-            int at = pos;
-            while (at + segSize <= textSize && !segmentAt(seg, segSize, text, textSize, at))
-                ++at;
-            if (at + segSize > textSize)
+            const int at = find(seg, segSize, text, textSize, pos);
+            if (at < 0)
                 return false;
             pos = at + segSize;
         }
