@@ -105,6 +105,7 @@ void BlockingOptionsPage::FillLists()
         auto *item = new QTreeWidgetItem(lstFilterLists);
         item->setText(0, title);
         item->setText(1, info.path.isEmpty() ? QStringLiteral("-") : QString::number(info.rules));
+        item->setToolTip(1, QStringLiteral("使えない行 %1 (適用しない拡張構文を含む)").arg(info.skipped));
         item->setText(2, updated.isValid() ? QLocale().toString(updated.toLocalTime(), QLocale::ShortFormat)
                                            : QStringLiteral("配布版"));
         item->setText(3, address);

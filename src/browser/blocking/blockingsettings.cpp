@@ -50,16 +50,9 @@ QStringList DisabledSites()
     return store()->value(kGroup + QStringLiteral("DisabledSites")).toStringList();
 }
 
-bool IsSiteDisabled(const QString &host)
+QStringList DisabledForThisRun()
 {
-    if (host.isEmpty())
-        return false;
-    const QStringList sites = DisabledSites() + g_disabledForThisRun;
-    for (const QString &site : sites) {
-        if (host.compare(site, Qt::CaseInsensitive) == 0 || host.endsWith(QLatin1Char('.') + site, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return g_disabledForThisRun;
 }
 
 void SetSiteDisabled(const QString &host, bool disabled, bool forThisRunOnly)

@@ -12,7 +12,8 @@ void SetEnabled(bool on);
 
 // Sites (host names) where nothing is blocked.
 QStringList DisabledSites();
-bool IsSiteDisabled(const QString &host); // the host or a domain above it
+// Those turned off from private windows, for this run only.
+QStringList DisabledForThisRun();
 // A private window's choice lasts for this run only and leaves no trace.
 void SetSiteDisabled(const QString &host, bool disabled, bool forThisRunOnly = false);
 void SetDisabledSites(const QStringList &sites);
@@ -34,6 +35,6 @@ QString CachePath();
 QDateTime LastUpdate(const QString &address);
 int ExpiresHours(const QString &address); // 0 while unknown
 void SetUpdated(const QString &address, const QDateTime &when, int expiresHours);
-// Background fetches are off where the program must not reach out (tests set this).
+// Off ("AutomaticUpdates=false") on a machine that must not reach out by itself.
 bool AutomaticUpdates();
 } // namespace BlockingSettings

@@ -196,15 +196,13 @@ bool ContentBlocker::IsSiteDisabled(const QString &host) const
 void ContentBlocker::SetSiteDisabled(const QString &host, bool disabled, bool forThisRunOnly)
 {
     BlockingSettings::SetSiteDisabled(host, disabled, forThisRunOnly);
-    m_disabledSites = BlockingSettings::DisabledSites();
-    if (forThisRunOnly && disabled)
-        m_disabledSites << host.toLower();
+    m_disabledSites = BlockingSettings::DisabledSites() + BlockingSettings::DisabledForThisRun();
 }
 
 void ContentBlocker::SetDisabledSites(const QStringList &sites)
 {
     BlockingSettings::SetDisabledSites(sites);
-    m_disabledSites = sites;
+    m_disabledSites = sites + BlockingSettings::DisabledForThisRun();
 }
 
 void ContentBlocker::SetOwnFilters(const QString &filters)
