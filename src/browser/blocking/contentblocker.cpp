@@ -10,11 +10,14 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSaveFile>
 #include <QThreadPool>
 
 Q_LOGGING_CATEGORY(lcBlocking, "quorvel.blocking", QtWarningMsg)
@@ -59,6 +62,41 @@ quint64 fingerprint(const Sources &s)
     return value;
 }
 
+QVector<ContentBlocker::ListInfo> readListInfo(const QString &path, quint64 print)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
+        return {};
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    if (root.value(QStringLiteral("sources")).toString() != QString::number(print))
+        return {};
+    QVector<ContentBlocker::ListInfo> lists;
+    for (const QJsonValue &value : root.value(QStringLiteral("lists")).toArray()) {
+        const QJsonObject o = value.toObject();
+        ContentBlocker::ListInfo info;
+        info.address = o.value(QStringLiteral("address")).toString();
+        info.title = o.value(QStringLiteral("title")).toString();
+        info.path = o.value(QStringLiteral("path")).toString();
+        info.rules = o.value(QStringLiteral("rules")).toInt();
+        info.skipped = o.value(QStringLiteral("skipped")).toInt();
+        lists << info;
+    }
+    return lists;
+}
+
+bool writeListInfo(const QString &path, quint64 print, const QVector<ContentBlocker::ListInfo> &lists)
+{
+    QJsonArray array;
+    for (const ContentBlocker::ListInfo &info : lists) {
+        array.append(QJsonObject{{QStringLiteral("address"), info.address}, {QStringLiteral("title"), info.title},
+                                 {QStringLiteral("path"), info.path}, {QStringLiteral("rules"), info.rules},
+                                 {QStringLiteral("skipped"), info.skipped}});
+    }
+    const QJsonObject root{{QStringLiteral("sources"), QString::number(print)}, {QStringLiteral("lists"), array}};
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(root).toJson()) > 0 && file.commit();
+}
+
 } // namespace
 
 ContentBlocker *ContentBlocker::instance()
@@ -91,28 +129,32 @@ void ContentBlocker::Reload()
     const bool useDisk = g_useDisk;
     QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk] {
         const quint64 print = fingerprint(sources);
-        QVector<ParsedFilterList> parsed;
-        QVector<ListInfo> lists;
-        for (int i = 0; i < sources.addresses.size(); ++i) {
-            ListInfo info;
-            info.address = sources.addresses.at(i);
-            info.path = sources.paths.at(i);
-            QFile file(info.path);
-            if (!info.path.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxListBytes)
-                parsed << ParseFilterList(file.readAll());
-            else
-                parsed << ParsedFilterList();
-            info.title = QString::fromUtf8(parsed.last().title);
-            info.rules = parsed.last().rules;
-            info.skipped = parsed.last().unsupported + parsed.last().notUnderstood;
-            lists << info;
-        }
-        std::shared_ptr<const FilterEngine> engine = FilterCache::Read(cachePath, print);
+        // The cache holds the filters, its side file what the lists are: a start reads no list.
+        QVector<ListInfo> lists = readListInfo(cachePath + QStringLiteral(".lists"), print);
+        std::shared_ptr<const FilterEngine> engine =
+            lists.size() == sources.addresses.size() ? FilterCache::Read(cachePath, print) : nullptr;
         bool written = engine != nullptr;
         if (!engine) {
+            QVector<ParsedFilterList> parsed;
+            lists.clear();
+            for (int i = 0; i < sources.addresses.size(); ++i) {
+                ListInfo info;
+                info.address = sources.addresses.at(i);
+                info.path = sources.paths.at(i);
+                QFile file(info.path);
+                if (!info.path.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxListBytes)
+                    parsed << ParseFilterList(file.readAll());
+                else
+                    parsed << ParsedFilterList();
+                info.title = QString::fromUtf8(parsed.last().title);
+                info.rules = parsed.last().rules;
+                info.skipped = parsed.last().unsupported + parsed.last().notUnderstood;
+                lists << info;
+            }
             parsed << ParseFilterList(sources.ownFilters.toUtf8());
             engine = FilterEngine::Compile(parsed);
-            written = useDisk && FilterCache::Write(cachePath, print, *engine);
+            written = useDisk && FilterCache::Write(cachePath, print, *engine)
+                      && writeListInfo(cachePath + QStringLiteral(".lists"), print, lists);
             if (useDisk && !written)
                 qCWarning(lcBlocking) << "The compiled filters could not be saved";
         }
