@@ -26,13 +26,15 @@ namespace {
 // Every host of the pages below is this machine; the server tells them apart by path.
 const char kEngineFlags[] = "\"--host-resolver-rules=MAP *.test 127.0.0.1, MAP *.doubleclick.net 127.0.0.1\"";
 
-const char kOwnFilters[] = "||ads.test^\n||tracker.test^$image\n||adframe.test^$subdocument\n##.ad-box\n";
+const char kOwnFilters[] = "||ads.test^\n||tracker.test^$image\n||adframe.test^$subdocument\n##.ad-box\n"
+                          "news.test##.side-ad\n##.promo\nnews.test#@#.promo\n";
 
 const char kNewsPage[] =
     "<!doctype html><html><head><title>news</title>\n"
     "<script src='http://ads.test:%1/ad.js'></script>\n"
     "<script src='/app.js'></script></head><body>\n"
     "<div class='ad-box' id='ad'>ad</div><div class='story' id='story'>story</div>\n"
+    "<div class='side-ad' id='side'>side</div><div class='promo' id='promo'>promo</div>\n"
     "<img src='/photo.png'><img src='http://ads.test:%1/banner.png'>\n"
     "<img src='http://tracker.test:%1/pixel.gif' width='1' height='1'>\n"
     "<iframe src='http://adframe.test:%1/frame.html'></iframe>\n"
@@ -151,7 +153,22 @@ void tst_blocking_e2e::hidesElements()
             .toString();
     };
     QCOMPARE(display("ad"), QStringLiteral("none"));
+    QCOMPARE(display("side"), QStringLiteral("none"));
     QCOMPARE(display("story"), QStringLiteral("block"));
+    // The site unhides a rule for every page; on another site it hides.
+    QCOMPARE(display("promo"), QStringLiteral("block"));
+    m_server->setHtml("/other.html", QStringLiteral("<!doctype html><title>o</title><div class='promo' id='promo'>p</div>"
+                                                    "<div class='side-ad' id='side'>s</div>"));
+    window->brwWebBrowser->Navigate(QStringLiteral("http://other.test:%1/other.html").arg(m_server->port()));
+    QVERIFY(WaitForPage(window->brwWebBrowser, QStringLiteral("http://other.test:%1/other.html").arg(m_server->port())));
+    QCOMPARE(display("promo"), QStringLiteral("none"));
+    QCOMPARE(display("side"), QStringLiteral("block"));
+    // Nothing is hidden where blocking is off.
+    ContentBlocker::instance()->SetSiteDisabled(QStringLiteral("other.test"), true);
+    window->brwWebBrowser->Refresh();
+    QVERIFY(WaitFor([&] { return m_server->requestCount("/other.html") == 2 && !window->brwWebBrowser->Busy(); }));
+    QCOMPARE(display("promo"), QStringLiteral("block"));
+    ContentBlocker::instance()->SetSiteDisabled(QStringLiteral("other.test"), false);
 }
 
 void tst_blocking_e2e::siteTurnedOffLoadsEverything()

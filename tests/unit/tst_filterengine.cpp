@@ -30,6 +30,7 @@ private slots:
     void pageExceptions();
     void hidesElements_data();
     void hidesElements();
+    void sharesTheGenericSheet();
     void hostileRegexStaysBounded();
     void cacheRoundTrip();
     void damagedCacheIsRefused_data();
@@ -296,6 +297,21 @@ void tst_FilterEngine::hidesElements()
         QVERIFY2(rules.contains(selector + "{display:none!important}"), selector);
     for (const QByteArray &selector : shown)
         QVERIFY2(!rules.contains(selector + "{display:none!important}"), selector);
+}
+
+void tst_FilterEngine::sharesTheGenericSheet()
+{
+    const auto engine = compile("##.ad\nnews.jp##.side\nshop.jp#@#.ad");
+    bool shared = false;
+    QCOMPARE(engine->StyleSheet("news.jp", 0, &shared), QByteArray(".side{display:none!important}\n"));
+    QVERIFY(shared);
+    QCOMPARE(engine->GenericStyleSheet(), QByteArray(".ad{display:none!important}\n"));
+    // A page that unhides one of them takes the others in its own sheet.
+    QCOMPARE(engine->StyleSheet("shop.jp", 0, &shared), QByteArray());
+    QVERIFY(!shared);
+    QCOMPARE(engine->StyleSheet("news.jp", FilterEngine::NoGenericHiding, &shared),
+             QByteArray(".side{display:none!important}\n"));
+    QVERIFY(!shared);
 }
 
 void tst_FilterEngine::hostileRegexStaysBounded()

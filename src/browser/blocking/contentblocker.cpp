@@ -172,6 +172,7 @@ void ContentBlocker::UseEngine(std::shared_ptr<const FilterEngine> engine, const
     m_engine = std::move(engine);
     m_lists = lists;
     m_cacheWritten = written;
+    m_genericSheet = m_engine->GenericStyleSheet();
     m_lastPage.clear();
     emit FiltersChanged();
     if (m_rebuildAgain || (g_useDisk && !m_cacheWritten)) {
@@ -200,12 +201,13 @@ bool ContentBlocker::ShouldBlock(const QUrl &address, const QUrl &page, quint32 
     return blocked;
 }
 
-QByteArray ContentBlocker::StyleSheet(const QUrl &page) const
+QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric) const
 {
+    *sharedGeneric = false;
     if (!m_enabled || !m_engine || IsSiteDisabled(page.host()))
         return {};
     const QByteArray host = Hostnames::ToAce(page.host());
-    return m_engine->StyleSheet(host, m_engine->PageExceptions(page.toEncoded()));
+    return m_engine->StyleSheet(host, m_engine->PageExceptions(page.toEncoded()), sharedGeneric);
 }
 
 void ContentBlocker::UseDisk()

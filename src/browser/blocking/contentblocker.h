@@ -18,8 +18,11 @@ public:
     // Whether the request is to be refused. type: RequestType bits; page: the address of the
     // page that asked, empty when none did.
     bool ShouldBlock(const QUrl &address, const QUrl &page, quint32 type);
-    // The element-hiding rules for a page at this address; empty where none apply.
-    QByteArray StyleSheet(const QUrl &page) const;
+    // The element-hiding rules for a page at this address, empty where none apply;
+    // *sharedGeneric tells whether the page also takes those of GenericStyleSheet.
+    QByteArray StyleSheet(const QUrl &page, bool *sharedGeneric) const;
+    // The rules for every page, made once for each set of filters.
+    QByteArray GenericStyleSheet() const { return m_genericSheet; }
 
     bool Ready() const { return m_engine != nullptr; }
     bool Enabled() const { return m_enabled; }
@@ -61,6 +64,7 @@ private:
 
     std::shared_ptr<const FilterEngine> m_engine;
     QVector<ListInfo> m_lists;
+    QByteArray m_genericSheet;
     bool m_enabled = true;
     bool m_cacheWritten = false;
     bool m_rebuilding = false;

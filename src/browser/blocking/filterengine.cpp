@@ -568,8 +568,19 @@ quint16 FilterEngine::PageExceptions(const QByteArray &pageUrl) const
     return seen & (NoBlocking | NoHiding | NoGenericHiding);
 }
 
-QByteArray FilterEngine::StyleSheet(const QByteArray &host, quint16 pageExceptions) const
+QByteArray FilterEngine::GenericStyleSheet() const
 {
+    QByteArray sheet;
+    sheet.reserve(qsizetype(m_generic.size()) * 48);
+    for (quint32 i : m_generic)
+        sheet += m_text.mid(m_cosmetic[i].selectorOffset, m_cosmetic[i].selectorSize) + "{display:none!important}\n";
+    return sheet;
+}
+
+QByteArray FilterEngine::StyleSheet(const QByteArray &host, quint16 pageExceptions, bool *sharedGeneric) const
+{
+    if (sharedGeneric)
+        *sharedGeneric = false;
     if (pageExceptions & (NoHiding | NoBlocking))
         return {};
     quint32 pageDomains[kMaxPageDomains];
@@ -590,7 +601,11 @@ QByteArray FilterEngine::StyleSheet(const QByteArray &host, quint16 pageExceptio
         }
     }
     if (!(pageExceptions & NoGenericHiding)) {
-        hidden.insert(hidden.end(), m_generic.begin(), m_generic.end());
+        // The shared sheet fits unless the page unhides one of its rules.
+        if (sharedGeneric && unhidden.isEmpty())
+            *sharedGeneric = true;
+        else
+            hidden.insert(hidden.end(), m_generic.begin(), m_generic.end());
         for (quint32 i : m_genericWithExclusions) {
             if (domainsAllow(m_cosmetic[i].domains, pageDomains, pageDomainCount))
                 hidden.push_back(i);

@@ -32,8 +32,11 @@ public:
     bool Blocks(const FilterRequest &request) const;
     // PageException bits that filters give the page at this address.
     quint16 PageExceptions(const QByteArray &pageUrl) const;
-    // The element-hiding style sheet for a page on this host (lower-case punycode).
-    QByteArray StyleSheet(const QByteArray &host, quint16 pageExceptions) const;
+    // The element-hiding style sheet for a page on this host (lower-case punycode). Given
+    // sharedGeneric, the rules for every page are left out where the page takes them all
+    // (GenericStyleSheet), and *sharedGeneric says whether it does.
+    QByteArray StyleSheet(const QByteArray &host, quint16 pageExceptions, bool *sharedGeneric = nullptr) const;
+    QByteArray GenericStyleSheet() const;
 
     int NetworkFilterCount() const;
     int CosmeticFilterCount() const { return int(m_cosmetic.size()); }

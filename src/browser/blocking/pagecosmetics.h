@@ -1,6 +1,7 @@
 #pragma once
-// Element hiding for one page: at the start of each load the page gets one style sheet of the
-// rules for the address it loads, put in at document creation from the application's world.
+// Element hiding for one page: at the start of each load the page gets the rules for the
+// address it loads that the profile's sheet for every page does not hold (or says that the
+// profile's sheet is not for it), put in at document creation from the application's world.
 
 #include <QObject>
 

@@ -1,6 +1,7 @@
 #include "browser/engine/engineprofile.h"
 
 #include "browser/blocking/blockinginterceptor.h"
+#include "browser/blocking/profilecosmetics.h"
 #include "browser/engine/desktopnotifier.h"
 #include "browser/downloads/downloadmanager.h"
 #include "browser/engine/enginepage.h"
@@ -65,6 +66,7 @@ void setUp(QWebEngineProfile *profile)
     profile->scripts()->insert(EnginePage::WindowRequestScript());
     new DownloadManager(profile);
     profile->setUrlRequestInterceptor(new BlockingInterceptor(profile->isOffTheRecord(), profile));
+    new ProfileCosmetics(profile);
     DesktopNotifier::instance()->Attach(profile);
     // Sites are asked for Japanese first (the engine sends no Accept-Language by itself).
     profile->setHttpAcceptLanguage(QStringLiteral("ja,en-US;q=0.8,en;q=0.6"));
