@@ -21,7 +21,7 @@ PEERS = (("falkon", "Falkon", 0x4682b4), ("qutebrowser", "qutebrowser", 0x8a5fb0
 
 def engine_rows(out):
     rows = []
-    for name in ("startup", "windows", "places"):
+    for name in ("startup", "windows", "places", "blocking"):
         path = os.path.join(out, name + ".csv")
         if os.path.exists(path):
             with open(path, newline="", encoding="utf-8") as f:

@@ -30,7 +30,7 @@ export BENCH_RESULTS_DIR
 BENCH_RESULTS_DIR=$(cd "$OUT" && pwd)
 
 status=0
-for bench in bench_startup bench_windows bench_settings_read bench_places; do
+for bench in bench_startup bench_windows bench_settings_read bench_places bench_blocking; do
   echo "== $bench"
   # The engine's own start-up chatter goes to the log only.
   if ! "$BUILD_DIR/bench/$bench" 2>"$OUT/$bench.err.log" | tee "$OUT/$bench.log"; then

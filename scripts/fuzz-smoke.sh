@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${QUORVEL_FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_PER_TARGET=${QUORVEL_FUZZ_SECONDS:-20}
-TARGETS=(fuzz_ini_read fuzz_ini_write fuzz_cp932 fuzz_stored_text fuzz_shownaddress fuzz_bookmarkhtml)
+TARGETS=(fuzz_ini_read fuzz_ini_write fuzz_cp932 fuzz_stored_text fuzz_shownaddress fuzz_bookmarkhtml fuzz_filter_list fuzz_filter_cache)
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \

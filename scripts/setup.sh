@@ -21,6 +21,13 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
+# EasyList and EasyPrivacy come with this package; without its recommendation (Chromium itself).
+if ! dpkg-query -W -f='${Status}' webext-ublock-origin-chromium 2>/dev/null | grep -q "install ok installed"; then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends webext-ublock-origin-chromium
+fi
 
 BUILD_DIR=${QUORVEL_BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"

@@ -81,14 +81,12 @@ void SetRestoreWindows(bool restore)
 
 bool MaximizeNewWindows()
 {
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    return settings.value(QStringLiteral("InternetOptions/MaximizeNewWindows"), false).toBool();
+    return UserStore::Open()->value(QStringLiteral("InternetOptions/MaximizeNewWindows"), false).toBool();
 }
 
 void SetMaximizeNewWindows(bool maximize)
 {
-    QSettings settings(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    settings.setValue(QStringLiteral("InternetOptions/MaximizeNewWindows"), maximize);
+    UserStore::Open()->setValue(QStringLiteral("InternetOptions/MaximizeNewWindows"), maximize);
 }
 
 void SetSearchAddress(const QString &address)

@@ -1,5 +1,6 @@
 #include "frame/internetoptions.h"
 
+#include "browser/blocking/blockingoptionspage.h"
 #include "browser/engine/engineprofile.h"
 #include "browser/internetsettings.h"
 #include "browser/places/historystore.h"
@@ -40,7 +41,7 @@ InternetOptions::InternetOptions(QWidget *parent)
       chkMaximizeNewWindows(new QCheckBox(QStringLiteral("新しいウィンドウを最大化して開く"))),
       lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&E)"))),
       picPermissions(new SitePermissionsBox),
-      txtSearchAddress(addressField())
+      txtSearchAddress(addressField()), picBlocking(new BlockingOptionsPage)
 {
     setObjectName(QStringLiteral("InternetOptions"));
     setWindowTitle(QStringLiteral("インターネットオプション"));
@@ -89,6 +90,7 @@ InternetOptions::InternetOptions(QWidget *parent)
     layout->addWidget(history);
     layout->addWidget(picPermissions);
     layout->addWidget(CreatePopupGroup());
+    layout->addWidget(picBlocking);
     layout->addWidget(CreatePasswordGroup());
     layout->addWidget(buttons);
 
@@ -138,6 +140,7 @@ void InternetOptions::Reload()
     txtHomePage->setText(InternetSettings::HomePage());
     txtSearchPage->setText(InternetSettings::SearchPage());
     picPermissions->Reload();
+    picBlocking->Reload();
     chkRestoreWindows->setChecked(InternetSettings::RestoreWindows());
     chkMaximizeNewWindows->setChecked(InternetSettings::MaximizeNewWindows());
     lstPopupSites->clear();
@@ -168,6 +171,7 @@ void InternetOptions::accept()
     sites.removeIf([&](const QString &site) { return m_listedSites.contains(site) && !kept.contains(site); });
     PopupSites::SetAllowed(sites);
     InternetSettings::SetSearchAddress(txtSearchAddress->text().trimmed());
+    picBlocking->Apply();
     QDialog::accept();
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class BlockingOptionsPage;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -26,6 +27,7 @@ public:
     QPushButton *cmdRemoveSite;
     SitePermissionsBox *picPermissions;
     QLineEdit *txtSearchAddress; // "%s" stands for the words typed into the address box
+    BlockingOptionsPage *picBlocking;
 
     // Fills the fields from the stored pages and the list of site permissions.
     void Reload();

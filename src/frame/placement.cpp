@@ -48,15 +48,14 @@ void Write(const Values &v)
 
 bool ReadMaximized()
 {
-    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    return s.value(QStringLiteral("Settings/MainMaximized"), false).toBool();
+    return UserStore::Open()->value(QStringLiteral("Settings/MainMaximized"), false).toBool();
 }
 
 void WriteMaximized(bool maximized)
 {
-    QSettings s(QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
-    s.setValue(QStringLiteral("Settings/MainMaximized"), maximized);
-    s.sync();
+    const auto s = UserStore::Open();
+    s->setValue(QStringLiteral("Settings/MainMaximized"), maximized);
+    s->sync();
 }
 
 } // namespace Placement

@@ -1,5 +1,6 @@
 #include "browser/engine/enginepage.h"
 
+#include "browser/blocking/pagecosmetics.h"
 #include "browser/engine/javascriptdialog.h"
 #include "platform/enginedebugaddress.h"
 
@@ -45,6 +46,7 @@ const char kScriptSource[] = R"JS(
 
 EnginePage::EnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
 {
+    new PageCosmetics(this);
     // A new document starts with dialogs again.
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)

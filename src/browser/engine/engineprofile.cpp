@@ -1,5 +1,7 @@
 #include "browser/engine/engineprofile.h"
 
+#include "browser/blocking/blockinginterceptor.h"
+#include "browser/blocking/profilecosmetics.h"
 #include "browser/engine/dataclearing.h"
 #include "browser/engine/desktopnotifier.h"
 #include "browser/downloads/downloadmanager.h"
@@ -65,6 +67,8 @@ void setUp(QWebEngineProfile *profile)
     profile->installUrlSchemeHandler(StartPageScheme(), new StartPageHandler(profile));
     profile->scripts()->insert(EnginePage::WindowRequestScript());
     new DownloadManager(profile);
+    profile->setUrlRequestInterceptor(new BlockingInterceptor(profile->isOffTheRecord(), profile));
+    new ProfileCosmetics(profile);
     DesktopNotifier::instance()->Attach(profile);
     // Sites are asked for Japanese first (the engine sends no Accept-Language by itself).
     profile->setHttpAcceptLanguage(QStringLiteral("ja,en-US;q=0.8,en;q=0.6"));

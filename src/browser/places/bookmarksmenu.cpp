@@ -118,7 +118,8 @@ void BookmarksMenu::Import()
 void BookmarksMenu::Export()
 {
     const QString path = prompts().SaveFileName(QStringLiteral("ブックマークの書き出し"),
-                                                QDir::homePath() + QStringLiteral("/bookmarks.html"));
+                                                QDir::homePath() + QStringLiteral("/bookmarks.html"),
+                                                QStringLiteral("HTML ファイル (*.html *.htm)"));
     if (path.isEmpty())
         return;
     if (!ExportHtml(path))

@@ -2,6 +2,7 @@
 
 #include "app/basquorvel.h"
 #include "app/storedtext.h"
+#include "browser/blocking/blockingpanel.h"
 #include "browser/permissions/captureindicator.h"
 #include "browser/downloads/downloadpanel.h"
 #include "browser/window/elidedlabel.h"
@@ -231,6 +232,10 @@ void frmBrowser::CreateStatusBar()
     StatusClock *clock = StatusClock::instance();
     m_panels[2]->setText(clock->text());
     connect(clock, &StatusClock::changed, m_panels[2], &QLabel::setText);
+    picBlocking = new BlockingPanel([this] { return brwWebBrowser->LocationURL(); }, m_private, stsBrwBar);
+    connect(brwWebBrowser, &WebView::DocumentStarted, picBlocking, &BlockingPanel::DocumentStarted);
+    connect(picBlocking, &BlockingPanel::ReloadRequested, brwWebBrowser, &WebView::Refresh);
+    stsBrwBar->addPermanentWidget(picBlocking);
     picCapture = new CaptureIndicator(brwWebBrowser, stsBrwBar);
     stsBrwBar->addPermanentWidget(picCapture);
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class BlockingPanel;
 class CaptureIndicator;
 class FindBar;
 class QAction;
@@ -51,6 +52,7 @@ public:
     PermissionBar *picPermission = nullptr; // over the top of the page while a page asks
     PasswordBar *picPassword = nullptr; // over the top of the page after a sign-in
     CaptureIndicator *picCapture = nullptr; // last status bar panel, while the page captures
+    BlockingPanel *picBlocking = nullptr;   // how many requests of the page were blocked
     QLabel *lblZoom = nullptr;   // in the status bar while the zoom is not 100 %
 
     // The load steps: layout, show, address and history, caption timer, first navigation.

@@ -1,0 +1,154 @@
+#include "browser/blocking/blockingsettings.h"
+
+#include "platform/userstore.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace {
+
+const QString kGroup = QStringLiteral("ContentBlocking/");
+const QString kDebianLists = QStringLiteral("/usr/share/chromium/extensions/ublock-origin/assets/thirdparties/easylist/");
+const QString kEasyList = QStringLiteral("https://easylist.to/easylist/easylist.txt");
+const QString kEasyPrivacy = QStringLiteral("https://easylist.to/easylist/easyprivacy.txt");
+QStringList g_disabledForThisRun;
+
+std::unique_ptr<QSettings> store()
+{
+    return UserStore::Open();
+}
+
+QString listKey(const QString &address)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+QString dataFolder()
+{
+    // Made by the first write: reading leaves no trace.
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/blocking");
+}
+
+} // namespace
+
+namespace BlockingSettings {
+
+bool Enabled()
+{
+    return store()->value(kGroup + QStringLiteral("Enabled"), true).toBool();
+}
+
+void SetEnabled(bool on)
+{
+    store()->setValue(kGroup + QStringLiteral("Enabled"), on);
+    }
+
+QStringList DisabledSites()
+{
+    return store()->value(kGroup + QStringLiteral("DisabledSites")).toStringList();
+}
+
+QStringList DisabledForThisRun()
+{
+    return g_disabledForThisRun;
+}
+
+void SetSiteDisabled(const QString &host, bool disabled, bool forThisRunOnly)
+{
+    const QString site = host.toLower();
+    if (site.isEmpty())
+        return;
+    g_disabledForThisRun.removeAll(site);
+    QStringList sites = DisabledSites();
+    if (forThisRunOnly && disabled) {
+        g_disabledForThisRun << site;
+        return;
+    }
+    sites.removeAll(site);
+    if (disabled)
+        sites << site;
+    SetDisabledSites(sites);
+}
+
+void SetDisabledSites(const QStringList &sites)
+{
+    if (sites.isEmpty())
+        store()->remove(kGroup + QStringLiteral("DisabledSites"));
+    else
+        store()->setValue(kGroup + QStringLiteral("DisabledSites"), sites);
+    }
+
+QString OwnFilters()
+{
+    return store()->value(kGroup + QStringLiteral("OwnFilters")).toString();
+}
+
+void SetOwnFilters(const QString &filters)
+{
+    store()->setValue(kGroup + QStringLiteral("OwnFilters"), filters);
+    }
+
+QStringList ListAddresses()
+{
+    return store()->value(kGroup + QStringLiteral("Lists"), QStringList{kEasyList, kEasyPrivacy}).toStringList();
+}
+
+void SetListAddresses(const QStringList &addresses)
+{
+    store()->setValue(kGroup + QStringLiteral("Lists"), addresses);
+    }
+
+QString BundledPath(const QString &address)
+{
+    if (address == kEasyList)
+        return kDebianLists + QStringLiteral("easylist.txt");
+    if (address == kEasyPrivacy)
+        return kDebianLists + QStringLiteral("easyprivacy.txt");
+    return {};
+}
+
+QString DownloadedPath(const QString &address)
+{
+    return dataFolder() + QStringLiteral("/list-") + listKey(address) + QStringLiteral(".txt");
+}
+
+QString ListPath(const QString &address)
+{
+    const QString downloaded = DownloadedPath(address);
+    if (QFileInfo::exists(downloaded))
+        return downloaded;
+    const QString bundled = BundledPath(address);
+    return !bundled.isEmpty() && QFileInfo::exists(bundled) ? bundled : QString();
+}
+
+QString CachePath()
+{
+    return dataFolder() + QStringLiteral("/filters.cache");
+}
+
+QDateTime LastUpdate(const QString &address)
+{
+    return store()->value(kGroup + QStringLiteral("Updated/") + listKey(address)).toDateTime();
+}
+
+int ExpiresHours(const QString &address)
+{
+    return store()->value(kGroup + QStringLiteral("Expires/") + listKey(address), 0).toInt();
+}
+
+void SetUpdated(const QString &address, const QDateTime &when, int expiresHours)
+{
+    store()->setValue(kGroup + QStringLiteral("Updated/") + listKey(address), when);
+    store()->setValue(kGroup + QStringLiteral("Expires/") + listKey(address), expiresHours);
+    }
+
+bool AutomaticUpdates()
+{
+    return store()->value(kGroup + QStringLiteral("AutomaticUpdates"), true).toBool();
+}
+
+} // namespace BlockingSettings

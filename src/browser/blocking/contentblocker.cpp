@@ -1,0 +1,284 @@
+#include "browser/blocking/contentblocker.h"
+
+#include "browser/blocking/blockingsettings.h"
+#include "browser/blocking/filtercache.h"
+#include "browser/blocking/filterengine.h"
+#include "browser/blocking/filterlistparser.h"
+#include "browser/blocking/filterrequest.h"
+#include "browser/blocking/hostnames.h"
+#include "browser/blocking/listupdater.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSaveFile>
+#include <QThreadPool>
+
+Q_LOGGING_CATEGORY(lcBlocking, "quorvel.blocking", QtWarningMsg)
+
+namespace {
+
+QPointer<ContentBlocker> g_blocker;
+bool g_useDisk = false;
+
+// A list bigger than this is not read: no real one comes near it.
+constexpr qint64 kMaxListBytes = 64 * 1024 * 1024;
+
+struct Sources {
+    QStringList addresses;
+    QStringList paths;
+    QString ownFilters;
+};
+
+Sources currentSources()
+{
+    Sources s;
+    s.addresses = BlockingSettings::ListAddresses();
+    for (const QString &address : s.addresses)
+        s.paths << BlockingSettings::ListPath(address);
+    s.ownFilters = BlockingSettings::OwnFilters();
+    return s;
+}
+
+// What the cache was made from: each list's file, size and time, and the user's filters.
+quint64 fingerprint(const Sources &s)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int i = 0; i < s.paths.size(); ++i) {
+        const QFileInfo info(s.paths.at(i));
+        hash.addData(s.addresses.at(i).toUtf8() + '\n' + s.paths.at(i).toUtf8() + '\n'
+                     + QByteArray::number(info.size()) + '\n'
+                     + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n');
+    }
+    hash.addData(s.ownFilters.toUtf8());
+    quint64 value = 0;
+    memcpy(&value, hash.result().constData(), sizeof value);
+    return value;
+}
+
+QVector<ContentBlocker::ListInfo> readListInfo(const QString &path, quint64 print)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
+        return {};
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    if (root.value(QStringLiteral("sources")).toString() != QString::number(print))
+        return {};
+    QVector<ContentBlocker::ListInfo> lists;
+    for (const QJsonValue &value : root.value(QStringLiteral("lists")).toArray()) {
+        const QJsonObject o = value.toObject();
+        ContentBlocker::ListInfo info;
+        info.address = o.value(QStringLiteral("address")).toString();
+        info.title = o.value(QStringLiteral("title")).toString();
+        info.path = o.value(QStringLiteral("path")).toString();
+        info.rules = o.value(QStringLiteral("rules")).toInt();
+        info.skipped = o.value(QStringLiteral("skipped")).toInt();
+        lists << info;
+    }
+    return lists;
+}
+
+bool writeListInfo(const QString &path, quint64 print, const QVector<ContentBlocker::ListInfo> &lists)
+{
+    QJsonArray array;
+    for (const ContentBlocker::ListInfo &info : lists) {
+        array.append(QJsonObject{{QStringLiteral("address"), info.address}, {QStringLiteral("title"), info.title},
+                                 {QStringLiteral("path"), info.path}, {QStringLiteral("rules"), info.rules},
+                                 {QStringLiteral("skipped"), info.skipped}});
+    }
+    const QJsonObject root{{QStringLiteral("sources"), QString::number(print)}, {QStringLiteral("lists"), array}};
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(root).toJson()) > 0 && file.commit();
+}
+
+} // namespace
+
+ContentBlocker *ContentBlocker::instance()
+{
+    if (!g_blocker) {
+        g_blocker = new ContentBlocker;
+        g_blocker->setParent(QCoreApplication::instance());
+    }
+    return g_blocker;
+}
+
+ContentBlocker::ContentBlocker()
+    : m_enabled(BlockingSettings::Enabled()), m_disabledSites(BlockingSettings::DisabledSites())
+{
+    m_updater = new ListUpdater(this);
+    connect(m_updater, &ListUpdater::ListUpdated, this, &ContentBlocker::Reload);
+    Reload();
+}
+
+void ContentBlocker::Reload()
+{
+    if (m_rebuilding) {
+        m_rebuildAgain = true;
+        return;
+    }
+    m_rebuilding = true;
+    const Sources sources = currentSources();
+    const QString cachePath = BlockingSettings::CachePath();
+    QPointer<ContentBlocker> self(this);
+    const bool useDisk = g_useDisk;
+    QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk] {
+        const quint64 print = fingerprint(sources);
+        // The cache holds the filters, its side file what the lists are: a start reads no list.
+        QVector<ListInfo> lists = readListInfo(cachePath + QStringLiteral(".lists"), print);
+        std::shared_ptr<const FilterEngine> engine =
+            lists.size() == sources.addresses.size() ? FilterCache::Read(cachePath, print) : nullptr;
+        bool written = engine != nullptr;
+        if (!engine) {
+            QVector<ParsedFilterList> parsed;
+            lists.clear();
+            for (int i = 0; i < sources.addresses.size(); ++i) {
+                ListInfo info;
+                info.address = sources.addresses.at(i);
+                info.path = sources.paths.at(i);
+                QFile file(info.path);
+                if (!info.path.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxListBytes)
+                    parsed << ParseFilterList(file.readAll());
+                else
+                    parsed << ParsedFilterList();
+                info.title = QString::fromUtf8(parsed.last().title);
+                info.rules = parsed.last().rules;
+                info.skipped = parsed.last().unsupported + parsed.last().notUnderstood;
+                lists << info;
+            }
+            parsed << ParseFilterList(sources.ownFilters.toUtf8());
+            engine = FilterEngine::Compile(parsed);
+            written = useDisk && FilterCache::Write(cachePath, print, *engine)
+                      && writeListInfo(cachePath + QStringLiteral(".lists"), print, lists);
+            if (useDisk && !written)
+                qCWarning(lcBlocking) << "The compiled filters could not be saved";
+        }
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, engine, lists, written] {
+            if (self)
+                self->UseEngine(engine, lists, written);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void ContentBlocker::UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists,
+                               bool written)
+{
+    m_rebuilding = false;
+    m_engine = std::move(engine);
+    m_lists = lists;
+    m_cacheWritten = written;
+    m_genericSheet = m_engine->GenericStyleSheet();
+    m_lastPage.clear();
+    emit FiltersChanged();
+    if (m_rebuildAgain || (g_useDisk && !m_cacheWritten)) {
+        m_rebuildAgain = false;
+        Reload();
+    }
+}
+
+bool ContentBlocker::ShouldBlock(const QUrl &address, const QUrl &page, quint32 type)
+{
+    if (!m_enabled || !m_engine)
+        return false;
+    const QString pageHost = page.host();
+    if (IsSiteDisabled(pageHost))
+        return false;
+    const QByteArray pageUrl = page.toEncoded();
+    if (pageUrl != m_lastPage) {
+        m_lastPage = pageUrl;
+        m_lastPageExceptions = pageUrl.isEmpty() ? 0 : m_engine->PageExceptions(pageUrl);
+    }
+    if (m_lastPageExceptions & FilterEngine::NoBlocking)
+        return false;
+    const bool blocked = m_engine->Blocks(FilterRequest(address, page, type));
+    if (blocked)
+        emit RequestBlocked(page);
+    return blocked;
+}
+
+QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric) const
+{
+    *sharedGeneric = false;
+    if (!m_enabled || !m_engine || IsSiteDisabled(page.host()))
+        return {};
+    const QByteArray host = Hostnames::ToAce(page.host());
+    return m_engine->StyleSheet(host, m_engine->PageExceptions(page.toEncoded()), sharedGeneric);
+}
+
+void ContentBlocker::UseDisk()
+{
+    if (g_useDisk)
+        return;
+    g_useDisk = true;
+    ContentBlocker *blocker = g_blocker;
+    if (blocker && blocker->m_engine && !blocker->m_cacheWritten)
+        blocker->Reload();
+}
+
+void ContentBlocker::SetEnabled(bool on)
+{
+    m_enabled = on;
+    BlockingSettings::SetEnabled(on);
+}
+
+bool ContentBlocker::IsSiteDisabled(const QString &host) const
+{
+    if (host.isEmpty())
+        return false;
+    for (const QString &site : m_disabledSites) {
+        if (host.compare(site, Qt::CaseInsensitive) == 0 || host.endsWith(QLatin1Char('.') + site, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void ContentBlocker::SetSiteDisabled(const QString &host, bool disabled, bool forThisRunOnly)
+{
+    BlockingSettings::SetSiteDisabled(host, disabled, forThisRunOnly);
+    m_disabledSites = BlockingSettings::DisabledSites() + BlockingSettings::DisabledForThisRun();
+}
+
+void ContentBlocker::SetDisabledSites(const QStringList &sites)
+{
+    BlockingSettings::SetDisabledSites(sites);
+    m_disabledSites = sites + BlockingSettings::DisabledForThisRun();
+}
+
+void ContentBlocker::SetOwnFilters(const QString &filters)
+{
+    if (filters == BlockingSettings::OwnFilters())
+        return;
+    BlockingSettings::SetOwnFilters(filters);
+    Reload();
+}
+
+void ContentBlocker::AddList(const QString &address)
+{
+    QStringList addresses = BlockingSettings::ListAddresses();
+    if (address.isEmpty() || addresses.contains(address))
+        return;
+    BlockingSettings::SetListAddresses(addresses << address);
+    m_updater->Fetch(address);
+    Reload();
+}
+
+void ContentBlocker::RemoveList(const QString &address)
+{
+    QStringList addresses = BlockingSettings::ListAddresses();
+    if (!addresses.removeAll(address))
+        return;
+    BlockingSettings::SetListAddresses(addresses);
+    QFile::remove(BlockingSettings::DownloadedPath(address));
+    Reload();
+}
+
+void ContentBlocker::UpdateNow()
+{
+    for (const QString &address : BlockingSettings::ListAddresses())
+        m_updater->Fetch(address);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The one content blocker of the program: the compiled filters (made in the background from
+// the lists, or read from their cache), the user's choices, and the verdict on each request.
+
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+#include <memory>
+
+class FilterEngine;
+class ListUpdater;
+
+class ContentBlocker : public QObject {
+    Q_OBJECT
+public:
+    static ContentBlocker *instance();
+
+    // Whether the request is to be refused. type: RequestType bits; page: the address of the
+    // page that asked, empty when none did.
+    bool ShouldBlock(const QUrl &address, const QUrl &page, quint32 type);
+    // The element-hiding rules for a page at this address, empty where none apply;
+    // *sharedGeneric tells whether the page also takes those of GenericStyleSheet.
+    QByteArray StyleSheet(const QUrl &page, bool *sharedGeneric) const;
+    // The rules for every page, made once for each set of filters.
+    QByteArray GenericStyleSheet() const { return m_genericSheet; }
+
+    bool Ready() const { return m_engine != nullptr; }
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool on);
+    bool IsSiteDisabled(const QString &host) const;
+    // From a private window the choice is kept for this run only.
+    void SetSiteDisabled(const QString &host, bool disabled, bool forThisRunOnly = false);
+    void SetDisabledSites(const QStringList &sites);
+    void SetOwnFilters(const QString &filters);
+    void AddList(const QString &address);
+    void RemoveList(const QString &address);
+    // Fetches every list now, whatever their age.
+    void UpdateNow();
+    // An ordinary profile is in use: the compiled filters may be kept on disk. Until then
+    // (private windows only) nothing is written.
+    static void UseDisk();
+    // Reads the cache again, or compiles the lists where it does not fit them, off the UI thread.
+    void Reload();
+
+    struct ListInfo {
+        QString address;
+        QString title;
+        int rules = 0;
+        int skipped = 0;
+        QString path; // empty while the list has no copy yet
+    };
+    QVector<ListInfo> Lists() const { return m_lists; }
+    std::shared_ptr<const FilterEngine> Engine() const { return m_engine; }
+
+signals:
+    // A request of the page at this address was refused.
+    void RequestBlocked(const QUrl &page);
+    // New filters are in use (first load, a changed list, the user's own filters).
+    void FiltersChanged();
+
+private:
+    ContentBlocker();
+    void UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists, bool written);
+
+    std::shared_ptr<const FilterEngine> m_engine;
+    QVector<ListInfo> m_lists;
+    QByteArray m_genericSheet;
+    bool m_enabled = true;
+    bool m_cacheWritten = false;
+    bool m_rebuilding = false;
+    bool m_rebuildAgain = false;
+    QStringList m_disabledSites;
+    ListUpdater *m_updater = nullptr;
+    // The last page asked about and what its own address exempts it from.
+    QByteArray m_lastPage;
+    quint16 m_lastPageExceptions = 0;
+};

@@ -1,0 +1,645 @@
+#include "browser/blocking/filterengine.h"
+
+#include "browser/blocking/filterrequest.h"
+#include "browser/blocking/hostnames.h"
+#include "browser/blocking/patternmatch.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+constexpr char kMagic[8] = {'Q', 'V', 'B', 'L', 'O', 'C', 'K', '\n'};
+constexpr quint32 kFormatVersion = 2;
+constexpr int kMaxTokens = 256;
+constexpr int kMaxPageDomains = 16;
+// Page hosts as index keys of filters that have no token of their address.
+constexpr quint32 kDomainSalt = 0x9e3779b9u;
+// At most this many copies of a token-less filter, one per page host it names.
+constexpr int kMaxDomainKeys = 8;
+// Backtracking of a regular expression stops here: a hostile list cannot make a match slow.
+const QByteArray kRegexGuard = "(*LIMIT_MATCH=20000)(*LIMIT_DEPTH=1000)";
+
+// Tokens of an address: hashes of its runs of token characters.
+int requestTokens(const QByteArray &text, quint32 *out)
+{
+    int n = 0;
+    const char *data = text.constData();
+    const int size = int(text.size());
+    int i = 0;
+    while (i < size && n < kMaxTokens) {
+        while (i < size && !PatternMatch::IsTokenChar(data[i]))
+            ++i;
+        const int start = i;
+        while (i < size && PatternMatch::IsTokenChar(data[i]))
+            ++i;
+        if (i > start)
+            out[n++] = Hostnames::Hash(data + start, i - start);
+    }
+    return n;
+}
+
+int pageDomainHashes(const QByteArray &host, quint32 *out)
+{
+    int n = 0;
+    Hostnames::ForEachSuffix(host, [&](const char *suffix, int size) {
+        out[n++] = Hostnames::Hash(suffix, size);
+        return n == kMaxPageDomains;
+    });
+    return n;
+}
+
+// Runs of the pattern that any matching address holds as whole tokens.
+QVector<QByteArray> patternTokens(const ParsedNetworkFilter &filter)
+{
+    QVector<QByteArray> tokens;
+    if (filter.flags & ParsedNetworkFilter::Regex)
+        return tokens;
+    const QByteArray p = filter.pattern.toLower();
+    const int size = int(p.size());
+    int i = 0;
+    while (i < size) {
+        while (i < size && !PatternMatch::IsTokenChar(p.at(i)))
+            ++i;
+        const int start = i;
+        while (i < size && PatternMatch::IsTokenChar(p.at(i)))
+            ++i;
+        if (i == start)
+            break;
+        const bool leftBound = start > 0 ? p.at(start - 1) != '*'
+                                         : (filter.anchors & (PatternMatch::LeftAnchor | PatternMatch::HostAnchor));
+        const bool rightBound = i < size ? p.at(i) != '*' : (filter.anchors & PatternMatch::RightAnchor);
+        if (leftBound && rightBound)
+            tokens << p.mid(start, i - start);
+    }
+    return tokens;
+}
+
+// The longest text every match of the expression holds; empty when there is none to be sure of.
+QByteArray regexLiteral(const QByteArray &re)
+{
+    if (re.contains('|'))
+        return {};
+    QByteArray best;
+    QByteArray current;
+    const auto endRun = [&] {
+        if (current.size() > best.size())
+            best = current;
+        current.clear();
+    };
+    for (int i = 0; i < re.size(); ++i) {
+        const char c = re.at(i);
+        const char next = i + 1 < re.size() ? re.at(i + 1) : '\0';
+        const bool optional = next == '?' || next == '*' || next == '{';
+        if (c == ')' && optional)
+            return {}; // an optional group: what came before it may be optional too
+        if (c == '\\' && i + 1 < re.size()) {
+            const char escaped = re.at(++i);
+            const char after = i + 1 < re.size() ? re.at(i + 1) : '\0';
+            if (QByteArray("./-?=&:_%#+()[]{}*$^|").contains(escaped) && after != '?' && after != '*'
+                && after != '{')
+                current += escaped;
+            else
+                endRun();
+            if (after == '+' || after == '?' || after == '*' || after == '{')
+                endRun();
+            continue;
+        }
+        if (c == '[') {
+            endRun();
+            while (i < re.size() && re.at(i) != ']')
+                ++i;
+            continue;
+        }
+        if (QByteArray("().^$+*?{}").contains(c) || optional) {
+            endRun();
+            continue;
+        }
+        current += c;
+        if (next == '+')
+            endRun();
+    }
+    endRun();
+    return best.size() >= 3 ? best : QByteArray();
+}
+
+constexpr int kTokenBits = 1 << 20;
+constexpr int kMaxBucket = 255;
+
+bool inSorted(const quint32 *begin, int count, const quint32 *keys, int keyCount)
+{
+    for (int k = 0; k < keyCount; ++k) {
+        if (std::binary_search(begin, begin + count, keys[k]))
+            return true;
+    }
+    return false;
+}
+
+// A filter's or rule's domains as one record of m_domains.
+quint32 addDomains(std::vector<quint32> *domains, QVector<quint32> include, QVector<quint32> exclude)
+{
+    if (include.isEmpty() && exclude.isEmpty())
+        return 0xffffffffu;
+    std::sort(include.begin(), include.end());
+    std::sort(exclude.begin(), exclude.end());
+    const quint32 at = quint32(domains->size());
+    domains->push_back(quint32(include.size()));
+    domains->push_back(quint32(exclude.size()));
+    domains->insert(domains->end(), include.begin(), include.end());
+    domains->insert(domains->end(), exclude.begin(), exclude.end());
+    return at;
+}
+
+template <typename T> void putArray(QByteArray *out, const std::vector<T> &items)
+{
+    const quint64 n = items.size();
+    out->append(reinterpret_cast<const char *>(&n), sizeof n);
+    if (n)
+        out->append(reinterpret_cast<const char *>(items.data()), qsizetype(n * sizeof(T)));
+}
+
+struct Reader {
+    const QByteArray &bytes;
+    qsizetype pos = 0;
+    bool ok = true;
+
+    template <typename T> void array(std::vector<T> *items)
+    {
+        quint64 n = 0;
+        if (!take(&n, sizeof n) || n > quint64(bytes.size() - pos) / sizeof(T)) {
+            ok = false;
+            return;
+        }
+        items->resize(n);
+        if (n)
+            take(items->data(), qsizetype(n * sizeof(T)));
+    }
+    bool take(void *out, qsizetype size)
+    {
+        if (!ok || size > bytes.size() - pos)
+            return ok = false;
+        std::memcpy(out, bytes.constData() + pos, size_t(size));
+        pos += size;
+        return true;
+    }
+};
+
+quint64 checksum(const char *data, qsizetype size)
+{
+    // Word at a time: the whole file is checked at every start.
+    quint64 h = 0xcbf29ce484222325ull;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, data + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i)
+        h = (h ^ quint8(data[i])) * 0x100000001b3ull;
+    return h;
+}
+
+} // namespace
+
+std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFilterList> &lists)
+{
+    QSet<QByteArray> cancelled;
+    for (const ParsedFilterList &list : lists) {
+        for (const QByteArray &key : list.badFilters)
+            cancelled.insert(key);
+    }
+    // Each token's count over all filters: the rarest one indexes the filter.
+    std::unordered_map<quint32, int> frequency;
+    for (const ParsedFilterList &list : lists) {
+        for (const ParsedNetworkFilter &filter : list.network) {
+            for (const QByteArray &token : patternTokens(filter))
+                ++frequency[Hostnames::Hash(token)];
+        }
+    }
+    static const QSet<QByteArray> kCommon = {"http", "https", "www", "com", "js", "net", "org", "html", "jp"};
+    const quint16 pageWide = NoBlocking | NoHiding | NoGenericHiding;
+
+    auto engine = std::make_shared<FilterEngine>();
+    std::vector<std::pair<quint32, Filter>> keyed[TableCount];
+    QSet<QByteArray> seen;
+    for (const ParsedFilterList &list : lists) {
+        for (const ParsedNetworkFilter &parsed : list.network) {
+            if (cancelled.contains(parsed.key) || seen.contains(parsed.key))
+                continue;
+            seen.insert(parsed.key);
+            Filter f = {};
+            f.types = quint16(parsed.types);
+            f.flags = parsed.flags;
+            f.anchors = parsed.anchors;
+            f.domains = addDomains(&engine->m_domains, parsed.includeDomains, parsed.excludeDomains);
+            if (parsed.flags & ParsedNetworkFilter::Regex) {
+                const QByteArray literal = regexLiteral(parsed.pattern);
+                const QByteArray stored = (parsed.flags & ParsedNetworkFilter::MatchCase) ? literal : literal.toLower();
+                f.literalSize = quint8(qMin(stored.size(), qsizetype(255)));
+                engine->m_text += stored.left(f.literalSize);
+            }
+            f.patternOffset = quint32(engine->m_text.size());
+            f.patternSize = quint16(qMin(parsed.pattern.size(), qsizetype(0xffff)));
+            engine->m_text += parsed.pattern.left(f.patternSize);
+
+            int best = -1;
+            quint32 bestToken = 0;
+            for (const QByteArray &token : patternTokens(parsed)) {
+                const quint32 hash = Hostnames::Hash(token);
+                int score = frequency[hash];
+                if (kCommon.contains(token) || token.size() < 2)
+                    score += 1 << 20;
+                if (best < 0 || score < best) {
+                    best = score;
+                    bestToken = hash;
+                }
+            }
+            const bool wide = (parsed.flags & ParsedNetworkFilter::Exception) && (parsed.flags & pageWide);
+            Filter asked = f;
+            // Page-wide exceptions are asked with the page's own address, whatever it is.
+            if (wide)
+                asked.types = RequestType::All;
+            std::vector<std::pair<quint32, Filter>> &into = keyed[wide ? PageWide : Requests];
+            if (bestToken || parsed.includeDomains.isEmpty() || parsed.includeDomains.size() > kMaxDomainKeys) {
+                into.emplace_back(bestToken, asked);
+            } else {
+                for (quint32 domain : parsed.includeDomains)
+                    into.emplace_back(domain ^ kDomainSalt, asked);
+            }
+            // An exception for the page and its requests both: "@@||cdn.jp^$document,script".
+            if (wide && (parsed.types & RequestType::AllButDocument) && (parsed.flags & NoBlocking)) {
+                f.flags &= ~pageWide;
+                f.types = quint16(parsed.types & RequestType::AllButDocument);
+                keyed[Requests].emplace_back(bestToken, f);
+            }
+        }
+        for (const ParsedCosmeticFilter &parsed : list.cosmetic) {
+            Cosmetic c = {};
+            c.selectorOffset = quint32(engine->m_text.size());
+            c.selectorSize = quint16(qMin(parsed.selector.size(), qsizetype(0xffff)));
+            engine->m_text += parsed.selector.left(c.selectorSize);
+            c.domains = addDomains(&engine->m_domains, parsed.includeDomains, parsed.excludeDomains);
+            c.exception = parsed.exception;
+            engine->m_cosmetic.push_back(c);
+        }
+    }
+    for (int kind = 0; kind < TableCount; ++kind) {
+        std::vector<std::pair<quint32, Filter>> &filters = keyed[kind];
+        std::stable_sort(filters.begin(), filters.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        Table &table = engine->m_tables[kind];
+        std::vector<std::pair<quint32, quint32>> ranges; // token, (first << 8) | count
+        for (size_t i = 0; i < filters.size(); ++i) {
+            table.filters.push_back(filters[i].second);
+            if (!filters[i].first) {
+                table.untokenized = quint32(i + 1);
+                continue;
+            }
+            // Long runs go into several slots of the same token.
+            if (ranges.empty() || ranges.back().first != filters[i].first || (ranges.back().second & 0xff) == kMaxBucket)
+                ranges.emplace_back(filters[i].first, quint32(i) << 8);
+            ++ranges.back().second;
+        }
+        size_t capacity = 16;
+        while (capacity < ranges.size() * 4 / 3 + 1)
+            capacity *= 2;
+        table.buckets.assign(capacity, Slot{0, 0});
+        for (const auto &range : ranges) {
+            size_t slot = range.first & (capacity - 1);
+            while (table.buckets[slot].token)
+                slot = (slot + 1) & (capacity - 1);
+            table.buckets[slot] = Slot{range.first, range.second};
+        }
+    }
+    engine->index();
+    return engine;
+}
+
+void FilterEngine::index()
+{
+    m_tokenBits.assign(kTokenBits / 64, 0);
+    m_regexes.clear();
+    m_hasImportant = false;
+    for (const Table &table : m_tables) {
+        for (const Slot &slot : table.buckets) {
+            if (slot.token)
+                m_tokenBits[(slot.token % kTokenBits) / 64] |= quint64(1) << (slot.token % 64);
+        }
+        for (const Filter &f : table.filters) {
+            m_hasImportant = m_hasImportant || (f.flags & ParsedNetworkFilter::Important);
+            if (!(f.flags & ParsedNetworkFilter::Regex) || m_regexes.contains(f.patternOffset))
+                continue;
+            QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
+            if (!(f.flags & ParsedNetworkFilter::MatchCase))
+                options |= QRegularExpression::CaseInsensitiveOption;
+            const QByteArray pattern = kRegexGuard + m_text.mid(f.patternOffset, f.patternSize);
+            m_regexes.insert(f.patternOffset, QRegularExpression(QString::fromUtf8(pattern), options));
+        }
+    }
+    // Element hiding: the rules for every page, and the others by page host.
+    QSet<QByteArray> genericExceptions;
+    for (const Cosmetic &c : m_cosmetic) {
+        if (c.exception && c.domains == kNoDomains)
+            genericExceptions.insert(m_text.mid(c.selectorOffset, c.selectorSize));
+    }
+    m_cosmeticByDomain.clear();
+    m_generic.clear();
+    m_genericWithExclusions.clear();
+    for (quint32 i = 0; i < m_cosmetic.size(); ++i) {
+        const Cosmetic &c = m_cosmetic[i];
+        const QByteArray selector = QByteArray::fromRawData(m_text.constData() + c.selectorOffset, c.selectorSize);
+        if (c.exception ? c.domains == kNoDomains : genericExceptions.contains(selector))
+            continue;
+        const quint32 includes = c.domains == kNoDomains ? 0 : m_domains[c.domains];
+        if (includes) {
+            for (quint32 d = 0; d < includes; ++d)
+                m_cosmeticByDomain.emplace_back(m_domains[c.domains + 2 + d], i);
+        } else if (c.domains != kNoDomains) {
+            m_genericWithExclusions.push_back(i);
+        } else {
+            m_generic.push_back(i);
+        }
+    }
+    std::sort(m_cosmeticByDomain.begin(), m_cosmeticByDomain.end());
+}
+
+bool FilterEngine::valid() const
+{
+    const auto recordFits = [this](quint32 record) {
+        if (record == kNoDomains)
+            return true;
+        if (quint64(record) + 2 > m_domains.size())
+            return false;
+        return quint64(record) + 2 + m_domains[record] + m_domains[record + 1] <= m_domains.size();
+    };
+    for (const Table &table : m_tables) {
+        if (table.untokenized > table.filters.size() || (table.buckets.size() & (table.buckets.size() - 1))
+            || table.buckets.empty())
+            return false;
+        size_t used = 0;
+        for (const Slot &slot : table.buckets) {
+            used += slot.token != 0;
+            if (slot.token && (quint64(slot.range >> 8) + (slot.range & 0xff) > table.filters.size()))
+                return false;
+        }
+        // An index with no free slot would never end a lookup.
+        if (used == table.buckets.size())
+            return false;
+        for (const Filter &f : table.filters) {
+            if (quint64(f.patternOffset) + f.patternSize > quint64(m_text.size()) || f.literalSize > f.patternOffset
+                || !recordFits(f.domains))
+                return false;
+        }
+    }
+    for (const Cosmetic &c : m_cosmetic) {
+        if (quint64(c.selectorOffset) + c.selectorSize > quint64(m_text.size()) || !recordFits(c.domains))
+            return false;
+    }
+    return true;
+}
+
+QByteArray FilterEngine::Save() const
+{
+    QByteArray payload;
+    for (const Table &table : m_tables) {
+        putArray(&payload, table.filters);
+        putArray(&payload, table.buckets);
+        payload.append(reinterpret_cast<const char *>(&table.untokenized), sizeof table.untokenized);
+    }
+    putArray(&payload, std::vector<char>(m_text.begin(), m_text.end()));
+    putArray(&payload, m_domains);
+    putArray(&payload, m_cosmetic);
+
+    QByteArray out(kMagic, sizeof kMagic);
+    const quint64 sum = checksum(payload.constData(), payload.size());
+    out.append(reinterpret_cast<const char *>(&kFormatVersion), sizeof kFormatVersion);
+    out.append(reinterpret_cast<const char *>(&sum), sizeof sum);
+    return out + payload;
+}
+
+std::shared_ptr<const FilterEngine> FilterEngine::Load(const QByteArray &bytes)
+{
+    constexpr qsizetype header = sizeof kMagic + sizeof kFormatVersion + sizeof(quint64);
+    if (bytes.size() < header || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
+        return nullptr;
+    quint32 version = 0;
+    quint64 sum = 0;
+    std::memcpy(&version, bytes.constData() + sizeof kMagic, sizeof version);
+    std::memcpy(&sum, bytes.constData() + sizeof kMagic + sizeof version, sizeof sum);
+    if (version != kFormatVersion || checksum(bytes.constData() + header, bytes.size() - header) != sum)
+        return nullptr;
+    auto engine = std::make_shared<FilterEngine>();
+    Reader reader{bytes, header};
+    for (Table &table : engine->m_tables) {
+        reader.array(&table.filters);
+        reader.array(&table.buckets);
+        reader.take(&table.untokenized, sizeof table.untokenized);
+    }
+    std::vector<char> text;
+    reader.array(&text);
+    engine->m_text = QByteArray(text.data(), qsizetype(text.size()));
+    reader.array(&engine->m_domains);
+    reader.array(&engine->m_cosmetic);
+    if (!reader.ok || reader.pos != bytes.size() || !engine->valid())
+        return nullptr;
+    engine->index();
+    return engine;
+}
+
+bool FilterEngine::domainsAllow(quint32 record, const quint32 *pageDomains, int pageDomainCount) const
+{
+    if (record == kNoDomains)
+        return true;
+    const quint32 *d = m_domains.data() + record;
+    const int include = int(d[0]);
+    const int exclude = int(d[1]);
+    if (exclude && inSorted(d + 2 + include, exclude, pageDomains, pageDomainCount))
+        return false;
+    return !include || inSorted(d + 2, include, pageDomains, pageDomainCount);
+}
+
+bool FilterEngine::filterMatches(const Filter &f, const FilterRequest &r, const quint32 *pageDomains,
+                                 int pageDomainCount) const
+{
+    if (!(f.types & r.type))
+        return false;
+    if ((f.flags & (ParsedNetworkFilter::ThirdParty | ParsedNetworkFilter::FirstParty))
+        && r.ThirdParty() != bool(f.flags & ParsedNetworkFilter::ThirdParty))
+        return false;
+    if (!domainsAllow(f.domains, pageDomains, pageDomainCount))
+        return false;
+    const QByteArray &text = (f.flags & ParsedNetworkFilter::MatchCase) ? r.url : r.lowerUrl;
+    const char *pattern = m_text.constData() + f.patternOffset;
+    if (f.flags & ParsedNetworkFilter::Regex) {
+        if (f.literalSize && !text.contains(QByteArray::fromRawData(pattern - f.literalSize, f.literalSize)))
+            return false;
+        const QRegularExpression re = m_regexes.value(f.patternOffset);
+        return re.isValid() && re.match(QString::fromUtf8(r.url)).hasMatch();
+    }
+    return PatternMatch::Matches(pattern, f.patternSize, f.anchors, text.constData(), int(text.size()), r.hostStart,
+                                 r.hostEnd);
+}
+
+template <typename Visit>
+void FilterEngine::candidates(const Table &table, const quint32 *tokens, int tokenCount, const quint32 *pageDomains,
+                              int pageDomainCount, Visit visit) const
+{
+    for (quint32 i = 0; i < table.untokenized; ++i) {
+        if (visit(table.filters[i]))
+            return;
+    }
+    const size_t mask = table.buckets.size() - 1;
+    const auto lookUp = [&](quint32 token) {
+        // Most tokens of an address index nothing: one bit says so without the table.
+        if (!(m_tokenBits[(token % kTokenBits) / 64] & (quint64(1) << (token % 64))))
+            return false;
+        for (size_t slot = token & mask;; slot = (slot + 1) & mask) {
+            const Slot &s = table.buckets[slot];
+            if (!s.token)
+                return false;
+            if (s.token != token)
+                continue;
+            const quint32 first = s.range >> 8;
+            for (quint32 i = first; i < first + (s.range & 0xff); ++i) {
+                if (visit(table.filters[i]))
+                    return true;
+            }
+        }
+    };
+    for (int t = 0; t < tokenCount; ++t) {
+        if (lookUp(tokens[t]))
+            return;
+    }
+    for (int d = 0; d < pageDomainCount; ++d) {
+        if (lookUp(pageDomains[d] ^ kDomainSalt))
+            return;
+    }
+}
+
+bool FilterEngine::Blocks(const FilterRequest &r) const
+{
+    quint32 tokens[kMaxTokens];
+    quint32 pageDomains[kMaxPageDomains];
+    const int tokenCount = requestTokens(r.lowerUrl, tokens);
+    const int pageDomainCount = pageDomainHashes(r.pageHost, pageDomains);
+    const Table &table = m_tables[Requests];
+    bool blocked = false;
+    bool important = false;
+    candidates(table, tokens, tokenCount, pageDomains, pageDomainCount, [&](const Filter &f) {
+        if ((f.flags & ParsedNetworkFilter::Exception) || (blocked && !(f.flags & ParsedNetworkFilter::Important)))
+            return false;
+        if (!filterMatches(f, r, pageDomains, pageDomainCount))
+            return false;
+        blocked = true;
+        important = f.flags & ParsedNetworkFilter::Important;
+        // Only an $important filter could still change the outcome.
+        return important || !m_hasImportant;
+    });
+    if (!blocked || important)
+        return blocked;
+    bool excepted = false;
+    candidates(table, tokens, tokenCount, pageDomains, pageDomainCount, [&](const Filter &f) {
+        excepted = (f.flags & ParsedNetworkFilter::Exception) && filterMatches(f, r, pageDomains, pageDomainCount);
+        return excepted;
+    });
+    return !excepted;
+}
+
+quint16 FilterEngine::PageExceptions(const QByteArray &pageUrl) const
+{
+    const Table &table = m_tables[PageWide];
+    if (table.filters.empty())
+        return 0;
+    FilterRequest page(pageUrl, QByteArray(), RequestType::Document);
+    page.pageHost = page.Host();
+    quint32 tokens[kMaxTokens];
+    quint32 pageDomains[kMaxPageDomains];
+    const int tokenCount = requestTokens(page.lowerUrl, tokens);
+    const int pageDomainCount = pageDomainHashes(page.pageHost, pageDomains);
+    quint16 seen = 0;
+    candidates(table, tokens, tokenCount, pageDomains, pageDomainCount, [&](const Filter &f) {
+        if (filterMatches(f, page, pageDomains, pageDomainCount))
+            seen |= f.flags;
+        return false;
+    });
+    return seen & (NoBlocking | NoHiding | NoGenericHiding);
+}
+
+QByteArray FilterEngine::GenericStyleSheet() const
+{
+    QByteArray sheet;
+    sheet.reserve(qsizetype(m_generic.size()) * 48);
+    for (quint32 i : m_generic)
+        sheet += m_text.mid(m_cosmetic[i].selectorOffset, m_cosmetic[i].selectorSize) + "{display:none!important}\n";
+    return sheet;
+}
+
+QByteArray FilterEngine::StyleSheet(const QByteArray &host, quint16 pageExceptions, bool *sharedGeneric) const
+{
+    if (sharedGeneric)
+        *sharedGeneric = false;
+    if (pageExceptions & (NoHiding | NoBlocking))
+        return {};
+    quint32 pageDomains[kMaxPageDomains];
+    const int pageDomainCount = pageDomainHashes(host, pageDomains);
+    std::vector<quint32> hidden;
+    QSet<QByteArray> unhidden;
+    for (int d = 0; d < pageDomainCount; ++d) {
+        auto it = std::lower_bound(m_cosmeticByDomain.begin(), m_cosmeticByDomain.end(),
+                                   std::make_pair(pageDomains[d], quint32(0)));
+        for (; it != m_cosmeticByDomain.end() && it->first == pageDomains[d]; ++it) {
+            const Cosmetic &c = m_cosmetic[it->second];
+            if (!domainsAllow(c.domains, pageDomains, pageDomainCount))
+                continue;
+            if (c.exception)
+                unhidden.insert(m_text.mid(c.selectorOffset, c.selectorSize));
+            else
+                hidden.push_back(it->second);
+        }
+    }
+    if (!(pageExceptions & NoGenericHiding)) {
+        // The shared sheet fits unless the page unhides one of its rules.
+        if (sharedGeneric && unhidden.isEmpty())
+            *sharedGeneric = true;
+        else
+            hidden.insert(hidden.end(), m_generic.begin(), m_generic.end());
+        for (quint32 i : m_genericWithExclusions) {
+            if (domainsAllow(m_cosmetic[i].domains, pageDomains, pageDomainCount))
+                hidden.push_back(i);
+        }
+    }
+    QByteArray sheet;
+    sheet.reserve(qsizetype(hidden.size()) * 48);
+    for (quint32 i : hidden) {
+        const QByteArray selector =
+            QByteArray::fromRawData(m_text.constData() + m_cosmetic[i].selectorOffset, m_cosmetic[i].selectorSize);
+        if (unhidden.isEmpty() || !unhidden.contains(selector))
+            sheet += selector + "{display:none!important}\n";
+    }
+    return sheet;
+}
+
+int FilterEngine::NetworkFilterCount() const
+{
+    int n = 0;
+    for (const Table &table : m_tables)
+        n += int(table.filters.size());
+    return n;
+}
+
+qint64 FilterEngine::MemoryBytes() const
+{
+    qint64 bytes = sizeof *this + m_text.capacity() + qint64(m_domains.capacity() * sizeof(quint32))
+                   + qint64(m_cosmetic.capacity() * sizeof(Cosmetic)) + qint64(m_tokenBits.capacity() * 8)
+                   + qint64(m_cosmeticByDomain.capacity() * 8)
+                   + qint64((m_generic.capacity() + m_genericWithExclusions.capacity()) * 4);
+    for (const Table &table : m_tables)
+        bytes += qint64(table.filters.capacity() * sizeof(Filter) + table.buckets.capacity() * sizeof(Slot));
+    // A compiled regular expression: about its pattern's size several times over.
+    for (const QRegularExpression &re : m_regexes)
+        bytes += 8 * re.pattern().size() + 256;
+    return bytes;
+}

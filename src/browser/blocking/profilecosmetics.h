@@ -1,0 +1,23 @@
+#pragma once
+// Element hiding for every page of a profile: the rules that apply everywhere as one script
+// of the profile, given to the engine once for each set of filters instead of with each page.
+
+#include <QObject>
+
+class QWebEngineProfile;
+
+class ProfileCosmetics : public QObject {
+    Q_OBJECT
+public:
+    explicit ProfileCosmetics(QWebEngineProfile *profile);
+
+    // JavaScript that adds the style sheet to a document of the host (as the page's location
+    // names it) from the application's world; with shared, the profile's sheet for every page
+    // stays, without it goes.
+    static QString SheetScript(const QByteArray &sheet, bool shared, const QString &host);
+
+private:
+    void Update();
+
+    QWebEngineProfile *m_profile;
+};

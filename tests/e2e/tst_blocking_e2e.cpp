@@ -1,0 +1,274 @@
+// Content blocking with the real engine: ad and tracker requests of a page never reach the
+// server while its own ones load, element hiding, the status count, a site turned off, the
+// shipped lists from the first start, a damaged cache, a list update, a private window.
+
+#include "browser/blocking/blockingpanel.h"
+#include "browser/blocking/blockingsettings.h"
+#include "browser/blocking/contentblocker.h"
+#include "browser/blocking/filtercache.h"
+#include "browser/window/frmbrowser.h"
+#include "e2ehelpers.h"
+#include "engineframe.h"
+#include "frame/launcher.h"
+#include "testhttpserver.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace E2e;
+
+namespace {
+
+// Every host of the pages below is this machine; the server tells them apart by path.
+const char kEngineFlags[] = "\"--host-resolver-rules=MAP *.test 127.0.0.1, MAP *.doubleclick.net 127.0.0.1\"";
+
+const char kOwnFilters[] = "||ads.test^\n||tracker.test^$image\n||adframe.test^$subdocument\n##.ad-box\n"
+                          "news.test##.side-ad\n##.promo\nnews.test#@#.promo\n";
+
+const char kNewsPage[] =
+    "<!doctype html><html><head><title>news</title>\n"
+    "<script src='http://ads.test:%1/ad.js'></script>\n"
+    "<script src='/app.js'></script></head><body>\n"
+    "<div class='ad-box' id='ad'>ad</div><div class='story' id='story'>story</div>\n"
+    "<div class='side-ad' id='side'>side</div><div class='promo' id='promo'>promo</div>\n"
+    "<img src='/photo.png'><img src='http://ads.test:%1/banner.png'>\n"
+    "<img src='http://tracker.test:%1/pixel.gif' width='1' height='1'>\n"
+    "<iframe src='http://adframe.test:%1/frame.html'></iframe>\n"
+    "</body></html>";
+
+const QByteArray blockedPaths[] = {"/ad.js", "/banner.png", "/pixel.gif", "/frame.html"};
+
+} // namespace
+
+class tst_blocking_e2e : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shippedListsBlockFromTheFirstStart();
+    void blocksAdsAndTrackersButNotThePage();
+    void hidesElements();
+    void siteTurnedOffLoadsEverything();
+    void damagedCacheIsMadeAgain();
+    void listUpdateFromItsAddress();
+    void privateWindowBlocksToo();
+
+private:
+    // Own filters only (or the shipped lists too), in use once this returns.
+    bool UseFilters(const QStringList &lists);
+    QString NewsPage();
+
+    std::unique_ptr<EngineFrame> m_frame;
+    std::unique_ptr<TestHttpServer> m_server;
+};
+
+void tst_blocking_e2e::init()
+{
+    m_frame = std::make_unique<EngineFrame>();
+    m_server = std::make_unique<TestHttpServer>();
+    m_server->setHtml("/news.html", QString::fromUtf8(kNewsPage).arg(m_server->port()));
+    TestHttpServer::Response script;
+    script.contentType = "text/javascript";
+    script.body = "window.loaded = (window.loaded || 0) + 1;";
+    m_server->setRoute("/app.js", script);
+    m_server->setRoute("/ad.js", script);
+    TestHttpServer::Response image;
+    image.contentType = "image/gif";
+    image.body = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+    m_server->setRoute("/photo.png", image);
+    m_server->setRoute("/banner.png", image);
+    m_server->setRoute("/pixel.gif", image);
+    m_server->setHtml("/frame.html", QStringLiteral("<p>frame</p>"));
+}
+
+void tst_blocking_e2e::cleanup()
+{
+    m_frame.reset();
+    m_server.reset();
+}
+
+QString tst_blocking_e2e::NewsPage()
+{
+    return QStringLiteral("http://news.test:%1/news.html").arg(m_server->port());
+}
+
+bool tst_blocking_e2e::UseFilters(const QStringList &lists)
+{
+    ContentBlocker *blocker = ContentBlocker::instance();
+    BlockingSettings::SetListAddresses(lists);
+    BlockingSettings::SetOwnFilters(QString::fromUtf8(kOwnFilters));
+    QSignalSpy changed(blocker, &ContentBlocker::FiltersChanged);
+    blocker->Reload();
+    return WaitFor([&] { return !changed.isEmpty(); });
+}
+
+void tst_blocking_e2e::shippedListsBlockFromTheFirstStart()
+{
+    if (BlockingSettings::ListPath(BlockingSettings::ListAddresses().value(0)).isEmpty())
+        QSKIP("EasyList is not installed (webext-ublock-origin-chromium)");
+    // The blocker starts with the first profile and is ready without any fetch.
+    ContentBlocker *blocker = ContentBlocker::instance();
+    QVERIFY(WaitFor([&] { return blocker->Ready(); }));
+    QVERIFY(blocker->Lists().size() == 2 && blocker->Lists().at(0).rules > 10000);
+    m_server->setHtml("/portal.html", QStringLiteral("<!doctype html><title>portal</title>"
+                                                     "<script src=\"http://securepubads.g.doubleclick.net:%1/tag/js/gpt.js\"></script>"
+                                                     "<script src=\"/app.js\"></script>")
+                                          .arg(m_server->port()));
+    m_server->setRoute("/tag/js/gpt.js", TestHttpServer::Response());
+    m_frame->OpenLoaded(QStringLiteral("http://portal.test:%1/portal.html").arg(m_server->port()));
+    QCOMPARE(m_server->requestCount("/app.js"), 1);
+    QCOMPARE(m_server->requestCount("/tag/js/gpt.js"), 0);
+}
+
+void tst_blocking_e2e::blocksAdsAndTrackersButNotThePage()
+{
+    QVERIFY(UseFilters({}));
+    frmBrowser *window = m_frame->OpenLoaded(NewsPage());
+    QCOMPARE(m_server->requestCount("/news.html"), 1);
+    QCOMPARE(m_server->requestCount("/app.js"), 1);
+    QCOMPARE(m_server->requestCount("/photo.png"), 1);
+    for (const QByteArray &path : blockedPaths)
+        QVERIFY2(m_server->requestCount(path) == 0, path);
+    QCOMPARE(RunScript(window->brwWebBrowser, QStringLiteral("window.loaded")).toInt(), 1);
+    QVERIFY(WaitFor([&] { return window->picBlocking->BlockedCount() == 4; }));
+    QCOMPARE(window->picBlocking->text(), QStringLiteral("広告ブロック 4"));
+    // The blocked hosts' pages themselves load when asked for.
+    m_frame->OpenLoaded(QStringLiteral("http://ads.test:%1/frame.html").arg(m_server->port()));
+    QCOMPARE(m_server->requestCount("/frame.html"), 1);
+}
+
+void tst_blocking_e2e::hidesElements()
+{
+    QVERIFY(UseFilters({}));
+    frmBrowser *window = m_frame->OpenLoaded(NewsPage());
+    const auto display = [&](const char *id) {
+        return RunScript(window->brwWebBrowser,
+                         QStringLiteral("getComputedStyle(document.getElementById('%1')).display").arg(QLatin1String(id)))
+            .toString();
+    };
+    QCOMPARE(display("ad"), QStringLiteral("none"));
+    QCOMPARE(display("side"), QStringLiteral("none"));
+    QCOMPARE(display("story"), QStringLiteral("block"));
+    // The site unhides a rule for every page; on another site it hides.
+    QCOMPARE(display("promo"), QStringLiteral("block"));
+    m_server->setHtml("/other.html", QStringLiteral("<!doctype html><title>o</title><div class='promo' id='promo'>p</div>"
+                                                    "<div class='side-ad' id='side'>s</div>"));
+    window->brwWebBrowser->Navigate(QStringLiteral("http://other.test:%1/other.html").arg(m_server->port()));
+    QVERIFY(WaitForPage(window->brwWebBrowser, QStringLiteral("http://other.test:%1/other.html").arg(m_server->port())));
+    QCOMPARE(display("promo"), QStringLiteral("none"));
+    QCOMPARE(display("side"), QStringLiteral("block"));
+    // Nothing is hidden where blocking is off.
+    ContentBlocker::instance()->SetSiteDisabled(QStringLiteral("other.test"), true);
+    window->brwWebBrowser->Refresh();
+    QVERIFY(WaitFor([&] { return m_server->requestCount("/other.html") == 2 && !window->brwWebBrowser->Busy(); }));
+    QCOMPARE(display("promo"), QStringLiteral("block"));
+    ContentBlocker::instance()->SetSiteDisabled(QStringLiteral("other.test"), false);
+}
+
+void tst_blocking_e2e::siteTurnedOffLoadsEverything()
+{
+    QVERIFY(UseFilters({}));
+    frmBrowser *window = m_frame->OpenLoaded(NewsPage());
+    QCOMPARE(m_server->requestCount("/ad.js"), 0);
+    window->picBlocking->mnuSiteOff->trigger();
+    // The page loads again, this time with its ads.
+    QVERIFY(WaitFor([&] { return m_server->requestCount("/news.html") == 2 && !window->brwWebBrowser->Busy(); }));
+    for (const QByteArray &path : blockedPaths)
+        QVERIFY2(m_server->requestCount(path) == 1, path);
+    QCOMPARE(window->picBlocking->text(), QStringLiteral("広告ブロック オフ"));
+    QVERIFY(BlockingSettings::DisabledSites().contains(QStringLiteral("news.test")));
+    // And back on.
+    window->picBlocking->mnuSiteOff->trigger();
+    QVERIFY(WaitFor([&] { return m_server->requestCount("/news.html") == 3 && !window->brwWebBrowser->Busy(); }));
+    QCOMPARE(m_server->requestCount("/ad.js"), 1);
+    QVERIFY(BlockingSettings::DisabledSites().isEmpty());
+}
+
+void tst_blocking_e2e::damagedCacheIsMadeAgain()
+{
+    QVERIFY(UseFilters({}));
+    const QString path = BlockingSettings::CachePath();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray good = file.readAll();
+    QByteArray bad = good;
+    bad[bad.size() / 2] = char(bad[bad.size() / 2] ^ 0xff);
+    file.resize(0);
+    file.write(bad);
+    file.close();
+    ContentBlocker *blocker = ContentBlocker::instance();
+    QSignalSpy changed(blocker, &ContentBlocker::FiltersChanged);
+    blocker->Reload();
+    QVERIFY(WaitFor([&] { return !changed.isEmpty(); }));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), good);
+    m_frame->OpenLoaded(NewsPage());
+    QCOMPARE(m_server->requestCount("/ad.js"), 0);
+}
+
+void tst_blocking_e2e::listUpdateFromItsAddress()
+{
+    QVERIFY(UseFilters({}));
+    TestHttpServer::Response list;
+    list.contentType = "text/plain";
+    list.body = "[Adblock Plus 2.0]\n! Title: Test list\n! Expires: 2 days\n||listed.test^\n";
+    m_server->setRoute("/list.txt", list);
+    m_server->setHtml("/listed.html", QStringLiteral("<!doctype html><title>l</title>"
+                                                     "<script src=\"http://listed.test:%1/listed.js\"></script>")
+                                          .arg(m_server->port()));
+    m_server->setRoute("/listed.js", TestHttpServer::Response());
+    const QString address = m_server->url(QStringLiteral("/list.txt"));
+    ContentBlocker *blocker = ContentBlocker::instance();
+    QSignalSpy changed(blocker, &ContentBlocker::FiltersChanged);
+    blocker->AddList(address);
+    QVERIFY(WaitFor([&] {
+        return m_server->requestCount("/list.txt") == 1 && !blocker->Lists().isEmpty()
+               && blocker->Lists().constLast().rules == 1;
+    }));
+    const TestHttpServer::Request &fetch = m_server->requests().constLast().path == "/list.txt"
+                                               ? m_server->requests().constLast()
+                                               : m_server->requests().constFirst();
+    QVERIFY(fetch.header("Cookie").isEmpty());
+    QVERIFY(fetch.header("Referer").isEmpty());
+    QCOMPARE(blocker->Lists().constLast().title, QStringLiteral("Test list"));
+    QCOMPARE(BlockingSettings::ExpiresHours(address), 48);
+    QVERIFY(BlockingSettings::LastUpdate(address).isValid());
+    m_frame->OpenLoaded(m_server->url(QStringLiteral("/listed.html")).replace(QStringLiteral("127.0.0.1"), QStringLiteral("page.test")));
+    QCOMPARE(m_server->requestCount("/listed.js"), 0);
+
+    // A failed fetch keeps the last good copy.
+    TestHttpServer::Response broken;
+    broken.status = 500;
+    m_server->setRoute("/list.txt", broken);
+    blocker->UpdateNow();
+    QVERIFY(WaitFor([&] { return m_server->requestCount("/list.txt") == 2; }));
+    QFile copy(BlockingSettings::DownloadedPath(address));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), list.body);
+    blocker->RemoveList(address);
+    QVERIFY(!QFile::exists(BlockingSettings::DownloadedPath(address)));
+}
+
+void tst_blocking_e2e::privateWindowBlocksToo()
+{
+    QVERIFY(UseFilters({}));
+    frmBrowser *window = OpenBrowserWindow(NewsPage(), true);
+    QVERIFY(WaitForPage(window->brwWebBrowser, NewsPage()));
+    QCOMPARE(m_server->requestCount("/app.js"), 1);
+    for (const QByteArray &path : blockedPaths)
+        QVERIFY2(m_server->requestCount(path) == 0, path);
+    // Turned off from a private window: for this run only, nothing stored.
+    window->picBlocking->mnuSiteOff->trigger();
+    QVERIFY(WaitFor([&] { return m_server->requestCount("/ad.js") == 1; }));
+    QVERIFY(BlockingSettings::DisabledSites().isEmpty());
+    ContentBlocker::instance()->SetSiteDisabled(QStringLiteral("news.test"), false);
+}
+
+QUORVEL_TEST_MAIN_WITH_ENGINE_FLAGS(tst_blocking_e2e, kEngineFlags)
+#include "tst_blocking_e2e.moc"
