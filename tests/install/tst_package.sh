@@ -24,7 +24,7 @@ done
 
 # The package is one name on the whole machine: one run at a time, whichever build it comes from.
 exec 9> /run/lock/quorvel-package-test.lock
-flock -w 600 9 || skip "another run of this test holds /run/lock/quorvel-package-test.lock"
+flock -w 200 9 || skip "another run of this test holds /run/lock/quorvel-package-test.lock"
 if dpkg-query -W -f='${Status}' quorvel 2> /dev/null | grep -q 'ok installed'; then
   skip "quorvel is installed on this machine already, and this test would remove it"
 fi
@@ -61,6 +61,7 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
 
 # The package, made in a folder of the test's own: the build folder's package stays as it is.
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" > "$work/cpack.log" 2>&1 \
@@ -104,6 +105,10 @@ install -d -o "$user" -g "$user" -m 700 "$work/run" "$work/tmp"
 # No session bus: one started for the program would outlive it.
 user_env=(env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin LANG=C.UTF-8
   XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/run/no-bus")
+# A sanitizer build's program keeps the options the suite runs it with.
+for name in ASAN_OPTIONS UBSAN_OPTIONS; do
+  if [[ -v $name ]]; then user_env+=("$name=${!name}"); fi
+done
 as_user() { runuser -u "$user" -- "${user_env[@]}" DISPLAY="$display" "$@"; }
 
 # Pages on 127.0.0.1; every request's path goes to requests.log. A page's own script asks for
