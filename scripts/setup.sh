@@ -5,10 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # fonts-noto-cjk holds Noto Sans, Serif and Sans Mono CJK JP, the families pages are set in.
+# dpkg-dev and file make the Debian package's Depends; xdotool drives the installed program's test.
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-webengine-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libqt6webenginecore6-bin
   libgl1-mesa-dev libxkbcommon-dev libicu-dev pkg-config fonts-noto-cjk xvfb xauth gnuplot-nox python3
-  desktop-file-utils qt6-webchannel-dev qtkeychain-qt6-dev gnome-keyring dbus libqt6sql6-sqlite)
+  desktop-file-utils qt6-webchannel-dev qtkeychain-qt6-dev gnome-keyring dbus libqt6sql6-sqlite
+  xdotool dpkg-dev file)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -15,6 +15,10 @@ restore() {
 trap restore EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
+png_size() { # width and height from a PNG file's header
+  python3 -c 'import struct, sys; h = open(sys.argv[1], "rb").read(24)
+print(*struct.unpack(">II", h[16:24]) if h[:8] == b"\x89PNG\r\n\x1a\n" else "none")' "$1"
+}
 check_prefix() { # prefix, program folder under it, Exec= of the desktop entry
   local prefix=$1 folder=$2 exec=$3 root="$work/root$1"
   DESTDIR="$work/root" cmake --install "$build" --prefix "$prefix" > /dev/null
@@ -36,6 +40,10 @@ check_prefix() { # prefix, program folder under it, Exec= of the desktop entry
     fi
   done
   [[ -s $root/share/icons/hicolor/scalable/apps/quorvel.svg ]] || fail "$prefix: icon"
+  for side in 16 48 256; do
+    [[ $(png_size "$root/share/icons/hicolor/${side}x$side/apps/quorvel.png") == "$side $side" ]] \
+      || fail "$prefix: no ${side}x$side icon"
+  done
 
   # The user's settings next to the program stay; everything installed goes.
   printf '[URL]\r\nURL1=http://127.0.0.1/\r\n' > "$root/$folder/quorvel.ini"
