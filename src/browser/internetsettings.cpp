@@ -94,4 +94,10 @@ void SetSearchAddress(const QString &address)
     writeAddress(QStringLiteral("SearchAddress"), address);
 }
 
+int FreezeHiddenAfterMs()
+{
+    const int seconds = UserStore::Open()->value(QStringLiteral("InternetOptions/FreezeHiddenAfter"), 300).toInt();
+    return qBound(0, seconds, 24 * 3600) * 1000;
+}
+
 } // namespace InternetSettings

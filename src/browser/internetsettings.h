@@ -20,4 +20,6 @@ void SetRestoreWindows(bool restore);
 bool MaximizeNewWindows();
 void SetMaximizeNewWindows(bool maximize);
 void SetSearchAddress(const QString &address);
+// How long a page stays hidden before it is frozen (5 minutes unless set otherwise).
+int FreezeHiddenAfterMs();
 }

@@ -75,6 +75,12 @@ public:
     {
         Q_UNUSED(origin) Q_UNUSED(user) Q_UNUSED(password)
     }
+    // The page is hidden to the engine while the user sees no part of its window: it stops
+    // painting and its timers are throttled (document.visibilityState is "hidden").
+    virtual void SetPageVisible(bool visible) { Q_UNUSED(visible) }
+    // Stops the hidden page's work altogether where the engine allows it (no audio playing, no
+    // capture, no dialog); showing it or any operation on it resumes it first.
+    virtual void Freeze() {}
 
 signals:
     void BeforeNavigate2(const QString &address);

@@ -12,6 +12,7 @@
 #include "frame/frameplacement.h"
 #include "frame/placement.h"
 #include "frame/sessionkeeper.h"
+#include "frame/windowcoverage.h"
 #include "frame/windowarranger.h"
 #include "platform/fontpages.h"
 #include "platform/resourceicon.h"
@@ -87,6 +88,7 @@ frmMain::frmMain(QWidget *parent)
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
+    m_coverage = new WindowCoverage(m_mdiArea, this);
     CreateMenus();
     CreateToolbar();
     new NotificationBoxes(m_mdiArea);
@@ -354,6 +356,7 @@ QMdiSubWindow *frmMain::AddChild(QWidget *child)
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     m_sessions->Watch(sub);
+    m_coverage->Watch(sub);
     if (frmBrowser *browser = AsBrowser(child))
         connect(browser->brwWebBrowser, &WebView::DownloadComplete, m_fontPagesTimer, qOverload<>(&QTimer::start));
     PlaceNewChild(sub);

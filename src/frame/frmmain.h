@@ -11,6 +11,7 @@ class FrameCommands;
 class FramePlacement;
 class QKeyEvent;
 class QMdiArea;
+class WindowCoverage;
 class QMdiSubWindow;
 class QMenu;
 class QTimer;
@@ -61,6 +62,7 @@ private:
     void PlaceNewChild(QMdiSubWindow *sub);
 
     QMdiArea *m_mdiArea;
+    WindowCoverage *m_coverage;
     SessionKeeper *m_sessions;
     std::unique_ptr<FrameCommands> m_commands;
     std::unique_ptr<FramePlacement> m_placement;

@@ -295,6 +295,7 @@ void EngineWebView::expectLoad(bool expected)
 
 void EngineWebView::Navigate(const QString &address)
 {
+    Wake();
     if (answeringDialog())
         return;
     const QUrl url = TypedUrl(address);
@@ -325,6 +326,7 @@ QUrl EngineWebView::TypedUrl(const QString &address)
 
 void EngineWebView::GoBack()
 {
+    Wake();
     if (answeringDialog())
         return;
     expectLoad(m_page->history()->canGoBack());
@@ -333,6 +335,7 @@ void EngineWebView::GoBack()
 
 void EngineWebView::GoForward()
 {
+    Wake();
     if (answeringDialog())
         return;
     expectLoad(m_page->history()->canGoForward());
@@ -351,6 +354,7 @@ void EngineWebView::GoSearch()
 
 void EngineWebView::reload(QWebEnginePage::WebAction action)
 {
+    Wake();
     if (answeringDialog())
         return;
     expectLoad(!m_page->url().isEmpty());
@@ -374,6 +378,7 @@ void EngineWebView::RefreshBypassingCache()
 
 void EngineWebView::ShowDevTools()
 {
+    Wake();
     if (!m_devTools) {
         // A window of its own, yet a child of this view: the tools outlive neither the view nor
         // the window, and the browser window's keys find their way from it.
@@ -410,6 +415,7 @@ QWidget *EngineWebView::DevToolsWindow() const
 
 void EngineWebView::Stop()
 {
+    Wake();
     if (answeringDialog())
         return;
     // Idle at once; the engine's own report of the stopped load follows.
@@ -448,6 +454,7 @@ QString EngineWebView::LoadingURL() const
 
 void EngineWebView::FindText(const QString &text, bool backward)
 {
+    Wake();
     m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
 }
 
@@ -458,18 +465,45 @@ double EngineWebView::ZoomFactor() const
 
 void EngineWebView::SetZoomFactor(double factor)
 {
+    Wake();
     m_page->setZoomFactor(factor);
     emit ZoomChange(m_page->zoomFactor());
 }
 
 void EngineWebView::Print(QPrinter *printer)
 {
+    Wake();
     m_view->print(printer);
 }
 
 void EngineWebView::PrintToPdf(const QString &path, const QPageLayout &layout)
 {
+    Wake();
     m_page->printToPdf(path, layout);
+}
+
+void EngineWebView::SetPageVisible(bool visible)
+{
+    // A page must be active before it is shown.
+    if (visible)
+        Wake();
+    m_page->setVisible(visible);
+}
+
+void EngineWebView::Freeze()
+{
+    // The engine recommends staying active while audio plays, a capture runs or a download
+    // or dialog waits.
+    if (m_page->isVisible() || answeringDialog()
+        || m_page->recommendedState() == QWebEnginePage::LifecycleState::Active)
+        return;
+    m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+}
+
+void EngineWebView::Wake()
+{
+    if (m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
+        m_page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
 }
 
 void EngineWebView::FillLogin(const QUrl &origin, const QString &user, const QString &password)

@@ -58,6 +58,8 @@ public:
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
     void StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed) override;
     void FillLogin(const QUrl &origin, const QString &user, const QString &password) override;
+    void SetPageVisible(bool visible) override;
+    void Freeze() override;
 
     QWebEngineView *engineView() const { return m_view; }
     // Shown instead of the page while its renderer has ended abnormally, otherwise hidden.
@@ -79,6 +81,8 @@ private:
     // Reloads the page shown (with or without the cache) unless a dialog of it is open.
     void reload(QWebEnginePage::WebAction action);
     void onFullScreenRequested(QWebEngineFullScreenRequest request);
+    // A frozen page takes up its work again before anything is asked of it.
+    void Wake();
     // A page that waits for a dialog's answer takes no navigation: its renderer is held in the
     // dialog call, and the engine is not re-entered from the dialog's event loop.
     bool answeringDialog() const;

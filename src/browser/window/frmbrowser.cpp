@@ -253,6 +253,25 @@ void frmBrowser::CreateFindBar()
     });
 }
 
+void frmBrowser::SetShown(bool shown)
+{
+    brwWebBrowser->SetPageVisible(shown);
+    if (shown) {
+        if (m_freezeTimer)
+            m_freezeTimer->stop();
+        return;
+    }
+    if (!m_freezeTimer) {
+        m_freezeTimer = new QTimer(this);
+        m_freezeTimer->setSingleShot(true);
+        connect(m_freezeTimer, &QTimer::timeout, this, [this] {
+            if (!picPermission->isVisible() && !(picFind && picFind->isVisible()))
+                brwWebBrowser->Freeze();
+        });
+    }
+    m_freezeTimer->start(InternetSettings::FreezeHiddenAfterMs());
+}
+
 void frmBrowser::ConnectWebView()
 {
     WebView *web = brwWebBrowser;

@@ -64,6 +64,9 @@ public:
     // Closes the child window; safe to call from inside a web view event.
     void CloseWindow();
     QMdiSubWindow *subWindow() const;
+    // Whether the user sees any part of the window (the frame tells). A page hidden for a
+    // while is frozen, unless the window asks the user something or finds in it.
+    void SetShown(bool shown);
     // Status bar panel 1 (status text), 2 (progress) or 3 (clock).
     QLabel *Panel(int index) const;
 
@@ -152,6 +155,7 @@ private:
     bool m_UpdatingHistory = false;
     bool m_closing = false;
     const bool m_private;
+    QTimer *m_freezeTimer = nullptr; // made when first hidden
     QString m_blockedPopupSite; // the site that cmdAllowPopups allows
 };
 
