@@ -21,6 +21,7 @@
 #include "browser/passwords/passwordkeeper.h"
 #include "browser/permissions/permissionprompter.h"
 #include "browser/window/statusclock.h"
+#include "browser/internetsettings.h"
 #include "browser/webview.h"
 #include "platform/prompts.h"
 #include "platform/resourceicon.h"
