@@ -1,20 +1,15 @@
 #include "browser/passwords/passwordbar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
 PasswordBar::PasswordBar(QWidget *view)
-    : QFrame(view->parentWidget()), lblQuestion(new QLabel(this)), cmdSave(new QPushButton(this)),
-      cmdNotNow(new QPushButton(this)), cmdNever(new QPushButton(QStringLiteral("このサイトでは保存しない"), this)),
-      m_view(view)
+    : PageBar(view), lblQuestion(new QLabel(this)), cmdSave(new QPushButton(this)),
+      cmdNotNow(new QPushButton(this)), cmdNever(new QPushButton(QStringLiteral("このサイトでは保存しない"), this))
 {
     setObjectName(QStringLiteral("picPassword"));
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::ToolTipBase);
     lblQuestion->setObjectName(QStringLiteral("lblPasswordQuestion"));
     lblQuestion->setTextFormat(Qt::PlainText);
     lblQuestion->setWordWrap(true);
@@ -34,8 +29,6 @@ PasswordBar::PasswordBar(QWidget *view)
     connect(cmdNotNow, &QPushButton::clicked, this, [this] { Choose(Answer::NotNow); });
     connect(cmdNever, &QPushButton::clicked, this, [this] { Choose(Answer::Never); });
     setAccessibleName(QStringLiteral("パスワードの保存"));
-    m_view->installEventFilter(this);
-    hide();
 }
 
 void PasswordBar::Offer(const QString &site, bool update)
@@ -59,29 +52,13 @@ void PasswordBar::Show(const QString &text, bool offer)
     lblQuestion->setAccessibleName(text);
     cmdSave->setVisible(offer);
     cmdNever->setVisible(offer);
-    FollowView();
-    show();
-    raise();
+    ShowOverView();
 }
 
 void PasswordBar::Choose(PasswordBar::Answer answer)
 {
     hide();
     emit Answered(answer);
-}
-
-void PasswordBar::FollowView()
-{
-    const QRect area = m_view->geometry();
-    const int height = heightForWidth(area.width());
-    setGeometry(area.x(), area.y(), area.width(), height > 0 ? height : sizeHint().height());
-}
-
-bool PasswordBar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        FollowView();
-    return QFrame::eventFilter(watched, event);
 }
 
 void PasswordBar::keyPressEvent(QKeyEvent *event)
@@ -92,5 +69,5 @@ void PasswordBar::keyPressEvent(QKeyEvent *event)
         Choose(Answer::NotNow);
         return;
     }
-    QFrame::keyPressEvent(event);
+    PageBar::keyPressEvent(event);
 }

@@ -3,12 +3,12 @@
 // 今回は保存しない (the default, also Esc) and このサイトでは保存しない. Never modal; it follows
 // the web view it covers. It also tells, with one 閉じる, why nothing can be saved.
 
-#include <QFrame>
+#include "browser/pagebar.h"
 
 class QLabel;
 class QPushButton;
 
-class PasswordBar : public QFrame {
+class PasswordBar : public PageBar {
     Q_OBJECT
 public:
     enum class Answer { Save, NotNow, Never };
@@ -29,13 +29,9 @@ signals:
     void Answered(PasswordBar::Answer answer);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Show(const QString &text, bool offer);
     void Choose(Answer answer);
-    void FollowView();
-
-    QWidget *m_view;
 };

@@ -1,7 +1,6 @@
 #include "browser/permissions/permissionbar.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,15 +12,12 @@ int g_inputDelayMs = 1000;
 }
 
 PermissionBar::PermissionBar(QWidget *view)
-    : QFrame(view->parentWidget()), lblQuestion(new QLabel(this)), cmdAllow(new QPushButton(QStringLiteral("許可"), this)),
+    : PageBar(view), lblQuestion(new QLabel(this)), cmdAllow(new QPushButton(QStringLiteral("許可"), this)),
       cmdDeny(new QPushButton(QStringLiteral("拒否"), this)),
-      chkRemember(new QCheckBox(QStringLiteral("このサイトについて記憶する"), this)), m_view(view),
+      chkRemember(new QCheckBox(QStringLiteral("このサイトについて記憶する"), this)),
       m_inputDelay(new QTimer(this))
 {
     setObjectName(QStringLiteral("picPermission"));
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::ToolTipBase);
     lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
     // A site's name is shown as text, whatever it holds.
     lblQuestion->setTextFormat(Qt::PlainText);
@@ -44,8 +40,6 @@ PermissionBar::PermissionBar(QWidget *view)
     connect(cmdAllow, &QPushButton::clicked, this, [this] { Answer(true); });
     connect(cmdDeny, &QPushButton::clicked, this, [this] { Answer(false); });
     setAccessibleName(QStringLiteral("サイトからの要求"));
-    m_view->installEventFilter(this);
-    hide();
 }
 
 void PermissionBar::Ask(const QString &question)
@@ -56,9 +50,7 @@ void PermissionBar::Ask(const QString &question)
     SetTakesInput(g_inputDelayMs == 0);
     if (g_inputDelayMs > 0)
         m_inputDelay->start(g_inputDelayMs);
-    FollowView();
-    show();
-    raise();
+    ShowOverView();
 }
 
 bool PermissionBar::TakesInput() const
@@ -91,20 +83,6 @@ void PermissionBar::Answer(bool allowed)
     emit Answered(allowed, chkRemember->isChecked());
 }
 
-void PermissionBar::FollowView()
-{
-    const QRect area = m_view->geometry();
-    const int height = heightForWidth(area.width());
-    setGeometry(area.x(), area.y(), area.width(), height > 0 ? height : sizeHint().height());
-}
-
-bool PermissionBar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        FollowView();
-    return QFrame::eventFilter(watched, event);
-}
-
 void PermissionBar::keyPressEvent(QKeyEvent *event)
 {
     // Enter elsewhere in the bar takes the default, 拒否; Esc refuses too.
@@ -115,5 +93,5 @@ void PermissionBar::keyPressEvent(QKeyEvent *event)
         Answer(false);
         return;
     }
-    QFrame::keyPressEvent(event);
+    PageBar::keyPressEvent(event);
 }

@@ -4,14 +4,14 @@
 // For a moment after a question appears or changes its controls take no input, so that a click
 // or key meant for the page (the second click of a double click) cannot answer it.
 
-#include <QFrame>
+#include "browser/pagebar.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTimer;
 
-class PermissionBar : public QFrame {
+class PermissionBar : public PageBar {
     Q_OBJECT
 public:
     // Covers the top of the view, a sibling of it in the same window.
@@ -37,14 +37,11 @@ signals:
     void Answered(bool allowed, bool remember);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Answer(bool allowed);
-    void FollowView();
     void SetTakesInput(bool takes);
 
-    QWidget *m_view;
     QTimer *m_inputDelay;
 };

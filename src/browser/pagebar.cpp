@@ -1,0 +1,33 @@
+#include "browser/pagebar.h"
+
+#include <QEvent>
+
+PageBar::PageBar(QWidget *view) : QFrame(view->parentWidget()), m_view(view)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::ToolTipBase);
+    m_view->installEventFilter(this);
+    hide();
+}
+
+void PageBar::ShowOverView()
+{
+    FollowView();
+    show();
+    raise();
+}
+
+void PageBar::FollowView()
+{
+    const QRect area = m_view->geometry();
+    const int height = heightForWidth(area.width());
+    setGeometry(area.x(), area.y(), area.width(), height > 0 ? height : sizeHint().height());
+}
+
+bool PageBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        FollowView();
+    return QFrame::eventFilter(watched, event);
+}
