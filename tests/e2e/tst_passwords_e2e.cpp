@@ -21,7 +21,9 @@
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QComboBox>
 
 #include <memory>
 
@@ -254,6 +256,12 @@ void tst_passwords_e2e::noFillIntoAFrameOfAnotherOrigin()
 void tst_passwords_e2e::keyButtonListsTheSitesAccounts()
 {
     const QUrl origin(QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()));
+    // Without a kept sign-in the address box shows no key.
+    frmBrowser *none = m_frame->OpenLoaded(m_server->url(QStringLiteral("/login")));
+    for (const QToolButton *button : none->cboAddress->lineEdit()->findChildren<QToolButton *>()) {
+        if (button->defaultAction() && button->defaultAction()->objectName() == QLatin1String("actFillLogin"))
+            QVERIFY(!button->isVisible());
+    }
     for (const char *user : {"judy", "ken"}) {
         const bool kept = !LoginList::Of(origin).isEmpty();
         frmBrowser *window = SignIn("/login", QLatin1String(user), QLatin1String(user) + QStringLiteral("-secret"), kept);

@@ -22,8 +22,9 @@ PasswordKeeper::PasswordKeeper(WebView *view, PasswordBar *bar, QLineEdit *addre
       m_private(privateWindow)
 {
     m_key->setObjectName(QStringLiteral("actFillLogin"));
-    m_key->setVisible(false);
+    // Hidden after it is added: the address box shows an action's button as it is added.
     address->addAction(m_key, QLineEdit::TrailingPosition);
+    m_key->setVisible(false);
     connect(m_key, &QAction::triggered, this, &PasswordKeeper::onKeyTriggered);
     connect(view, &WebView::NavigateComplete2, this, &PasswordKeeper::ShowKey);
     connect(view, &WebView::SignInSubmitted, this, &PasswordKeeper::onSignIn);
