@@ -60,6 +60,7 @@ private slots:
 
     void plainHttpShowsInfoAndNotProtected();
     void certificateWarningShowsWarningSign();
+    void noButtonForPagesOfNoSite();
     void rememberedAnswersListedAndDeleted();
     void cookiesCountedAndDeleted();
     void privateWindowSaysSoInWords();
@@ -127,6 +128,16 @@ void tst_siteinfo_e2e::certificateWarningShowsWarningSign()
     QVERIFY(certificate.contains(
         QString::fromLatin1(chain.first().digest(QCryptographicHash::Sha256).toHex(':').toUpper())));
     panel->close();
+}
+
+void tst_siteinfo_e2e::noButtonForPagesOfNoSite()
+{
+    frmBrowser *window = m_frame->OpenLoaded(m_server->url("/page"));
+    SiteInfoButton *button = buttonOf(window);
+    QVERIFY(WaitFor([&] { return button->Picture() == QLatin1String("info"); }));
+    window->brwWebBrowser->Navigate(QStringLiteral("about:blank"));
+    QVERIFY(WaitFor([&] { return button->Picture().isEmpty(); }));
+    QVERIFY(!button->Open());
 }
 
 void tst_siteinfo_e2e::rememberedAnswersListedAndDeleted()
