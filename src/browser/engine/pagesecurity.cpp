@@ -5,7 +5,8 @@
 #include "platform/prompts.h"
 
 #include <QAuthenticator>
-#include <QSet>
+#include <QHash>
+#include <QSslCertificate>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineCertificateError>
@@ -13,8 +14,8 @@
 
 namespace {
 
-// Hosts whose certificate warning the user went past in this run.
-QSet<QString> g_warnedHosts;
+// Hosts whose certificate warning the user went past in this run, with the chain shown.
+QHash<QString, QList<QSslCertificate>> g_warnedHosts;
 
 const char16_t *problemText(QWebEngineCertificateError::Type type)
 {
@@ -100,6 +101,11 @@ bool PageSecurity::ShownAfterWarning(const QUrl &origin)
     return g_warnedHosts.contains(origin.host());
 }
 
+QList<QSslCertificate> PageSecurity::AcceptedChain(const QUrl &origin)
+{
+    return g_warnedHosts.value(origin.host());
+}
+
 void PageSecurity::DecideCertificate(QWebEngineCertificateError error)
 {
     // Nothing is kept here. The engine itself lets the same certificate pass on the same host
@@ -115,7 +121,7 @@ void PageSecurity::DecideCertificate(QWebEngineCertificateError error)
                              .arg(ShownAddress(error.url().adjusted(QUrl::RemovePassword)), CertificateProblem(error));
     if (prompts().Caution(text, QStringLiteral("セキュリティの警告"), QStringLiteral("このまま続行(&C)"),
                           QStringLiteral("戻る(&B)"))) {
-        g_warnedHosts.insert(error.url().host());
+        g_warnedHosts.insert(error.url().host(), error.certificateChain());
         error.acceptCertificate();
     }
     else

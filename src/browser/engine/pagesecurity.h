@@ -2,10 +2,12 @@
 // What a page asks of the user for its security: signing in to a site or proxy, and going on
 // past a certificate error. Lives as a child of the page it watches.
 
+#include <QList>
 #include <QObject>
 #include <QUrl>
 
 class QAuthenticator;
+class QSslCertificate;
 class QWebEngineCertificateError;
 class QWebEnginePage;
 
@@ -19,6 +21,9 @@ public:
     // The user went on past a certificate warning for the origin's host in this run: the
     // engine shows its pages without asking again.
     static bool ShownAfterWarning(const QUrl &origin);
+    // The certificate chain the user went on with for the origin's host, the server's first;
+    // empty when there was no warning.
+    static QList<QSslCertificate> AcceptedChain(const QUrl &origin);
 
 private:
     // Fills in the authenticator from the user's answer; on Cancel makes it null, which the

@@ -10,6 +10,7 @@
 #include "browser/window/keycommands.h"
 #include "browser/window/keypreview.h"
 #include "browser/window/pageprinter.h"
+#include "browser/window/siteinfobutton.h"
 #include "browser/permissions/popupdecision.h"
 #include "browser/permissions/popupsites.h"
 #include "browser/places/addresssuggestions.h"
@@ -75,6 +76,7 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
                 cboAddress->setEditText(address);
                 cboAddress_KeyPress(13);
             });
+    new SiteInfoButton(cboAddress->lineEdit(), brwWebBrowser, m_private);
     if (!m_private) {
         new BookmarkStar(cboAddress->lineEdit(), brwWebBrowser);
         new VisitRecorder(brwWebBrowser, this);
@@ -94,8 +96,12 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
 
 void frmBrowser::MarkPrivate()
 {
-    // The address panel in a colour of its own; the caption stays as the window composes it.
+    // The address panel in a colour of its own and the word after the address box, not the
+    // colour alone; the caption stays as the window composes it.
     const QString text = QStringLiteral("プライベート");
+    lblPrivate = new QLabel(text, picAddress);
+    lblPrivate->setObjectName(QStringLiteral("lblPrivate"));
+    lblPrivate->adjustSize();
     setAccessibleDescription(text);
     picAddress->setAccessibleDescription(text);
     picAddress->setToolTip(text);
@@ -354,9 +360,13 @@ void frmBrowser::Form_Resize()
     // In twips; a size that would come out negative (a tiny window) is left as it was.
     const double w = Twips::fromPixels(width());
     const double h = Twips::fromPixels(height());
-    const double addressWidth = w - Twips::fromPixels(lblAddress->width()) - 100;
+    const double privateWidth = lblPrivate ? Twips::fromPixels(lblPrivate->width()) + 50 : 0;
+    const double addressWidth = w - Twips::fromPixels(lblAddress->width()) - 100 - privateWidth;
     if (addressWidth >= 0)
         cboAddress->resize(Twips::toPixels(addressWidth), cboAddress->height());
+    if (lblPrivate)
+        lblPrivate->move(Twips::toPixels(w - privateWidth),
+                         cboAddress->y() + (cboAddress->height() - lblPrivate->height()) / 2);
     const double webWidth = w - 100;
     if (webWidth >= 0)
         brwWebBrowser->resize(Twips::toPixels(webWidth), brwWebBrowser->height());

@@ -37,6 +37,7 @@ public:
     QToolBar *tbToolBar = nullptr;
     QWidget *picAddress = nullptr;
     QLabel *lblAddress = nullptr;
+    QLabel *lblPrivate = nullptr; // after the address box in a private window
     QStatusBar *stsBrwBar = nullptr;
     QTimer *timTimer = nullptr; // the caption timer
     FindBar *picFind = nullptr;  // above the status bar while shown; made when first opened
