@@ -12,6 +12,7 @@
 #include "frame/frameplacement.h"
 #include "frame/placement.h"
 #include "frame/sessionkeeper.h"
+#include "frame/windowbar.h"
 #include "frame/windowcoverage.h"
 #include "frame/windowarranger.h"
 #include "platform/fontpages.h"
@@ -30,6 +31,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 
@@ -87,7 +89,15 @@ frmMain::frmMain(QWidget *parent)
     // A child window that lies partly outside a shrunk frame stays reachable.
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(m_mdiArea);
+    picWindowBar = new WindowBar(m_mdiArea);
+    picWindowBar->setVisible(WindowBar::Stored());
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(picWindowBar);
+    layout->addWidget(m_mdiArea);
+    setCentralWidget(central);
     m_coverage = new WindowCoverage(m_mdiArea, this);
     CreateMenus();
     CreateToolbar();
@@ -173,6 +183,13 @@ void frmMain::CreateMenus()
         check->setCheckable(true);
         check->setChecked(true);
     }
+    mnuViewWindowBar = item(mnuView, "mnuViewWindowBar", QStringLiteral("ウィンドウバー(&W)"), QKeySequence(), nullptr);
+    mnuViewWindowBar->setCheckable(true);
+    mnuViewWindowBar->setChecked(picWindowBar->isVisibleTo(this));
+    connect(mnuViewWindowBar, &QAction::toggled, this, [this](bool shown) {
+        picWindowBar->setVisible(shown);
+        WindowBar::Store(shown);
+    });
     addSeparator(mnuView, "mnuViewBar0");
     // Under the window's capturing key, which wins while a browser window has the focus; the
     // entry itself opens the editor without capturing.
@@ -357,6 +374,7 @@ QMdiSubWindow *frmMain::AddChild(QWidget *child)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     m_sessions->Watch(sub);
     m_coverage->Watch(sub);
+    picWindowBar->Watch(sub);
     if (frmBrowser *browser = AsBrowser(child))
         connect(browser->brwWebBrowser, &WebView::DownloadComplete, m_fontPagesTimer, qOverload<>(&QTimer::start));
     PlaceNewChild(sub);

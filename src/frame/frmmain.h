@@ -17,6 +17,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class SessionKeeper;
+class WindowBar;
 class frmBrowser;
 
 class frmMain : public QMainWindow {
@@ -46,6 +47,8 @@ public:
     QAction *mnuViewToolbar = nullptr;
     QAction *mnuViewStatusBar = nullptr;
     QAction *mnuViewFullScreen = nullptr;
+    QAction *mnuViewWindowBar = nullptr;
+    WindowBar *picWindowBar = nullptr; // between the toolbar and the windows; hidden until asked for
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -128,7 +128,8 @@ void tst_FrmMain::menuItems_data()
                                        "mnuOption|インターネットオプション(&O)...||"};
     QTest::newRow("表示") << "mnuView"
                         << QStringList{"mnuViewToolbar|ﾂｰﾙ ﾊﾞｰ(&T)||checked",
-                                       "mnuViewStatusBar|ｽﾃｰﾀｽ ﾊﾞｰ(&B)||checked", "mnuViewBar0|-||",
+                                       "mnuViewStatusBar|ｽﾃｰﾀｽ ﾊﾞｰ(&B)||checked",
+                                       "mnuViewWindowBar|ウィンドウバー(&W)||unchecked", "mnuViewBar0|-||",
                                        "mnuViewOptions|登録HPリスト(&O)...|Ctrl+B|", "mnuViewBar1|-||",
                                        "mnuViewZoomIn|拡大(&I)|Ctrl++|", "mnuViewZoomOut|縮小(&U)|Ctrl+-|",
                                        "mnuViewZoomReset|拡大率のリセット(&Z)||", "mnuViewBar2|-||",
