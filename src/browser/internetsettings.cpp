@@ -94,6 +94,16 @@ void SetSearchAddress(const QString &address)
     writeAddress(QStringLiteral("SearchAddress"), address);
 }
 
+bool SpellCheck()
+{
+    return UserStore::Open()->value(QStringLiteral("InternetOptions/SpellCheck"), true).toBool();
+}
+
+void SetSpellCheck(bool check)
+{
+    UserStore::Open()->setValue(QStringLiteral("InternetOptions/SpellCheck"), check);
+}
+
 int FreezeHiddenAfterMs()
 {
     const int seconds = UserStore::Open()->value(QStringLiteral("InternetOptions/FreezeHiddenAfter"), 300).toInt();

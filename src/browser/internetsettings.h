@@ -20,6 +20,9 @@ void SetRestoreWindows(bool restore);
 bool MaximizeNewWindows();
 void SetMaximizeNewWindows(bool maximize);
 void SetSearchAddress(const QString &address);
+// スペルチェックを行う; on unless the user turned it off.
+bool SpellCheck();
+void SetSpellCheck(bool check);
 // How long a page stays hidden before it is frozen (5 minutes unless set otherwise).
 int FreezeHiddenAfterMs();
 }

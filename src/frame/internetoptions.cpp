@@ -39,6 +39,7 @@ InternetOptions::InternetOptions(QWidget *parent)
     : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField()),
       chkRestoreWindows(new QCheckBox(QStringLiteral("起動時に前回のウィンドウを開く"))),
       chkMaximizeNewWindows(new QCheckBox(QStringLiteral("新しいウィンドウを最大化して開く"))),
+      chkSpellCheck(new QCheckBox(QStringLiteral("スペルチェックを行う"))),
       lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&E)"))),
       picPermissions(new SitePermissionsBox),
       txtSearchAddress(addressField()), picBlocking(new BlockingOptionsPage)
@@ -71,6 +72,8 @@ InternetOptions::InternetOptions(QWidget *parent)
     pagesLayout->addWidget(chkRestoreWindows);
     chkMaximizeNewWindows->setObjectName(QStringLiteral("chkMaximizeNewWindows"));
     pagesLayout->addWidget(chkMaximizeNewWindows);
+    chkSpellCheck->setObjectName(QStringLiteral("chkSpellCheck"));
+    pagesLayout->addWidget(chkSpellCheck);
 
     auto *history = new QGroupBox(QStringLiteral("閲覧の履歴"));
     auto *cmdClear = new QPushButton(QStringLiteral("削除(&C)"));
@@ -143,6 +146,7 @@ void InternetOptions::Reload()
     picBlocking->Reload();
     chkRestoreWindows->setChecked(InternetSettings::RestoreWindows());
     chkMaximizeNewWindows->setChecked(InternetSettings::MaximizeNewWindows());
+    chkSpellCheck->setChecked(InternetSettings::SpellCheck());
     lstPopupSites->clear();
     m_listedSites = PopupSites::Allowed();
     lstPopupSites->addItems(m_listedSites);
@@ -163,6 +167,8 @@ void InternetOptions::accept()
     InternetSettings::SetSearchPage(txtSearchPage->text().trimmed());
     InternetSettings::SetRestoreWindows(chkRestoreWindows->isChecked());
     InternetSettings::SetMaximizeNewWindows(chkMaximizeNewWindows->isChecked());
+    InternetSettings::SetSpellCheck(chkSpellCheck->isChecked());
+    ApplySpellCheck();
     // Only the removed sites go: one allowed from a window meanwhile stays.
     QStringList kept;
     for (int i = 0; i < lstPopupSites->count(); ++i)

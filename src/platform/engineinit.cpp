@@ -1,6 +1,8 @@
 #include "platform/engineinit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -35,10 +37,21 @@ void addEngineFlag(const QByteArray &flag)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + ' ' + flag).trimmed());
 }
 
+// The spelling dictionaries next to the executable, wherever it is installed; a folder the
+// user names stays. Before QApplication, so the executable is found through /proc.
+void useDictionariesBesideProgram()
+{
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DICTIONARIES_PATH"))
+        return;
+    const QDir dir = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).dir();
+    qputenv("QTWEBENGINE_DICTIONARIES_PATH", QFile::encodeName(dir.filePath(QStringLiteral("qtwebengine_dictionaries"))));
+}
+
 } // namespace
 
 void PrepareWebEngine()
 {
+    useDictionariesBesideProgram();
     // Chromium refuses to start as root with its sandbox; ordinary users keep it.
     if (NeedsNoSandbox()) {
         // Said once, so that running without the sandbox is never a silent choice.

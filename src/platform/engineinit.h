@@ -10,8 +10,8 @@ class QApplication;
 // before the engine starts, and served by the browser.
 QByteArray StartPageScheme();
 
-// Engine flags (strict site isolation; the sandbox is switched off only for root) and the URL
-// schemes of the program.
+// Engine flags (strict site isolation; the sandbox is switched off only for root), the spelling
+// dictionaries' folder next to the executable and the URL schemes of the program.
 void PrepareWebEngine();
 // Qt's own Japanese translations, so that standard buttons and dialogs read in Japanese.
 void InstallTranslations(QApplication &app);

@@ -40,6 +40,9 @@ check_prefix() { # prefix, program folder under it, Exec= of the desktop entry
     fi
   done
   [[ -s $root/share/icons/hicolor/scalable/apps/quorvel.svg ]] || fail "$prefix: icon"
+  # The spelling dictionary beside the program, where the program points the engine.
+  [[ ! -e $build/qtwebengine_dictionaries/en-US.bdic || -s $root/$folder/qtwebengine_dictionaries/en-US.bdic ]] \
+    || fail "$prefix: no spelling dictionary"
   for side in 16 48 256; do
     [[ $(png_size "$root/share/icons/hicolor/${side}x$side/apps/quorvel.png") == "$side $side" ]] \
       || fail "$prefix: no ${side}x$side icon"

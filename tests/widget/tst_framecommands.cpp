@@ -652,11 +652,16 @@ void tst_FrameCommands::internetOptionsRestoreChoice_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<ChoiceGetter>("stored");
     QTest::addColumn<ChoiceSetter>("store");
+    QTest::addColumn<bool>("byDefault");
     QTest::newRow("restore") << "chkRestoreWindows" << "起動時に前回のウィンドウを開く"
-                             << ChoiceGetter(&InternetSettings::RestoreWindows) << ChoiceSetter(&InternetSettings::SetRestoreWindows);
+                             << ChoiceGetter(&InternetSettings::RestoreWindows) << ChoiceSetter(&InternetSettings::SetRestoreWindows)
+                             << false;
     QTest::newRow("maximize") << "chkMaximizeNewWindows" << "新しいウィンドウを最大化して開く"
                               << ChoiceGetter(&InternetSettings::MaximizeNewWindows)
-                              << ChoiceSetter(&InternetSettings::SetMaximizeNewWindows);
+                              << ChoiceSetter(&InternetSettings::SetMaximizeNewWindows) << false;
+    QTest::newRow("spell check") << "chkSpellCheck" << "スペルチェックを行う"
+                                 << ChoiceGetter(&InternetSettings::SpellCheck)
+                                 << ChoiceSetter(&InternetSettings::SetSpellCheck) << true;
 }
 
 void tst_FrameCommands::internetOptionsRestoreChoice()
@@ -665,24 +670,25 @@ void tst_FrameCommands::internetOptionsRestoreChoice()
     QFETCH(QString, text);
     QFETCH(ChoiceGetter, stored);
     QFETCH(ChoiceSetter, store);
-    // Off until the user turns it on; stored on OK only.
-    QVERIFY(!stored());
+    QFETCH(bool, byDefault);
+    // As by default until the user changes it; stored on OK only.
+    QCOMPARE(stored(), byDefault);
     choose("mnuOption");
     auto *dialog = frame()->findChild<InternetOptions *>();
     QVERIFY(dialog);
     auto *check = dialog->findChild<QCheckBox *>(box);
     QVERIFY(check);
     QCOMPARE(check->text(), text);
-    QVERIFY(!check->isChecked());
-    check->setChecked(true);
+    QCOMPARE(check->isChecked(), byDefault);
+    check->setChecked(!byDefault);
     dialog->reject();
-    QVERIFY(!stored());
+    QCOMPARE(stored(), byDefault);
     choose("mnuOption");
-    QVERIFY(!check->isChecked());
-    check->setChecked(true);
+    QCOMPARE(check->isChecked(), byDefault);
+    check->setChecked(!byDefault);
     dialog->accept();
-    QVERIFY(stored());
-    store(false);
+    QCOMPARE(stored(), !byDefault);
+    store(byDefault);
 }
 
 void tst_FrameCommands::internetOptionsRemovesPopupSites()

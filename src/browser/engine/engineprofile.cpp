@@ -6,6 +6,7 @@
 #include "browser/engine/desktopnotifier.h"
 #include "browser/downloads/downloadmanager.h"
 #include "browser/engine/enginepage.h"
+#include "browser/internetsettings.h"
 #include "browser/startpage.h"
 #include "browser/engine/startpagehandler.h"
 #include "platform/engineinit.h"
@@ -60,6 +61,12 @@ void usePageSettings(QWebEngineSettings *settings)
     settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
 }
 
+void useSpellCheck(QWebEngineProfile *profile)
+{
+    profile->setSpellCheckLanguages({QStringLiteral("en-US")});
+    profile->setSpellCheckEnabled(InternetSettings::SpellCheck());
+}
+
 void setUp(QWebEngineProfile *profile)
 {
     useJapaneseFonts(profile->settings());
@@ -72,6 +79,7 @@ void setUp(QWebEngineProfile *profile)
     DesktopNotifier::instance()->Attach(profile);
     // Sites are asked for Japanese first (the engine sends no Accept-Language by itself).
     profile->setHttpAcceptLanguage(QStringLiteral("ja,en-US;q=0.8,en;q=0.6"));
+    useSpellCheck(profile);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // The browser keeps the answers itself: per site when remembered, else per document.
     profile->setPersistentPermissionsPolicy(QWebEngineProfile::PersistentPermissionsPolicy::AskEveryTime);
@@ -112,6 +120,14 @@ void ReleasePrivateProfile()
     delete DownloadManager::Of(g_privateProfile);
     delete g_privateProfile;
     g_privateProfile = nullptr;
+}
+
+void ApplySpellCheck()
+{
+    for (QWebEngineProfile *profile : {g_profile, g_privateProfile}) {
+        if (profile)
+            useSpellCheck(profile);
+    }
 }
 
 void ClearBrowsingData()

@@ -14,5 +14,9 @@ QWebEngineProfile *AcquirePrivateProfile();
 // Call after the page on the profile has been deleted or handed to its download manager.
 void ReleasePrivateProfile();
 
+// Spell check on both profiles as the user's setting says (English only, so Japanese text is
+// never marked).
+void ApplySpellCheck();
+
 // Clears the shared profile's cookies, cache and visited-link history.
 void ClearBrowsingData();
