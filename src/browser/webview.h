@@ -58,6 +58,11 @@ public:
     virtual void Print(QPrinter *printer) { Q_UNUSED(printer) }
     // The page as a PDF file with that paper and margins; PdfPrintingFinished follows.
     virtual void PrintToPdf(const QString &path, const QPageLayout &layout) { Q_UNUSED(path) Q_UNUSED(layout) }
+    // How SavePage writes the page: the HTML with a folder of its resources, one MHTML file,
+    // or the HTML alone.
+    enum class SaveFormat { Complete, SingleFile, HtmlOnly };
+    // Saves the page at path; the engine reports the save as a download of the page.
+    virtual void SavePage(const QString &path, SaveFormat format) { Q_UNUSED(path) Q_UNUSED(format) }
     // The user's answer to one PermissionRequested, for that origin and kind only.
     virtual void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed)
     {

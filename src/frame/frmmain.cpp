@@ -158,6 +158,7 @@ void frmMain::CreateMenus()
     item(mnuFile, "mnuFileNewHome", QStringLiteral("ホーム ページを新しいウィンドウで開く(&H)"),
          MenuShortcut(KeyCommand::NewHomeWindow), [c] { c->NewHomeWindow(); });
     item(mnuFile, "mnuFileDownloads", QStringLiteral("ダウンロード一覧(&L)..."), QKeySequence(), [c] { c->Downloads(); });
+    windowCommand(mnuFile, "mnuFileSaveAs", QStringLiteral("名前を付けて保存(&A)..."), KeyCommand::SavePage);
     // 終了 closes the menu: entries added to it go above this separator.
     addSeparator(mnuFile, "mnuFileBar3");
     item(mnuFile, "mnuFileExit", QStringLiteral("終了(&X)"), QKeySequence(), [c] { c->Exit(); });

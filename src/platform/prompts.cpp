@@ -32,9 +32,10 @@ public:
         box.exec();
     }
 
-    QString SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter) override
+    QString SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter,
+                         QString *selectedFilter) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggestedPath, filter);
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggestedPath, filter, selectedFilter);
     }
 
     bool Credentials(const QString &site, const QString &realm, QString *user, QString *password) override

@@ -14,8 +14,10 @@ public:
     // A message box with only an OK button.
     virtual void MsgBox(const QString &text, const QString &title) = 0;
     // A save dialog opened at the suggested path, showing the files the filter names (all files
-    // when it is empty); the chosen path, empty on Cancel.
-    virtual QString SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter) = 0;
+    // when it is empty; several filters apart by ";;", the first chosen at the start); the
+    // chosen path, empty on Cancel. selectedFilter, when given, receives the filter chosen.
+    virtual QString SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter,
+                                 QString *selectedFilter = nullptr) = 0;
     // Asks for a user name and password for a site; false on Cancel. The password is only
     // handed back, never kept.
     virtual bool Credentials(const QString &site, const QString &realm, QString *user, QString *password) = 0;

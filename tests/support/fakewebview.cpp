@@ -45,6 +45,12 @@ void FakeWebView::FindText(const QString &text, bool backward)
     Record(QStringLiteral("FindText"));
 }
 
+void FakeWebView::SavePage(const QString &path, SaveFormat format)
+{
+    saved.append(path + u' ' + QString::number(int(format)));
+    Record(QStringLiteral("SavePage"));
+}
+
 void FakeWebView::AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed)
 {
     answers.append(QStringLiteral("%1 %2 %3").arg(origin.toString(), PagePermissions::Key(kind),

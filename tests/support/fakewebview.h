@@ -46,6 +46,8 @@ public:
     }
     // Recorded in answers as "<origin> <kind key> allow" (or "deny").
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
+    // Recorded in saved as "<path> <format number>".
+    void SavePage(const QString &path, SaveFormat format) override;
 
     // Operation names in call order ("Navigate", "Stop", ...).
     QStringList calls;
@@ -55,6 +57,8 @@ public:
     QStringList found;
     // The permission answers, in order.
     QStringList answers;
+    // The pages saved, in order.
+    QStringList saved;
     // Runs at each operation, after it is recorded: lets a test look at the window's state at
     // that very moment.
     std::function<void(const QString &operation)> onCall;

@@ -21,9 +21,12 @@ void ScriptedPrompts::MsgBox(const QString &text, const QString &title)
     log.append({QStringLiteral("MsgBox"), text, title, QString()});
 }
 
-QString ScriptedPrompts::SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter)
+QString ScriptedPrompts::SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter,
+                                      QString *selectedFilter)
 {
     log.append({QStringLiteral("SaveFileName"), suggestedPath, caption, filter});
+    if (selectedFilter)
+        *selectedFilter = chosenFilter.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : chosenFilter;
     return onSaveFileName ? onSaveFileName(suggestedPath) : QString();
 }
 

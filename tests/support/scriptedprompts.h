@@ -29,7 +29,8 @@ public:
 
     QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     void MsgBox(const QString &text, const QString &title) override;
-    QString SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter) override;
+    QString SaveFileName(const QString &caption, const QString &suggestedPath, const QString &filter,
+                         QString *selectedFilter) override;
     bool Credentials(const QString &site, const QString &realm, QString *user, QString *password) override;
     bool Caution(const QString &text, const QString &title, const QString &goOnText, const QString &backText) override;
     bool PrintDialog(QPrinter *printer) override;
@@ -38,6 +39,8 @@ public:
     QStringList answers;
     // The save dialog's answer for a suggested path; without one the dialog is cancelled.
     std::function<QString(const QString &suggestedPath)> onSaveFileName;
+    // The filter the save dialog reports as chosen; empty: the first of its filters.
+    QString chosenFilter;
     // User name and password answers, first in first out; with none left: Cancel.
     QList<QPair<QString, QString>> credentials;
     // Caution answers (true: go on), first in first out; with none left: the default, back.

@@ -16,7 +16,7 @@ class ProposalPrompts : public Prompts {
 public:
     QString InputBox(const QString &, const QString &, const QString &defaultText) override { return defaultText; }
     void MsgBox(const QString &, const QString &) override { failed = true; }
-    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString SaveFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
     bool Credentials(const QString &, const QString &, QString *, QString *) override { return false; }
     bool Caution(const QString &, const QString &, const QString &, const QString &) override { return false; }
     bool PrintDialog(QPrinter *) override { return false; }

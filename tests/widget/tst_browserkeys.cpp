@@ -268,6 +268,7 @@ void tst_BrowserKeys::menuShortcutRunsItsCommand_data()
     QTest::newRow("Print") << int(KeyCommand::Print) << "Ctrl+P";
     QTest::newRow("NewHomeWindow") << int(KeyCommand::NewHomeWindow) << "Ctrl+T";
     QTest::newRow("PageSource") << int(KeyCommand::PageSource) << "Ctrl+U";
+    QTest::newRow("SavePage") << int(KeyCommand::SavePage) << "Ctrl+S";
     QTest::newRow("DevTools") << int(KeyCommand::DevTools) << "F12";
     QTest::newRow("CapturePage") << int(KeyCommand::CapturePage) << "Ctrl+B";
     QTest::newRow("FocusAddress") << int(KeyCommand::FocusAddress) << "Alt+D";

@@ -120,7 +120,8 @@ void tst_FrmMain::menuItems_data()
                                         "mnuFileSavePdf|PDFとして保存(&D)...||", "mnuFileBar2|-||",
                                         "mnuFileNewPrivate|新規プライベートウィンドウ(&W)|Ctrl+Shift+N|",
                                         "mnuFileNewHome|ホーム ページを新しいウィンドウで開く(&H)|Ctrl+T|",
-                                        "mnuFileDownloads|ダウンロード一覧(&L)...||", "mnuFileBar3|-||",
+                                        "mnuFileDownloads|ダウンロード一覧(&L)...||",
+                                        "mnuFileSaveAs|名前を付けて保存(&A)...|Ctrl+S|", "mnuFileBar3|-||",
                                         "mnuFileExit|終了(&X)||"};
     QTest::newRow("編集") << "mnuEdit"
                         << QStringList{"mnuEditCut|切り取り(&T)|Ctrl+X|", "mnuEditCopy|ｺﾋﾟｰ(&C)|Ctrl+C|",

@@ -110,6 +110,11 @@ void PageDownloads::Take(QWebEngineDownloadRequest *request)
     Download download;
     if (const auto known = m_downloads.constFind(request->id()); known != m_downloads.constEnd()) {
         download = *known;
+    } else if (request->isSavePageDownload()) {
+        // The user saved the page: the engine has the place and has accepted it already.
+        download.directory = request->downloadDirectory();
+        download.fileName = request->downloadFileName();
+        emit Started(request->id(), download.fileName);
     } else {
         // The navigation became a download: the window stays on its page, and so does its box.
         emit Requested();
@@ -139,12 +144,16 @@ void PageDownloads::Take(QWebEngineDownloadRequest *request)
         download.fileName = SafeFileName(target.fileName());
         emit Started(request->id(), download.fileName);
     }
-    request->setDownloadDirectory(download.directory);
-    request->setDownloadFileName(download.fileName);
+    const bool accepted = request->isSavePageDownload();
+    if (!accepted) {
+        request->setDownloadDirectory(download.directory);
+        request->setDownloadFileName(download.fileName);
+    }
     download.request = request;
     m_downloads.insert(request->id(), download);
     Follow(request);
-    request->accept();
+    if (!accepted)
+        request->accept();
     DownloadHistory::instance()->Add(request);
 }
 

@@ -27,8 +27,9 @@ public:
     // The downloads of a web view's page, or nullptr for a view without.
     static PageDownloads *Of(const QObject *view);
 
-    // A download the page started, or the engine's new request for one it already has (after
-    // a network error), which keeps the place the user chose.
+    // A download the page started, the page saved by the user (written where the user chose),
+    // or the engine's new request for one it already has (after a network error), which keeps
+    // the place the user chose.
     void Take(QWebEngineDownloadRequest *request);
     void Cancel(quint32 id);
     // A click or key of the user in the page: allows one more download.

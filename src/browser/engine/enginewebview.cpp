@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
@@ -480,6 +481,23 @@ void EngineWebView::PrintToPdf(const QString &path, const QPageLayout &layout)
 {
     Wake();
     m_page->printToPdf(path, layout);
+}
+
+void EngineWebView::SavePage(const QString &path, SaveFormat format)
+{
+    Wake();
+    QWebEngineDownloadRequest::SavePageFormat engineFormat = QWebEngineDownloadRequest::CompleteHtmlSaveFormat;
+    switch (format) {
+    case SaveFormat::Complete:
+        break;
+    case SaveFormat::SingleFile:
+        engineFormat = QWebEngineDownloadRequest::MimeHtmlSaveFormat;
+        break;
+    case SaveFormat::HtmlOnly:
+        engineFormat = QWebEngineDownloadRequest::SingleHtmlSaveFormat;
+        break;
+    }
+    m_page->save(path, engineFormat);
 }
 
 void EngineWebView::SetPageVisible(bool visible)

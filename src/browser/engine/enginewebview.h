@@ -55,6 +55,7 @@ public:
     void SetZoomFactor(double factor) override;
     void Print(QPrinter *printer) override;
     void PrintToPdf(const QString &path, const QPageLayout &layout) override;
+    void SavePage(const QString &path, SaveFormat format) override;
     void AnswerPermission(const QUrl &origin, PagePermission kind, bool allowed) override;
     void StandingAnswer(const QUrl &site, PagePermission kind, std::optional<bool> allowed) override;
     void FillLogin(const QUrl &origin, const QString &user, const QString &password) override;

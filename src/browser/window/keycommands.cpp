@@ -5,6 +5,7 @@
 #include "browser/webview.h"
 #include "browser/window/frmbrowser.h"
 #include "browser/window/pageprinter.h"
+#include "browser/window/pagesaver.h"
 #include "browser/window/virtualkeys.h"
 #include "browser/window/zoomsteps.h"
 
@@ -93,6 +94,7 @@ const std::vector<KeyCommandRow> &KeyCommands()
          [](frmBrowser &w, int, int) { emit w.NewWindowRequested(InternetSettings::HomePage()); }},
         {KeyCommand::DevTools, {{0, kVkF12}}, [](frmBrowser &w, int, int) { w.brwWebBrowser->ShowDevTools(); }},
         {KeyCommand::PageSource, {{kCtrl, kVkU}}, [](frmBrowser &w, int, int) { w.ShowPageSource(); }},
+        {KeyCommand::SavePage, {{kCtrl, kVkS}}, [](frmBrowser &w, int, int) { PageSaver::SaveAs(&w); }},
     };
     return table;
 }

@@ -12,7 +12,7 @@ class frmBrowser;
 enum class KeyCommand {
     FocusAddress, Close, Refresh, Home, Search, Forward, Back, CapturePage, RegisteredPage,
     Find, FindNext, FindPrevious, ZoomIn, ZoomOut, Print, ReloadBypassingCache, Stop, NewHomeWindow,
-    DevTools, PageSource,
+    DevTools, PageSource, SavePage,
 };
 
 // Key codes first to last, each with exactly this shift state (1 Shift, 2 Ctrl, 4 Alt).
