@@ -6,6 +6,7 @@
 
 class BlockingOptionsPage;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -23,6 +24,9 @@ public:
     QLineEdit *txtSearchPage;
     QCheckBox *chkRestoreWindows;
     QCheckBox *chkMaximizeNewWindows;
+    QCheckBox *chkShareSiteProcess;
+    QCheckBox *chkMemorySaver;
+    QComboBox *cboMemorySaverHours; // 1, 4 or 12 hours
     QListWidget *lstPopupSites;
     QPushButton *cmdRemoveSite;
     SitePermissionsBox *picPermissions;
