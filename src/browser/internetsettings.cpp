@@ -100,35 +100,4 @@ int FreezeHiddenAfterMs()
     return qBound(0, seconds, 24 * 3600) * 1000;
 }
 
-bool MemorySaver()
-{
-    return UserStore::Open()->value(QStringLiteral("InternetOptions/MemorySaver"), false).toBool();
-}
-
-void SetMemorySaver(bool on)
-{
-    UserStore::Open()->setValue(QStringLiteral("InternetOptions/MemorySaver"), on);
-}
-
-int MemorySaverHours()
-{
-    const int hours = UserStore::Open()->value(QStringLiteral("InternetOptions/MemorySaverHours"), 4).toInt();
-    return hours == 1 || hours == 12 ? hours : 4;
-}
-
-void SetMemorySaverHours(int hours)
-{
-    UserStore::Open()->setValue(QStringLiteral("InternetOptions/MemorySaverHours"), hours);
-}
-
-int DiscardHiddenAfterMs()
-{
-    if (!MemorySaver())
-        return 0;
-    // Seconds, for tests; the hours otherwise.
-    const auto store = UserStore::Open();
-    const int seconds = store->value(QStringLiteral("InternetOptions/DiscardHiddenAfter"), MemorySaverHours() * 3600).toInt();
-    return qBound(1, seconds, 24 * 3600) * 1000;
-}
-
 } // namespace InternetSettings

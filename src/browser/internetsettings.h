@@ -22,11 +22,4 @@ void SetMaximizeNewWindows(bool maximize);
 void SetSearchAddress(const QString &address);
 // How long a page stays hidden before it is frozen (5 minutes unless set otherwise).
 int FreezeHiddenAfterMs();
-// メモリセーバー: frozen pages hidden for 1, 4 or 12 hours are discarded; off unless turned on.
-bool MemorySaver();
-void SetMemorySaver(bool on);
-int MemorySaverHours(); // 1, 4 or 12
-void SetMemorySaverHours(int hours);
-// How long a page stays hidden before it is discarded; 0 while the memory saver is off.
-int DiscardHiddenAfterMs();
 }

@@ -81,9 +81,6 @@ public:
     // Stops the hidden page's work altogether where the engine allows it (no audio playing, no
     // capture, no dialog); showing it or any operation on it resumes it first.
     virtual void Freeze() {}
-    // Closes a frozen page to free its memory where the engine allows it (not with typed form
-    // text) and never a private page's; true when it did. Showing it loads it again.
-    virtual bool Discard() { return false; }
 
 signals:
     void BeforeNavigate2(const QString &address);

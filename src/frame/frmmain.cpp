@@ -15,7 +15,6 @@
 #include "frame/windowcoverage.h"
 #include "frame/windowarranger.h"
 #include "platform/fontpages.h"
-#include "platform/memorystatus.h"
 #include "platform/resourceicon.h"
 #include "platform/toolbarextension.h"
 
@@ -78,7 +77,7 @@ QString menuText(const QString &caption)
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent), m_mdiArea(new QMdiArea(this)), m_sessions(new SessionKeeper(m_mdiArea, this)),
       m_commands(new FrameCommands(*this)), m_placement(new FramePlacement(this, m_mdiArea)),
-      m_fontPagesTimer(new QTimer(this)), m_memoryTimer(new QTimer(this))
+      m_fontPagesTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" - Quorvel - "));
@@ -99,21 +98,6 @@ frmMain::frmMain(QWidget *parent)
     m_fontPagesTimer->setSingleShot(true);
     m_fontPagesTimer->setInterval(1000);
     connect(m_fontPagesTimer, &QTimer::timeout, this, [] { FontPages::Release(); });
-    connect(m_memoryTimer, &QTimer::timeout, this, &frmMain::DiscardWhenMemoryLow);
-    m_memoryTimer->start(60 * 1000);
-}
-
-void frmMain::DiscardWhenMemoryLow()
-{
-    if (!InternetSettings::MemorySaver() || !MemoryStatus::MachineIsLow())
-        return;
-    QList<frmBrowser *> windows = BrowserWindows();
-    std::sort(windows.begin(), windows.end(),
-              [](frmBrowser *a, frmBrowser *b) { return a->HiddenForMs() > b->HiddenForMs(); });
-    for (frmBrowser *window : windows) {
-        if (window->HiddenForMs() >= 0 && window->Discard())
-            return;
-    }
 }
 
 frmMain::~frmMain() = default;

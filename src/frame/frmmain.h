@@ -74,7 +74,4 @@ private:
     std::optional<QPoint> m_lastPlaced;
     // Runs once the pages have settled: restarted by every finished load of any window.
     QTimer *m_fontPagesTimer;
-    // Once a minute: a low machine discards the page hidden longest (メモリセーバー).
-    QTimer *m_memoryTimer;
-    void DiscardWhenMemoryLow();
 };

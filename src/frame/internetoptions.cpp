@@ -7,11 +7,9 @@
 #include "browser/permissions/popupsites.h"
 #include "browser/passwords/passwordmanager.h"
 #include "frame/sitepermissionsbox.h"
-#include "platform/engineinit.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -41,9 +39,6 @@ InternetOptions::InternetOptions(QWidget *parent)
     : QDialog(parent), txtHomePage(addressField()), txtSearchPage(addressField()),
       chkRestoreWindows(new QCheckBox(QStringLiteral("起動時に前回のウィンドウを開く"))),
       chkMaximizeNewWindows(new QCheckBox(QStringLiteral("新しいウィンドウを最大化して開く"))),
-      chkShareSiteProcess(new QCheckBox(QStringLiteral("同じサイトのウィンドウでプロセスを共有する"))),
-      chkMemorySaver(new QCheckBox(QStringLiteral("使っていないウィンドウのメモリを解放する"))),
-      cboMemorySaverHours(new QComboBox),
       lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&E)"))),
       picPermissions(new SitePermissionsBox),
       txtSearchAddress(addressField()), picBlocking(new BlockingOptionsPage)
@@ -76,22 +71,6 @@ InternetOptions::InternetOptions(QWidget *parent)
     pagesLayout->addWidget(chkRestoreWindows);
     chkMaximizeNewWindows->setObjectName(QStringLiteral("chkMaximizeNewWindows"));
     pagesLayout->addWidget(chkMaximizeNewWindows);
-    chkMemorySaver->setObjectName(QStringLiteral("chkMemorySaver"));
-    cboMemorySaverHours->setObjectName(QStringLiteral("cboMemorySaverHours"));
-    for (int hours : {1, 4, 12})
-        cboMemorySaverHours->addItem(QStringLiteral("%1 時間").arg(hours), hours);
-    connect(chkMemorySaver, &QCheckBox::toggled, cboMemorySaverHours, &QWidget::setEnabled);
-    auto *saverRow = new QHBoxLayout;
-    saverRow->addWidget(chkMemorySaver);
-    saverRow->addWidget(cboMemorySaverHours);
-    saverRow->addStretch();
-    pagesLayout->addLayout(saverRow);
-    chkShareSiteProcess->setObjectName(QStringLiteral("chkShareSiteProcess"));
-    pagesLayout->addWidget(chkShareSiteProcess);
-    auto *shareHint = new QLabel(QStringLiteral("メモリは減りますが、そのプロセスが落ちたり応答しなくなったりすると、"
-                                                "そのサイトのウィンドウがすべて巻き込まれます。次回の起動から有効になります。"));
-    shareHint->setWordWrap(true);
-    pagesLayout->addWidget(shareHint);
 
     auto *history = new QGroupBox(QStringLiteral("閲覧の履歴"));
     auto *cmdClear = new QPushButton(QStringLiteral("削除(&C)"));
@@ -164,10 +143,6 @@ void InternetOptions::Reload()
     picBlocking->Reload();
     chkRestoreWindows->setChecked(InternetSettings::RestoreWindows());
     chkMaximizeNewWindows->setChecked(InternetSettings::MaximizeNewWindows());
-    chkShareSiteProcess->setChecked(SharesSiteProcess());
-    chkMemorySaver->setChecked(InternetSettings::MemorySaver());
-    cboMemorySaverHours->setEnabled(chkMemorySaver->isChecked());
-    cboMemorySaverHours->setCurrentIndex(cboMemorySaverHours->findData(InternetSettings::MemorySaverHours()));
     lstPopupSites->clear();
     m_listedSites = PopupSites::Allowed();
     lstPopupSites->addItems(m_listedSites);
@@ -188,9 +163,6 @@ void InternetOptions::accept()
     InternetSettings::SetSearchPage(txtSearchPage->text().trimmed());
     InternetSettings::SetRestoreWindows(chkRestoreWindows->isChecked());
     InternetSettings::SetMaximizeNewWindows(chkMaximizeNewWindows->isChecked());
-    SetSharesSiteProcess(chkShareSiteProcess->isChecked());
-    InternetSettings::SetMemorySaver(chkMemorySaver->isChecked());
-    InternetSettings::SetMemorySaverHours(cboMemorySaverHours->currentData().toInt());
     // Only the removed sites go: one allowed from a window meanwhile stays.
     QStringList kept;
     for (int i = 0; i < lstPopupSites->count(); ++i)

@@ -6,7 +6,6 @@
 
 class BlockingOptionsPage;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -24,9 +23,6 @@ public:
     QLineEdit *txtSearchPage;
     QCheckBox *chkRestoreWindows;
     QCheckBox *chkMaximizeNewWindows;
-    QCheckBox *chkShareSiteProcess;
-    QCheckBox *chkMemorySaver;
-    QComboBox *cboMemorySaverHours; // 1, 4 or 12 hours
     QListWidget *lstPopupSites;
     QPushButton *cmdRemoveSite;
     SitePermissionsBox *picPermissions;

@@ -7,15 +7,12 @@
 #include "e2ehelpers.h"
 #include "engineframe.h"
 #include "frame/frmmain.h"
-#include "frame/launcher.h"
 #include "frame/windowarranger.h"
 #include "platform/userstore.h"
 #include "testhttpserver.h"
 #include "testmain.h"
 
 #include <QMdiArea>
-#include <QComboBox>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QWebEnginePage>
 
@@ -55,9 +52,6 @@ private slots:
     void coveredAndMinimizedPagesAreHidden();
     void hiddenPageFreezesAndShowingResumesIt();
     void commandsReachAFrozenPage();
-    void discardedWindowKeepsItsPlaceAndComesBack();
-    void pageIsNotDiscarded_data();
-    void pageIsNotDiscarded();
 
 private:
     std::unique_ptr<EngineFrame> m_frame;
@@ -78,23 +72,7 @@ void tst_lifecycle_e2e::cleanup()
 {
     m_frame.reset();
     m_server.reset();
-    const auto store = UserStore::Open();
-    for (const char *key : {"FreezeHiddenAfter", "MemorySaver", "DiscardHiddenAfter"})
-        store->remove(QStringLiteral("InternetOptions/") + QLatin1String(key));
-}
-
-// The memory saver on, with pages frozen and discarded a second after they are hidden.
-void discardSoon()
-{
-    const auto store = UserStore::Open();
-    store->setValue(QStringLiteral("InternetOptions/FreezeHiddenAfter"), 1);
-    store->setValue(QStringLiteral("InternetOptions/MemorySaver"), true);
-    store->setValue(QStringLiteral("InternetOptions/DiscardHiddenAfter"), 1);
-}
-
-QString statusText(frmBrowser *window)
-{
-    return window->findChild<QLabel *>(QStringLiteral("Panel1"))->text();
+    UserStore::Open()->remove(QStringLiteral("InternetOptions/FreezeHiddenAfter"));
 }
 
 void tst_lifecycle_e2e::coveredAndMinimizedPagesAreHidden()
@@ -158,68 +136,6 @@ void tst_lifecycle_e2e::commandsReachAFrozenPage()
     frozen->brwWebBrowser->Refresh();
     QVERIFY(WaitFor([&] { return m_server->requestCount("/page") > before; }));
     QVERIFY(lifecycle(frozen) != QWebEnginePage::LifecycleState::Frozen);
-}
-
-void tst_lifecycle_e2e::discardedWindowKeepsItsPlaceAndComesBack()
-{
-    discardSoon();
-    m_server->setHtml("/second", QStringLiteral("<title>second</title>"));
-    frmBrowser *window = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
-    const QString second = m_server->url(QStringLiteral("/second"));
-    window->brwWebBrowser->Navigate(second);
-    QVERIFY(WaitForPage(window->brwWebBrowser, second));
-    const QString caption = window->windowTitle();
-    frmBrowser *cover = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
-    cover->subWindow()->showMaximized();
-    QVERIFY(WaitFor([&] { return lifecycle(window) == QWebEnginePage::LifecycleState::Discarded; }));
-    QCOMPARE(statusText(window), QStringLiteral("メモリ節約のため、このページは一時的に閉じられています"));
-    QCOMPARE(window->windowTitle(), caption);
-    QCOMPARE(window->cboAddress->currentText(), second);
-
-    // Shown again: loaded anew at the same address, its history kept.
-    const int before = m_server->requestCount("/second");
-    cover->subWindow()->showNormal();
-    cover->subWindow()->showMinimized();
-    QVERIFY(WaitFor([&] { return m_server->requestCount("/second") > before; }));
-    QVERIFY(WaitFor([&] { return RunScript(window->brwWebBrowser, "document.title").toString() == QLatin1String("second"); }));
-    QCOMPARE(lifecycle(window), QWebEnginePage::LifecycleState::Active);
-    QVERIFY(statusText(window) != QStringLiteral("メモリ節約のため、このページは一時的に閉じられています"));
-    window->brwWebBrowser->GoBack();
-    QVERIFY(WaitForPage(window->brwWebBrowser, m_server->url(QStringLiteral("/page"))));
-}
-
-void tst_lifecycle_e2e::pageIsNotDiscarded_data()
-{
-    QTest::addColumn<bool>("privateWindow");
-    QTest::addColumn<bool>("typeText");
-    QTest::newRow("typed form text") << false << true;
-    QTest::newRow("private window") << true << false;
-}
-
-void tst_lifecycle_e2e::pageIsNotDiscarded()
-{
-    QFETCH(bool, privateWindow);
-    QFETCH(bool, typeText);
-    discardSoon();
-    m_server->setHtml("/form", QStringLiteral("<title>form</title><body style=\"margin:0\"><input id=\"f\"></body>"));
-    const QString address = m_server->url(QStringLiteral("/form"));
-    frmBrowser *window = OpenBrowserWindow(address, privateWindow);
-    QVERIFY(WaitForPage(window->brwWebBrowser, address));
-    if (typeText) {
-        QVERIFY(FocusElement(window->brwWebBrowser, "#f"));
-        QTest::keyClicks(PageWidget(window->brwWebBrowser), QStringLiteral("abc"));
-        QVERIFY(WaitFor([&] { return RunScript(window->brwWebBrowser, "document.getElementById('f').value").toString() == QLatin1String("abc"); }));
-    }
-    frmBrowser *cover = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
-    cover->subWindow()->showMaximized();
-    QVERIFY(becomes(window, "hidden"));
-    // Typed text: the engine never recommends discarding it (it may still freeze it).
-    if (typeText)
-        QVERIFY(Engine(window->brwWebBrowser)->enginePage()->recommendedState() != QWebEnginePage::LifecycleState::Discarded);
-    else
-        QVERIFY(WaitFor([&] { return lifecycle(window) == QWebEnginePage::LifecycleState::Frozen; }));
-    QVERIFY(!window->Discard());
-    QVERIFY(lifecycle(window) != QWebEnginePage::LifecycleState::Discarded);
 }
 
 QUORVEL_TEST_MAIN(tst_lifecycle_e2e)

@@ -500,17 +500,6 @@ void EngineWebView::Freeze()
     m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
 }
 
-bool EngineWebView::Discard()
-{
-    // A private page's state would be lost for good; the engine recommends only Frozen for a
-    // page with typed form text.
-    if (m_offTheRecord || m_page->lifecycleState() != QWebEnginePage::LifecycleState::Frozen
-        || m_page->recommendedState() != QWebEnginePage::LifecycleState::Discarded)
-        return false;
-    m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
-    return true;
-}
-
 void EngineWebView::Wake()
 {
     if (m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active)

@@ -258,46 +258,19 @@ void frmBrowser::SetShown(bool shown)
 {
     brwWebBrowser->SetPageVisible(shown);
     if (shown) {
-        m_hidden.invalidate();
-        if (m_freezeTimer) {
+        if (m_freezeTimer)
             m_freezeTimer->stop();
-            m_discardTimer->stop();
-        }
-        if (m_discarded) {
-            m_discarded = false;
-            m_panels[0]->clear();
-        }
         return;
     }
-    if (!m_hidden.isValid())
-        m_hidden.start();
     if (!m_freezeTimer) {
         m_freezeTimer = new QTimer(this);
         m_freezeTimer->setSingleShot(true);
-        m_discardTimer = new QTimer(this);
-        m_discardTimer->setSingleShot(true);
         connect(m_freezeTimer, &QTimer::timeout, this, [this] {
-            if (picPermission->isVisible() || (picFind && picFind->isVisible()))
-                return;
-            brwWebBrowser->Freeze();
-            // Counted from when the page was hidden.
-            if (const int after = InternetSettings::DiscardHiddenAfterMs())
-                m_discardTimer->start(qMax<qint64>(0, after - m_hidden.elapsed()));
+            if (!picPermission->isVisible() && !(picFind && picFind->isVisible()))
+                brwWebBrowser->Freeze();
         });
-        connect(m_discardTimer, &QTimer::timeout, this, &frmBrowser::Discard);
     }
     m_freezeTimer->start(InternetSettings::FreezeHiddenAfterMs());
-}
-
-bool frmBrowser::Discard()
-{
-    QMdiSubWindow *sub = subWindow();
-    const bool active = sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
-    if (m_discarded || !m_hidden.isValid() || active || !brwWebBrowser->Discard())
-        return false;
-    m_discarded = true;
-    m_panels[0]->setText(QStringLiteral("メモリ節約のため、このページは一時的に閉じられています"));
-    return true;
 }
 
 void frmBrowser::ConnectWebView()
