@@ -23,6 +23,7 @@ public:
     QLineEdit *txtSearchPage;
     QCheckBox *chkRestoreWindows;
     QCheckBox *chkMaximizeNewWindows;
+    QCheckBox *chkShareSiteProcess;
     QListWidget *lstPopupSites;
     QPushButton *cmdRemoveSite;
     SitePermissionsBox *picPermissions;
