@@ -7,6 +7,7 @@
 #include "browser/permissions/popupsites.h"
 #include "browser/passwords/passwordmanager.h"
 #include "frame/sitepermissionsbox.h"
+#include "platform/engineinit.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>
@@ -40,6 +41,7 @@ InternetOptions::InternetOptions(QWidget *parent)
       chkRestoreWindows(new QCheckBox(QStringLiteral("起動時に前回のウィンドウを開く"))),
       chkMaximizeNewWindows(new QCheckBox(QStringLiteral("新しいウィンドウを最大化して開く"))),
       chkSpellCheck(new QCheckBox(QStringLiteral("スペルチェックを行う"))),
+      chkShareSiteProcess(new QCheckBox(QStringLiteral("同じサイトのウィンドウでプロセスを共有する"))),
       lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&E)"))),
       picPermissions(new SitePermissionsBox),
       txtSearchAddress(addressField()), picBlocking(new BlockingOptionsPage)
@@ -74,6 +76,12 @@ InternetOptions::InternetOptions(QWidget *parent)
     pagesLayout->addWidget(chkMaximizeNewWindows);
     chkSpellCheck->setObjectName(QStringLiteral("chkSpellCheck"));
     pagesLayout->addWidget(chkSpellCheck);
+    chkShareSiteProcess->setObjectName(QStringLiteral("chkShareSiteProcess"));
+    pagesLayout->addWidget(chkShareSiteProcess);
+    auto *shareHint = new QLabel(QStringLiteral("メモリは減りますが、そのプロセスが落ちたり応答しなくなったりすると、"
+                                                "そのサイトのウィンドウがすべて巻き込まれます。次回の起動から有効になります。"));
+    shareHint->setWordWrap(true);
+    pagesLayout->addWidget(shareHint);
 
     auto *history = new QGroupBox(QStringLiteral("閲覧の履歴"));
     auto *cmdClear = new QPushButton(QStringLiteral("削除(&C)"));
@@ -147,6 +155,7 @@ void InternetOptions::Reload()
     chkRestoreWindows->setChecked(InternetSettings::RestoreWindows());
     chkMaximizeNewWindows->setChecked(InternetSettings::MaximizeNewWindows());
     chkSpellCheck->setChecked(InternetSettings::SpellCheck());
+    chkShareSiteProcess->setChecked(SharesSiteProcess());
     lstPopupSites->clear();
     m_listedSites = PopupSites::Allowed();
     lstPopupSites->addItems(m_listedSites);
@@ -169,6 +178,7 @@ void InternetOptions::accept()
     InternetSettings::SetMaximizeNewWindows(chkMaximizeNewWindows->isChecked());
     InternetSettings::SetSpellCheck(chkSpellCheck->isChecked());
     ApplySpellCheck();
+    SetSharesSiteProcess(chkShareSiteProcess->isChecked());
     // Only the removed sites go: one allowed from a window meanwhile stays.
     QStringList kept;
     for (int i = 0; i < lstPopupSites->count(); ++i)

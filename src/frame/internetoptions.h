@@ -24,6 +24,7 @@ public:
     QCheckBox *chkRestoreWindows;
     QCheckBox *chkMaximizeNewWindows;
     QCheckBox *chkSpellCheck;
+    QCheckBox *chkShareSiteProcess;
     QListWidget *lstPopupSites;
     QPushButton *cmdRemoveSite;
     SitePermissionsBox *picPermissions;

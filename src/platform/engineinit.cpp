@@ -1,5 +1,7 @@
 #include "platform/engineinit.h"
 
+#include "platform/userstore.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +27,26 @@ QString RootSandboxMessage()
 QByteArray StartPageScheme()
 {
     return QByteArrayLiteral("quorvel");
+}
+
+bool SharesSiteProcess()
+{
+    return UserStore::Open()->value(QStringLiteral("InternetOptions/ShareSiteProcess"), false).toBool();
+}
+
+void SetSharesSiteProcess(bool share)
+{
+    UserStore::Open()->setValue(QStringLiteral("InternetOptions/ShareSiteProcess"), share);
+}
+
+QList<QByteArray> SiteProcessFlags(bool shareSiteProcess)
+{
+    // Every site in a renderer process of its own: a renderer that a page takes over (or reads
+    // with a timing attack) holds no other site's data. Sharing only merges windows of one site.
+    QList<QByteArray> flags{QByteArrayLiteral("--site-per-process")};
+    if (shareSiteProcess)
+        flags.append(QByteArrayLiteral("--process-per-site"));
+    return flags;
 }
 
 namespace {
@@ -58,9 +80,8 @@ void PrepareWebEngine()
         std::fputs(RootSandboxMessage().toLocal8Bit().constData(), stderr);
         addEngineFlag(QByteArrayLiteral("--no-sandbox"));
     }
-    // Every site in a renderer process of its own: a renderer that a page takes over (or reads
-    // with a timing attack) holds no other site's data.
-    addEngineFlag(QByteArrayLiteral("--site-per-process"));
+    for (const QByteArray &flag : SiteProcessFlags(SharesSiteProcess()))
+        addEngineFlag(flag);
     // The start page's scheme: a secure local scheme, so remote pages cannot load or link it.
     QWebEngineUrlScheme scheme(StartPageScheme());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
