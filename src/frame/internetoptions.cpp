@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +33,17 @@ QLineEdit *addressField()
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit->setMinimumWidth(360);
     return edit;
+}
+
+// A page of the dialog: its groups from the top.
+QWidget *optionsPage(std::initializer_list<QWidget *> groups)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    for (QWidget *group : groups)
+        layout->addWidget(group);
+    layout->addStretch();
+    return page;
 }
 
 } // namespace
@@ -96,13 +108,15 @@ InternetOptions::InternetOptions(QWidget *parent)
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
 
+    // One page per concern: all of them at once are taller than a screen.
+    auto *tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("tabOptions"));
+    tabs->addTab(optionsPage({pages, history}), QStringLiteral("全般"));
+    tabs->addTab(optionsPage({picPermissions, CreatePopupGroup()}), QStringLiteral("サイト"));
+    tabs->addTab(optionsPage({picBlocking}), QStringLiteral("広告ブロック"));
+    tabs->addTab(optionsPage({CreatePasswordGroup()}), QStringLiteral("パスワード"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
-    layout->addWidget(history);
-    layout->addWidget(picPermissions);
-    layout->addWidget(CreatePopupGroup());
-    layout->addWidget(picBlocking);
-    layout->addWidget(CreatePasswordGroup());
+    layout->addWidget(tabs);
     layout->addWidget(buttons);
 
     connect(cmdDefault, &QPushButton::clicked, this, &InternetOptions::cmdDefault_Click);
