@@ -7,7 +7,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <memory>
 
 namespace {
 
@@ -16,11 +15,6 @@ const QString kDebianLists = QStringLiteral("/usr/share/chromium/extensions/ublo
 const QString kEasyList = QStringLiteral("https://easylist.to/easylist/easylist.txt");
 const QString kEasyPrivacy = QStringLiteral("https://easylist.to/easylist/easyprivacy.txt");
 QStringList g_disabledForThisRun;
-
-std::unique_ptr<QSettings> store()
-{
-    return UserStore::Open();
-}
 
 QString listKey(const QString &address)
 {
@@ -39,17 +33,17 @@ namespace BlockingSettings {
 
 bool Enabled()
 {
-    return store()->value(kGroup + QStringLiteral("Enabled"), true).toBool();
+    return UserStore::Open()->value(kGroup + QStringLiteral("Enabled"), true).toBool();
 }
 
 void SetEnabled(bool on)
 {
-    store()->setValue(kGroup + QStringLiteral("Enabled"), on);
+    UserStore::Open()->setValue(kGroup + QStringLiteral("Enabled"), on);
     }
 
 QStringList DisabledSites()
 {
-    return store()->value(kGroup + QStringLiteral("DisabledSites")).toStringList();
+    return UserStore::Open()->value(kGroup + QStringLiteral("DisabledSites")).toStringList();
 }
 
 QStringList DisabledForThisRun()
@@ -77,29 +71,29 @@ void SetSiteDisabled(const QString &host, bool disabled, bool forThisRunOnly)
 void SetDisabledSites(const QStringList &sites)
 {
     if (sites.isEmpty())
-        store()->remove(kGroup + QStringLiteral("DisabledSites"));
+        UserStore::Open()->remove(kGroup + QStringLiteral("DisabledSites"));
     else
-        store()->setValue(kGroup + QStringLiteral("DisabledSites"), sites);
+        UserStore::Open()->setValue(kGroup + QStringLiteral("DisabledSites"), sites);
     }
 
 QString OwnFilters()
 {
-    return store()->value(kGroup + QStringLiteral("OwnFilters")).toString();
+    return UserStore::Open()->value(kGroup + QStringLiteral("OwnFilters")).toString();
 }
 
 void SetOwnFilters(const QString &filters)
 {
-    store()->setValue(kGroup + QStringLiteral("OwnFilters"), filters);
+    UserStore::Open()->setValue(kGroup + QStringLiteral("OwnFilters"), filters);
     }
 
 QStringList ListAddresses()
 {
-    return store()->value(kGroup + QStringLiteral("Lists"), QStringList{kEasyList, kEasyPrivacy}).toStringList();
+    return UserStore::Open()->value(kGroup + QStringLiteral("Lists"), QStringList{kEasyList, kEasyPrivacy}).toStringList();
 }
 
 void SetListAddresses(const QStringList &addresses)
 {
-    store()->setValue(kGroup + QStringLiteral("Lists"), addresses);
+    UserStore::Open()->setValue(kGroup + QStringLiteral("Lists"), addresses);
     }
 
 QString BundledPath(const QString &address)
@@ -132,23 +126,23 @@ QString CachePath()
 
 QDateTime LastUpdate(const QString &address)
 {
-    return store()->value(kGroup + QStringLiteral("Updated/") + listKey(address)).toDateTime();
+    return UserStore::Open()->value(kGroup + QStringLiteral("Updated/") + listKey(address)).toDateTime();
 }
 
 int ExpiresHours(const QString &address)
 {
-    return store()->value(kGroup + QStringLiteral("Expires/") + listKey(address), 0).toInt();
+    return UserStore::Open()->value(kGroup + QStringLiteral("Expires/") + listKey(address), 0).toInt();
 }
 
 void SetUpdated(const QString &address, const QDateTime &when, int expiresHours)
 {
-    store()->setValue(kGroup + QStringLiteral("Updated/") + listKey(address), when);
-    store()->setValue(kGroup + QStringLiteral("Expires/") + listKey(address), expiresHours);
+    UserStore::Open()->setValue(kGroup + QStringLiteral("Updated/") + listKey(address), when);
+    UserStore::Open()->setValue(kGroup + QStringLiteral("Expires/") + listKey(address), expiresHours);
     }
 
 bool AutomaticUpdates()
 {
-    return store()->value(kGroup + QStringLiteral("AutomaticUpdates"), true).toBool();
+    return UserStore::Open()->value(kGroup + QStringLiteral("AutomaticUpdates"), true).toBool();
 }
 
 } // namespace BlockingSettings

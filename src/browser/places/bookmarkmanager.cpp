@@ -1,6 +1,8 @@
 // The bookmark manager.
 #include "browser/places/bookmarkmanager.h"
 
+#include "browser/places/singlewindow.h"
+
 #include "browser/places/placestext.h"
 #include "platform/prompts.h"
 
@@ -97,16 +99,7 @@ BookmarkManager::BookmarkManager(QWidget *parent)
 BookmarkManager *BookmarkManager::Show(QWidget *parent)
 {
     static QPointer<BookmarkManager> manager;
-    if (!manager) {
-        manager = new BookmarkManager(parent);
-        manager->setAttribute(Qt::WA_DeleteOnClose);
-    } else {
-        manager->Reload();
-    }
-    manager->show();
-    manager->raise();
-    manager->activateWindow();
-    return manager;
+    return ShowSingleWindow(manager, parent);
 }
 
 void BookmarkManager::Reload()

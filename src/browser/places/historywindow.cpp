@@ -1,6 +1,8 @@
 // The history window.
 #include "browser/places/historywindow.h"
 
+#include "browser/places/singlewindow.h"
+
 #include "browser/places/historystore.h"
 #include "browser/places/places.h"
 #include "browser/places/placestext.h"
@@ -59,16 +61,7 @@ HistoryWindow::HistoryWindow(QWidget *parent)
 HistoryWindow *HistoryWindow::Show(QWidget *parent)
 {
     static QPointer<HistoryWindow> window;
-    if (!window) {
-        window = new HistoryWindow(parent);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    } else {
-        window->Reload();
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return ShowSingleWindow(window, parent);
 }
 
 QString HistoryWindow::DayCaption(const QDateTime &time, const QDateTime &now)
