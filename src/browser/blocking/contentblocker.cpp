@@ -174,11 +174,16 @@ void ContentBlocker::UseEngine(std::shared_ptr<const FilterEngine> engine, const
     m_cacheWritten = written;
     m_genericSheet = m_engine->GenericStyleSheet();
     m_lastPage.clear();
-    emit FiltersChanged();
-    if (m_rebuildAgain || (g_useDisk && !m_cacheWritten)) {
+    // Filters made from sources that changed meanwhile are used until the next ones are
+    // ready, but only those of the current sources are announced.
+    if (m_rebuildAgain) {
         m_rebuildAgain = false;
         Reload();
+        return;
     }
+    emit FiltersChanged();
+    if (g_useDisk && !m_cacheWritten)
+        Reload();
 }
 
 bool ContentBlocker::ShouldBlock(const QUrl &address, const QUrl &page, quint32 type)

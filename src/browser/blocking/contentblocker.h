@@ -55,7 +55,8 @@ public:
 signals:
     // A request of the page at this address was refused.
     void RequestBlocked(const QUrl &page);
-    // New filters are in use (first load, a changed list, the user's own filters).
+    // The filters of the current lists and own filters are in use (first load, a changed
+    // list, the user's own filters).
     void FiltersChanged();
 
 private:
