@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 # dpkg-dev and file make the Debian package's Depends; xdotool drives the installed program's test.
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev qt6-webengine-dev qt6-svg-dev libqt6svg6 qt6-translations-l10n libqt6webenginecore6-bin
-  libgl1-mesa-dev libxkbcommon-dev libicu-dev pkg-config fonts-noto-cjk xvfb xauth gnuplot-nox python3
+  libgl1-mesa-dev libxkbcommon-dev libicu-dev libpsl-dev pkg-config fonts-noto-cjk xvfb xauth gnuplot-nox python3
   desktop-file-utils qt6-webchannel-dev qtkeychain-qt6-dev gnome-keyring dbus libqt6sql6-sqlite
   xdotool dpkg-dev file hunspell-en-us qt6-webengine-dev-tools)
 

@@ -98,6 +98,15 @@ void tst_FilterEngine::decides_data()
     QTest::newRow("sites under co.jp differ")
         << QByteArray("||a.other.co.jp^$third-party") << QByteArray("https://a.other.co.jp/")
         << QByteArray("www.example.co.jp") << image << true;
+    QTest::newRow("sites under a shared host name differ")
+        << QByteArray("||b.github.io^$third-party") << QByteArray("https://b.github.io/")
+        << QByteArray("a.github.io") << image << true;
+    QTest::newRow("site under a city name is one site")
+        << QByteArray("||ad.city.shibuya.tokyo.jp^$third-party") << QByteArray("https://ad.city.shibuya.tokyo.jp/")
+        << QByteArray("www.city.shibuya.tokyo.jp") << image << false;
+    QTest::newRow("address literals are sites of their own")
+        << QByteArray("||127.0.0.2^$third-party") << QByteArray("http://127.0.0.2/") << QByteArray("127.0.0.1")
+        << image << true;
 
     struct TypeRow {
         const char *option;

@@ -2,7 +2,24 @@
 
 #include <QUrl>
 
+#include <libpsl.h>
+
 namespace Hostnames {
+
+namespace {
+
+bool IsIPv4(const QByteArray &host)
+{
+    if (host.isEmpty())
+        return false;
+    for (char c : host) {
+        if ((c < '0' || c > '9') && c != '.')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 QByteArray ToAce(const QString &host)
 {
@@ -24,26 +41,13 @@ quint32 Hash(const char *data, int size)
 
 QByteArray SiteOf(const QByteArray &host)
 {
-    const int last = host.lastIndexOf('.');
-    if (last <= 0)
+    // An address literal is a site of its own; the suffix list would cut "127.0.0.1" to "0.1".
+    if (host.startsWith('[') || IsIPv4(host))
         return host;
-    const int second = host.lastIndexOf('.', last - 1);
-    if (second < 0)
-        return host;
-    // Second-level names under country codes: "example.co.jp" is one site, "co.jp" is none.
-    static const char *const kSecondLevel[] = {"co", "ne", "or", "ac", "go", "ed", "gr", "lg", "ad",
-                                               "com", "net", "org", "edu", "gov", "gob", "ltd", "plc"};
-    const QByteArray label = host.mid(second + 1, last - second - 1);
-    const bool countryCode = host.size() - last - 1 == 2;
-    if (countryCode) {
-        for (const char *name : kSecondLevel) {
-            if (label == name) {
-                const int third = host.lastIndexOf('.', second - 1);
-                return third < 0 ? host : host.mid(third + 1);
-            }
-        }
-    }
-    return host.mid(second + 1);
+    // libpsl's compiled-in public suffix list: "example.co.jp", "a.github.io" and
+    // "city.shibuya.tokyo.jp" are each one site; a bare suffix ("co.jp") is its own.
+    const char *site = psl_registrable_domain(psl_builtin(), host.constData());
+    return site ? QByteArray(site) : host;
 }
 
 } // namespace Hostnames

@@ -10,8 +10,8 @@ QByteArray ToAce(const QString &host);
 // A stable hash (the compiled cache keeps it across runs).
 quint32 Hash(const char *data, int size);
 inline quint32 Hash(const QByteArray &text) { return Hash(text.constData(), int(text.size())); }
-// The registrable part of a host: the last two labels, three under the second-level
-// names that countries hand out (co.jp, ne.jp, co.uk, ...).
+// The registrable part of a host by the public suffix list ("www.example.co.jp" gives
+// "example.co.jp"); address literals and bare suffixes are their own.
 QByteArray SiteOf(const QByteArray &host);
 // Calls visit with the host and each of its parent domains ("a.b.jp", "b.jp", "jp").
 template <typename Visit> void ForEachSuffix(const QByteArray &host, Visit visit)
