@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 
 #include <memory>
@@ -27,7 +28,7 @@ namespace {
 const char kEngineFlags[] = "\"--host-resolver-rules=MAP *.test 127.0.0.1, MAP *.doubleclick.net 127.0.0.1\"";
 
 const char kOwnFilters[] = "||ads.test^\n||tracker.test^$image\n||adframe.test^$subdocument\n##.ad-box\n"
-                          "news.test##.side-ad\n##.promo\nnews.test#@#.promo\n";
+                          "news.test##.side-ad\n##.promo\nnews.test#@#.promo\n||popads.test^$popup\n";
 
 const char kNewsPage[] =
     "<!doctype html><html><head><title>news</title>\n"
@@ -58,6 +59,7 @@ private slots:
     void damagedCacheIsMadeAgain();
     void listUpdateFromItsAddress();
     void privateWindowBlocksToo();
+    void popupFiltersRefuseTheWindow();
 
 private:
     // Own filters only (or the shipped lists too), in use once this returns.
@@ -268,6 +270,29 @@ void tst_blocking_e2e::privateWindowBlocksToo()
     QVERIFY(WaitFor([&] { return m_server->requestCount("/ad.js") == 1; }));
     QVERIFY(BlockingSettings::DisabledSites().isEmpty());
     ContentBlocker::instance()->SetSiteDisabled(QStringLiteral("news.test"), false);
+}
+
+
+void tst_blocking_e2e::popupFiltersRefuseTheWindow()
+{
+    QVERIFY(UseFilters({}));
+    // Both open on a click, which the pop-up blocker lets through: only the filters tell them apart.
+    m_server->setHtml("/opener.html",
+                      QStringLiteral("<!doctype html><title>o</title><body style='margin:0'>"
+                                     "<button id='ad' style='height:40px' onclick=\"window.open('http://popads.test:%1/pop.html')\">ad</button>"
+                                     "<button id='own' style='height:40px' onclick=\"window.open('/frame.html')\">own</button>")
+                          .arg(m_server->port()));
+    m_server->setHtml("/pop.html", QStringLiteral("<p>pop</p>"));
+    frmBrowser *window = m_frame->OpenLoaded(QStringLiteral("http://news.test:%1/opener.html").arg(m_server->port()));
+    QSignalSpy asked(window->brwWebBrowser, &WebView::NewWindow2);
+    QVERIFY(WaitUntilPainted(window->brwWebBrowser));
+    Click(window->brwWebBrowser, ElementCenter(window->brwWebBrowser, QStringLiteral("#ad")));
+    QVERIFY(WaitFor([&] { return asked.size() == 1; }));
+    QCOMPARE(m_frame->Windows().size(), 1);
+    QCOMPARE(window->Panel(1)->text(), QStringLiteral("ポップアップをブロックしました"));
+    Click(window->brwWebBrowser, ElementCenter(window->brwWebBrowser, QStringLiteral("#own")));
+    QVERIFY(WaitFor([&] { return m_frame->Windows().size() == 2 && m_server->requestCount("/frame.html") == 1; }));
+    QCOMPARE(m_server->requestCount("/pop.html"), 0);
 }
 
 QUORVEL_TEST_MAIN_WITH_ENGINE_FLAGS(tst_blocking_e2e, kEngineFlags)

@@ -104,6 +104,8 @@ void tst_FilterEngine::decides_data()
     QTest::newRow("site under a city name is one site")
         << QByteArray("||ad.city.shibuya.tokyo.jp^$third-party") << QByteArray("https://ad.city.shibuya.tokyo.jp/")
         << QByteArray("www.city.shibuya.tokyo.jp") << image << false;
+    QTest::newRow("no kind named: pop-ups are not meant")
+        << QByteArray("||t.jp^") << QByteArray("https://t.jp/") << page << quint32(RequestType::Popup) << false;
     QTest::newRow("address literals are sites of their own")
         << QByteArray("||127.0.0.2^$third-party") << QByteArray("http://127.0.0.2/") << QByteArray("127.0.0.1")
         << image << true;
@@ -116,7 +118,8 @@ void tst_FilterEngine::decides_data()
                              {"stylesheet", RequestType::Stylesheet}, {"xmlhttprequest", RequestType::XmlHttpRequest},
                              {"subdocument", RequestType::Subdocument}, {"font", RequestType::Font},
                              {"media", RequestType::Media}, {"websocket", RequestType::WebSocket},
-                             {"ping", RequestType::Ping}, {"other", RequestType::Other}};
+                             {"ping", RequestType::Ping}, {"other", RequestType::Other},
+                             {"popup", RequestType::Popup}};
     for (const TypeRow &row : types) {
         const QByteArray filter = QByteArray("||t.jp^$") + row.option;
         QTest::newRow(QByteArray(row.option) + ", same kind") << filter << QByteArray("https://t.jp/") << page
@@ -211,7 +214,7 @@ void tst_FilterEngine::counts_data()
         << QByteArray("a.jp#?#.ad:-abp-has(.x)\na.jp#$#abort\na.jp##+js(noeval)\na.jp##.x:has-text(ad)\n"
                       "a.jp##^script\na.jp#%#x")
         << 0 << 6 << 0;
-    QTest::newRow("options not applied") << QByteArray("||a.jp^$popup\n||a.jp^$csp=x\n||a.jp^$removeparam=x") << 0
+    QTest::newRow("options not applied") << QByteArray("||a.jp^$popunder\n||a.jp^$csp=x\n||a.jp^$removeparam=x") << 0
                                          << 3 << 0;
     QTest::newRow("not understood") << QByteArray("||a.jp^$nonsense\n||a.jp^$\n##a{color:red}\n|a|b") << 0 << 0 << 4;
     QTest::newRow("overlong line") << QByteArray(kMaxFilterLine + 1, 'a') << 0 << 0 << 1;

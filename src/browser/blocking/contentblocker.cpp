@@ -206,6 +206,11 @@ bool ContentBlocker::ShouldBlock(const QUrl &address, const QUrl &page, quint32 
     return blocked;
 }
 
+bool ContentBlocker::BlocksPopup(const QUrl &address, const QUrl &opener)
+{
+    return ShouldBlock(address, opener, RequestType::Popup);
+}
+
 QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric) const
 {
     *sharedGeneric = false;

@@ -18,6 +18,8 @@ public:
     // Whether the request is to be refused. type: RequestType bits; page: the address of the
     // page that asked, empty when none did.
     bool ShouldBlock(const QUrl &address, const QUrl &page, quint32 type);
+    // Whether the new window a page at opener asks for is to be refused.
+    bool BlocksPopup(const QUrl &address, const QUrl &opener);
     // The element-hiding rules for a page at this address, empty where none apply;
     // *sharedGeneric tells whether the page also takes those of GenericStyleSheet.
     QByteArray StyleSheet(const QUrl &page, bool *sharedGeneric) const;

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'B', 'L', 'O', 'C', 'K', '\n'};
-constexpr quint32 kFormatVersion = 2;
+constexpr quint32 kFormatVersion = 3;
 constexpr int kMaxTokens = 256;
 constexpr int kMaxPageDomains = 16;
 // Page hosts as index keys of filters that have no token of their address.

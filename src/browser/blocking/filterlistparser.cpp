@@ -31,11 +31,12 @@ const TypeOption kTypeOptions[] = {
     {"object", RequestType::Object},
     {"object-subrequest", RequestType::Object},
     {"other", RequestType::Other},
+    {"popup", RequestType::Popup},
 };
 
-// Options whose effect is more than block or allow (rewriting, headers, pop-ups, ...).
+// Options whose effect is more than block or allow (rewriting, headers, pop-unders, ...).
 const char *const kUnsupportedOptions[] = {
-    "popup", "popunder", "redirect", "redirect-rule", "rewrite", "csp", "removeparam", "queryprune",
+    "popunder", "redirect", "redirect-rule", "rewrite", "csp", "removeparam", "queryprune",
     "header", "permissions", "replace", "denyallow", "to", "method", "genericblock", "empty", "mp4",
     "inline-script", "inline-font", "cname", "webrtc", "strict1p", "strict3p", "urltransform", "uritransform",
     "specifichide", "shide", "urlskip", "ipaddress", "reason", "requestheader", "responseheader",

@@ -20,8 +20,9 @@ enum : quint32 {
     Object = 1 << 9,
     Other = 1 << 10,
     Document = 1 << 11, // the page itself
+    Popup = 1 << 12,    // a new window a page opens; only filters that name it apply
     AllButDocument = Document - 1,
-    All = (Document << 1) - 1,
+    All = (Popup << 1) - 1,
 };
 }
 

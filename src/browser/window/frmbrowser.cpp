@@ -3,6 +3,7 @@
 #include "app/basquorvel.h"
 #include "app/storedtext.h"
 #include "browser/blocking/blockingpanel.h"
+#include "browser/blocking/contentblocker.h"
 #include "browser/permissions/captureindicator.h"
 #include "browser/downloads/downloadpanel.h"
 #include "browser/window/elidedlabel.h"
@@ -546,6 +547,11 @@ void frmBrowser::brwWebBrowser_NewWindow2(bool *cancel, const QString &requested
     // the fallback, since a script's window.open shows none.
     const QString address = requestedUrl.isEmpty() ? m_panels[0]->text() : requestedUrl;
     const QString site = SiteOf(QUrl(brwWebBrowser->LocationURL()));
+    // A pop-up the filters name ($popup) is refused whoever asked for it.
+    if (ContentBlocker::instance()->BlocksPopup(QUrl(address), brwWebBrowser->PageUrl())) {
+        m_panels[0]->setText(QStringLiteral("ポップアップをブロックしました"));
+        return;
+    }
     switch (DecidePopup(address, site, userInitiated)) {
     case PopupDecision::Open:
         break;
