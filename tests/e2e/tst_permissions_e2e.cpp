@@ -552,8 +552,12 @@ void tst_permissions_e2e::framesAskAsTheSiteOneAtATime()
         sources << QStringLiteral("'%1'").arg(frames.back()->url("/frame") + query);
     }
     m_server->setHtml("/framed", QString::fromUtf8(kFramedPage).arg(u'[' + sources.join(u',') + u']'));
-    frmBrowser *window = m_frame->OpenLoaded(m_server->url("/framed"));
+    frmBrowser *window = OpenBrowserWindow(m_server->url("/framed"));
+    QSignalSpy asked(window->brwWebBrowser, &WebView::PermissionRequested);
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server->url("/framed")));
     QVERIFY(WaitFor([&] { return questionShown(window); }));
+    // Every frame has asked before the answer, however slowly the frames came.
+    QVERIFY(WaitFor([&] { return asked.size() >= 3; }));
     // One question, naming the site and the frame; the other frames are refused meanwhile.
     // Media requests are refused in their turn, after the one asked about.
     const int refusedFirst = kind == PagePermission::Camera ? 0 : 2;
