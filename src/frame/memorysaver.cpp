@@ -8,8 +8,11 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <utility>
 
-MemorySaver::MemorySaver(QMdiArea *area, QObject *parent) : QObject(parent), m_area(area)
+MemorySaver::MemorySaver(QMdiArea *area, QObject *parent, std::function<bool()> machineIsLow)
+    : QObject(parent), m_area(area),
+      m_machineIsLow(machineIsLow ? std::move(machineIsLow) : MemoryStatus::MachineIsLow)
 {
     connect(&m_check, &QTimer::timeout, this, &MemorySaver::Check);
     m_check.start(60 * 1000);
@@ -17,7 +20,7 @@ MemorySaver::MemorySaver(QMdiArea *area, QObject *parent) : QObject(parent), m_a
 
 void MemorySaver::Check()
 {
-    if (InternetSettings::DiscardHiddenAfter() == 0 || !MemoryStatus::MachineIsLow())
+    if (InternetSettings::DiscardHiddenAfter() == 0 || !m_machineIsLow())
         return;
     QList<frmBrowser *> hidden;
     for (QMdiSubWindow *sub : m_area->subWindowList()) {

@@ -10,6 +10,7 @@
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
 #include "frame/launcher.h"
+#include "frame/memorysaver.h"
 #include "frame/windowarranger.h"
 #include "platform/userstore.h"
 #include "testhttpserver.h"
@@ -75,6 +76,7 @@ private slots:
     void commandsReachAFrozenPage();
     void discardedWindowKeepsItsPlaceAndComesBack();
     void reloadTakesUpADiscardedPage();
+    void lowMemoryDiscardsTheLongestHiddenFirst();
     void discardedUnlessSomethingWouldBeLost_data();
     void discardedUnlessSomethingWouldBeLost();
     void optionKeepsTheDelay_data();
@@ -207,6 +209,43 @@ void tst_lifecycle_e2e::reloadTakesUpADiscardedPage()
     QVERIFY(WaitFor([&] { return m_server->requestCount("/page") > before; }));
     QVERIFY(WaitFor([&] { return statusText(window) != QString::fromUtf8(kDiscardedText); }));
     QVERIFY(lifecycle(window) != QWebEnginePage::LifecycleState::Discarded);
+}
+
+void tst_lifecycle_e2e::lowMemoryDiscardsTheLongestHiddenFirst()
+{
+    // Frozen at once, discarded by time only after an hour.
+    UserStore::Open()->setValue(QStringLiteral("InternetOptions/FreezeHiddenAfter"), 1);
+    UserStore::Open()->setValue(QStringLiteral("InternetOptions/DiscardHiddenAfter"), 3600);
+    bool low = false;
+    MemorySaver saver(m_frame->frame->mdiArea(), nullptr, [&] { return low; });
+    frmBrowser *first = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
+    frmBrowser *second = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
+    frmBrowser *active = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
+    // A minimized window stays the active one until another is.
+    for (frmBrowser *window : {first, second}) {
+        window->subWindow()->showMinimized();
+        m_frame->frame->mdiArea()->setActiveSubWindow(active->subWindow());
+        QVERIFY(WaitFor([&] { return lifecycle(window) == QWebEnginePage::LifecycleState::Frozen; }));
+    }
+
+    saver.Check();
+    QCOMPARE(lifecycle(first), QWebEnginePage::LifecycleState::Frozen);
+    low = true;
+    saver.Check();
+    QCOMPARE(lifecycle(first), QWebEnginePage::LifecycleState::Discarded);
+    QCOMPARE(lifecycle(second), QWebEnginePage::LifecycleState::Frozen);
+    saver.Check();
+    QCOMPARE(lifecycle(second), QWebEnginePage::LifecycleState::Discarded);
+
+    // Off, nothing goes however low the machine is.
+    first->subWindow()->showNormal();
+    QVERIFY(WaitFor([&] { return lifecycle(first) == QWebEnginePage::LifecycleState::Active; }));
+    first->subWindow()->showMinimized();
+    m_frame->frame->mdiArea()->setActiveSubWindow(active->subWindow());
+    QVERIFY(WaitFor([&] { return lifecycle(first) == QWebEnginePage::LifecycleState::Frozen; }));
+    UserStore::Open()->setValue(QStringLiteral("InternetOptions/DiscardHiddenAfter"), 0);
+    saver.Check();
+    QCOMPARE(lifecycle(first), QWebEnginePage::LifecycleState::Frozen);
 }
 
 void tst_lifecycle_e2e::discardedUnlessSomethingWouldBeLost_data()

@@ -511,8 +511,9 @@ void EngineWebView::SetPageVisible(bool visible)
 void EngineWebView::Freeze()
 {
     // The engine recommends staying active while audio plays, a capture runs or a download
-    // or dialog waits.
+    // or dialog waits. A discarded page stays so until it is shown or given a command.
     if (m_page->isVisible() || answeringDialog()
+        || m_page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded
         || m_page->recommendedState() == QWebEnginePage::LifecycleState::Active)
         return;
     m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);

@@ -278,15 +278,13 @@ void frmBrowser::SetShown(bool shown)
     }
     if (!m_hidden.isValid())
         m_hidden.start();
-    if (m_discarded)
-        return;
     if (!m_freezeTimer) {
         m_freezeTimer = new QTimer(this);
         m_freezeTimer->setSingleShot(true);
         m_discardTimer = new QTimer(this);
         m_discardTimer->setSingleShot(true);
         connect(m_freezeTimer, &QTimer::timeout, this, [this] {
-            if (m_discarded || picPermission->isVisible() || (picFind && picFind->isVisible()))
+            if (picPermission->isVisible() || (picFind && picFind->isVisible()))
                 return;
             brwWebBrowser->Freeze();
             // Counted from when the page was hidden.
@@ -557,7 +555,8 @@ void frmBrowser::brwWebBrowser_NavigateComplete2()
 
 void frmBrowser::brwWebBrowser_DownloadComplete()
 {
-    // A command (a reload) loaded a discarded page again while it is hidden.
+    // A discarded page loaded again while its window is hidden (a command, or the view shown
+    // under a window that covers it).
     if (std::exchange(m_discarded, false))
         m_panels[0]->clear();
     if (CloseIfBlocked())
