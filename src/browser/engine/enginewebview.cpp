@@ -511,11 +511,24 @@ void EngineWebView::SetPageVisible(bool visible)
 void EngineWebView::Freeze()
 {
     // The engine recommends staying active while audio plays, a capture runs or a download
-    // or dialog waits.
+    // or dialog waits. A discarded page stays so until it is shown or given a command.
     if (m_page->isVisible() || answeringDialog()
+        || m_page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded
         || m_page->recommendedState() == QWebEnginePage::LifecycleState::Active)
         return;
     m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+}
+
+bool EngineWebView::Discard()
+{
+    // The engine recommends discarding a page with typed form text all the same; a private
+    // page's state would be lost for good.
+    if (m_offTheRecord || m_logins->HasTypedText() || m_page->isVisible()
+        || m_page->lifecycleState() != QWebEnginePage::LifecycleState::Frozen
+        || m_page->recommendedState() != QWebEnginePage::LifecycleState::Discarded)
+        return false;
+    m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    return true;
 }
 
 void EngineWebView::Wake()
