@@ -116,6 +116,7 @@ private slots:
     void readOnlyFolder();
     void diskFull();
     void importsNeverDuplicate();
+    void olderFileIsMigrated();
     void moves_data();
     void moves();
     void updateNeverMakesALoop();
@@ -397,6 +398,69 @@ void tst_PlacesStore::diskFull()
     PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/after"), VisitKind::Link, now());
     Places::Instance()->Flush();
     QCOMPARE(PlacesHistory::Visits({}, 10).size(), 2);
+}
+
+void tst_PlacesStore::olderFileIsMigrated()
+{
+    const QString plain = QStringLiteral("http://127.0.0.1/plain"), wide = QStringLiteral("http://127.0.0.1/wide");
+    PlacesHistory::RecordVisit(plain, VisitKind::Link, now());
+    PlacesHistory::SetTitle(plain, QStringLiteral("東京の天気 Weather"));
+    PlacesHistory::RecordVisit(wide, VisitKind::Link, now());
+    PlacesHistory::SetTitle(wide, QStringLiteral("ｶﾀｶﾅ Ｗｉｄｅ"));
+    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("大阪 Guide"), QStringLiteral("http://osaka.jp/"));
+    Places::Instance()->Flush();
+    // The file as the previous version left it: full search texts in indexes with positions.
+    {
+        QSqlQuery query(Places::Instance()->Reader());
+        for (const char *table : {"places", "bookmarks"}) {
+            const QString name = QLatin1String(table);
+            for (const QString &sql :
+                 {QStringLiteral("DROP TRIGGER %1_text_insert"), QStringLiteral("DROP TRIGGER %1_text_delete"),
+                  QStringLiteral("DROP TRIGGER %1_text_update"), QStringLiteral("DROP TABLE %1_text"),
+                  QStringLiteral("SELECT id, title, url FROM %1")}) {
+                QVERIFY2(query.exec(sql.arg(name)), qPrintable(query.lastError().text()));
+            }
+            QList<QPair<qint64, QString>> texts;
+            while (query.next())
+                texts.append({query.value(0).toLongLong(),
+                              PlacesText::SearchForm(query.value(1).toString() + u' ' + query.value(2).toString())});
+            for (const auto &[id, text] : texts) {
+                query.prepare(QStringLiteral("UPDATE %1 SET search = ? WHERE id = ?").arg(name));
+                query.addBindValue(text);
+                query.addBindValue(id);
+                QVERIFY(query.exec());
+            }
+            for (const QString &sql :
+                 {QStringLiteral("CREATE VIRTUAL TABLE %1_text USING fts5(search, content='%1', content_rowid='id',"
+                                 " tokenize='trigram')"),
+                  QStringLiteral("INSERT INTO %1_text(%1_text) VALUES ('rebuild')")}) {
+                QVERIFY2(query.exec(sql.arg(name)), qPrintable(query.lastError().text()));
+            }
+        }
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 2")));
+    }
+    restart();
+    QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
+    // Only what lower() cannot make is kept.
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places WHERE search <> ''")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM bookmarks WHERE search <> ''")), 0);
+    const auto found = [](const QString &typed) {
+        QStringList urls;
+        for (const PlacesHistory::Visit &visit : PlacesHistory::Visits(PlacesText::SearchWords(typed), 10))
+            urls << visit.url;
+        return urls;
+    };
+    QCOMPARE(found(QStringLiteral("東京の天気")), QStringList{plain});
+    QCOMPARE(found(QStringLiteral("WEATHER")), QStringList{plain});
+    QCOMPARE(found(QStringLiteral("カタカナ wide")), QStringList{wide});
+    QCOMPARE(found(QStringLiteral("127.0.0.1/w")), QStringList{wide});
+    QCOMPARE(found(QStringLiteral("天気 wide")), QStringList());
+    QCOMPARE(PlacesBookmarks::Matches(PlacesText::SearchWords(QStringLiteral("osaka.jp guide")), 10).size(), 1);
+    // The indexes follow new titles.
+    PlacesHistory::SetTitle(plain, QStringLiteral("京都の雨"));
+    Places::Instance()->Flush();
+    QCOMPARE(found(QStringLiteral("東京の天気")), QStringList());
+    QCOMPARE(found(QStringLiteral("京都の雨")), QStringList{plain});
 }
 
 void tst_PlacesStore::importsNeverDuplicate()
