@@ -441,6 +441,7 @@ void tst_PlacesStore::olderFileIsMigrated()
     }
     restart();
     QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'places_host'")), 0);
     // Only what lower() cannot make is kept.
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places WHERE search <> ''")), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM bookmarks WHERE search <> ''")), 0);

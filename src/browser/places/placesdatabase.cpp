@@ -113,9 +113,15 @@ bool addTextIndex(QSqlQuery &query, const QString &table)
     return true;
 }
 
-// The indexes of version 2 go, the search texts shrink to what lower() cannot make.
+// The indexes of version 2 go, the search texts shrink to what lower() cannot make. The index of
+// hosts goes too: only deleting a site's history asks by host, and reading every page for it takes
+// milliseconds.
 bool dropTextIndexes(QSqlQuery &query)
 {
+    if (!query.exec(QStringLiteral("DROP INDEX IF EXISTS places_host"))) {
+        qCWarning(lcPlaces) << "migration 2 failed:" << query.lastError().text();
+        return false;
+    }
     for (const char *table : {"places", "bookmarks"}) {
         const QString name = QLatin1String(table);
         const QString sql[] = {
