@@ -130,7 +130,8 @@ qint64 rawTextBytes()
 qint64 visitLogBytes()
 {
     QSqlQuery query(Places::Instance()->Reader());
-    return query.exec(QStringLiteral("SELECT sum(length(time) + length(CAST(url AS BLOB)) + length(CAST(title AS BLOB)))"
+    return query.exec(QStringLiteral("SELECT sum(length(time) + length(CAST(url AS BLOB))"
+                                     " + length(CAST(title AS BLOB)))"
                                      " FROM visits JOIN places ON places.id = visits.place_id"))
             && query.next()
         ? query.value(0).toLongLong()
@@ -273,7 +274,8 @@ int main(int argc, char **argv)
     const double fileMB = QFileInfo(path).size() / 1e6, rawMB = raw / 1e6;
     rows.append({QStringLiteral("size"), QStringLiteral("MB"), fileMB, rawMB, 2.0, 1});
     std::printf("database %.2f MB, its raw text %.2f MB, ratio %.2f\n", fileMB, rawMB, fileMB / rawMB);
-    std::printf("(as a log of one line per visit, address, title and time: %.2f MB, ratio %.2f)\n", logMB, fileMB / logMB);
+    std::printf("(as a log of one line per visit, address, title and time: %.2f MB, ratio %.2f)\n", logMB,
+                fileMB / logMB);
 
     // Start-up: whole starts with the database in the home and with none, alternating after a
     // warm-up start of each. Each home keeps its engine profile across its starts.

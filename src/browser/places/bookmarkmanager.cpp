@@ -264,8 +264,9 @@ void BookmarkManager::Delete()
     if (group.isEmpty())
         return;
     // Brought back from the first place up, each index then holds again.
-    std::sort(group.begin(), group.end(),
-              [](const Deleted &a, const Deleted &b) { return std::tie(a.parent, a.index) < std::tie(b.parent, b.index); });
+    std::sort(group.begin(), group.end(), [](const Deleted &a, const Deleted &b) {
+        return std::tie(a.parent, a.index) < std::tie(b.parent, b.index);
+    });
     m_deleted.append(group);
     for (const qint64 id : selected)
         PlacesBookmarks::Remove(id);
