@@ -1,8 +1,10 @@
 // Places at the size of a long-used profile: 100,000 visits over 20,000 addresses and 5,000
 // bookmarks. Times the suggestion list being filled for 1-, 3- and 8-character input (Japanese
-// and Latin), the history window's search, one visit's time on the user-interface thread, and
-// the user-interface thread's start-up share of places with the database present and absent.
-// Writes places.csv (BENCH_RESULTS_DIR, or the current folder) in the rows of results.csv.
+// and Latin), the history window's search and one visit's time on the user-interface thread;
+// weighs the file against its raw text (each address and title once, each visit's time, as
+// text); and times whole starts of the program, process start to its home page's load event,
+// in a home with that database and in one without. Writes places.csv (BENCH_RESULTS_DIR, or
+// the current folder) in the rows of results.csv.
 
 #include "browser/places/addresssuggestions.h"
 #include "browser/places/bookmarkstore.h"
@@ -12,16 +14,25 @@
 #include "browser/places/placesdatabase.h"
 #include "browser/places/placestext.h"
 
+#include "benchenvironment.h"
+#include "benchpages.h"
+#include "childrun.h"
+#include "testhttpserver.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -100,18 +111,83 @@ void writeCsv(const QList<Row> &rows)
     }
 }
 
-// The user-interface thread's share of places in a start: the writer started, the first page's
-// visit posted; the check of the file runs on the writer's thread meanwhile.
-double startupMs()
+// The raw text of what the database holds, in bytes (UTF-8): every address and title once,
+// every visit's time as digits, and the bookmarks' titles and addresses.
+qint64 rawTextBytes()
 {
-    QElapsedTimer timer;
-    timer.start();
-    Places::Instance();
-    PlacesHistory::RecordVisit(QStringLiteral("https://start.example.jp/"), VisitKind::Typed,
-                               QDateTime::currentMSecsSinceEpoch());
-    const double ms = timer.nsecsElapsed() / 1e6;
-    Places::Shutdown();
-    return ms;
+    qint64 bytes = 0;
+    QSqlQuery query(Places::Instance()->Reader());
+    for (const char *sql : {"SELECT sum(length(CAST(url AS BLOB)) + length(CAST(title AS BLOB))) FROM places",
+                            "SELECT sum(length(time)) FROM visits",
+                            "SELECT sum(length(CAST(url AS BLOB)) + length(CAST(title AS BLOB))) FROM bookmarks"}) {
+        if (query.exec(QLatin1String(sql)) && query.next())
+            bytes += query.value(0).toLongLong();
+    }
+    return bytes;
+}
+
+// The same as a log of one line per visit: its time, its page's address and title.
+qint64 visitLogBytes()
+{
+    QSqlQuery query(Places::Instance()->Reader());
+    return query.exec(QStringLiteral("SELECT sum(length(time) + length(CAST(url AS BLOB))"
+                                     " + length(CAST(title AS BLOB)))"
+                                     " FROM visits JOIN places ON places.id = visits.place_id"))
+            && query.next()
+        ? query.value(0).toLongLong()
+        : 0;
+}
+
+// Starts of the program in a home, each timed from the process start to the load event of its
+// home page (the page's beacon reaching the server).
+class ProgramStart {
+public:
+    explicit ProgramStart(TestHttpServer &server) : m_server(server)
+    {
+        BenchPages::Serve(server);
+        server.setObserver([this](const TestHttpServer::Request &request) {
+            if (request.path == "/loaded" && request.target.mid(request.path.size() + 1) == m_query && !m_loadedMs)
+                m_loadedMs = m_clock.nsecsElapsed() / 1e6;
+        });
+    }
+
+    // Milliseconds, or 0 when the page did not load.
+    double Run(const QString &home, int round)
+    {
+        m_query = "places=" + QByteArray::number(round);
+        BenchEnvironment::SetHomePage(home, m_server.url(QStringLiteral("/page?") + QString::fromLatin1(m_query)));
+        QProcess child;
+        child.setProcessEnvironment(BenchEnvironment::ForHome(home));
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.setStandardErrorFile(QProcess::nullDevice());
+        m_loadedMs = 0;
+        m_clock.start();
+        child.start(ChildRun::Sibling(QStringLiteral("../quorvel")), {});
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (m_loadedMs || m_clock.elapsed() > 60000 || child.state() == QProcess::NotRunning)
+                loop.quit();
+        });
+        check.start(1);
+        if (child.waitForStarted())
+            loop.exec();
+        const double ms = m_loadedMs;
+        BenchEnvironment::EndTree(child, 5000);
+        return ms;
+    }
+
+private:
+    TestHttpServer &m_server;
+    QByteArray m_query;
+    QElapsedTimer m_clock;
+    double m_loadedMs = 0;
+};
+
+void removeDatabase(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 } // namespace
@@ -190,24 +266,44 @@ int main(int argc, char **argv)
     rows.append({QStringLiteral("visit"), QStringLiteral("ms"), percentile(visits, 0.5), -1, 0.2, 10000});
     std::printf("visit on the UI thread p50 %.4f ms p95 %.4f ms\n", percentile(visits, 0.5), percentile(visits, 0.95));
 
-    // Start-up: the same steps with the database there and with none, alternating.
+    // The file as it stays between runs: closed, its journal written into it.
+    const qint64 raw = rawTextBytes();
+    const double logMB = visitLogBytes() / 1e6;
     Places::Shutdown();
     const QString path = PlacesDatabase::Path();
-    const QString kept = path + QStringLiteral(".bench");
-    QFile::rename(path, kept);
-    QList<double> with, without;
-    for (int round = 0; round < 11; ++round) {
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
-        without << startupMs();
-        QFile::remove(path);
-        QFile::copy(kept, path);
-        with << startupMs();
+    const double fileMB = QFileInfo(path).size() / 1e6, rawMB = raw / 1e6;
+    rows.append({QStringLiteral("size"), QStringLiteral("MB"), fileMB, rawMB, 2.0, 1});
+    std::printf("database %.2f MB, its raw text %.2f MB, ratio %.2f\n", fileMB, rawMB, fileMB / rawMB);
+    std::printf("(as a log of one line per visit, address, title and time: %.2f MB, ratio %.2f)\n", logMB,
+                fileMB / logMB);
+
+    // Start-up: whole starts with the database in the home and with none, alternating after a
+    // warm-up start of each. Each home keeps its engine profile across its starts.
+    TestHttpServer server;
+    ProgramStart start(server);
+    QTemporaryDir homes[2];
+    const QString with = homes[0].path() + QStringLiteral("/.local/share/Quorvel/places.sqlite");
+    const QString without = homes[1].path() + QStringLiteral("/.local/share/Quorvel/places.sqlite");
+    QDir().mkpath(QFileInfo(with).absolutePath());
+    QFile::copy(path, with);
+    QList<double> withMs, withoutMs;
+    const int rounds = ChildRun::Rounds(9);
+    for (int round = 0; round <= rounds; ++round) {
+        const double a = start.Run(homes[0].path(), 2 * round);
+        removeDatabase(without);
+        const double b = start.Run(homes[1].path(), 2 * round + 1);
+        std::printf("start round %d%s: with the database %.1f ms, without %.1f ms\n", round,
+                    round == 0 ? " (warm-up)" : "", a, b);
+        std::fflush(stdout);
+        if (round > 0 && a > 0 && b > 0) {
+            withMs << a;
+            withoutMs << b;
+        }
     }
-    const double w = percentile(with, 0.5), wo = percentile(without, 0.5);
-    rows.append({QStringLiteral("start-up"), QStringLiteral("ms"), w, wo, 1.02, 11});
-    std::printf("start-up, UI thread: with the database %.3f ms, without %.3f ms, ratio %.3f\n", w, wo, w / wo);
+    const double w = percentile(withMs, 0.5), wo = percentile(withoutMs, 0.5);
+    rows.append({QStringLiteral("start-up"), QStringLiteral("ms"), w, wo, 1.02, int(withMs.size())});
+    std::printf("start-up, process start to load event: with the database %.1f ms, without %.1f ms, ratio %.3f\n", w,
+                wo, wo > 0 ? w / wo : 0);
     writeCsv(rows);
     return 0;
 }

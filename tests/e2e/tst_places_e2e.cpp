@@ -1,10 +1,12 @@
 // Places with the real engine: the visits that pages leave (the page's own commits, not its
-// frames', nothing from private windows), suggestions for a visited page, and Ctrl+D followed by
-// the ブックマーク menu.
+// frames', nothing from private windows), suggestions for a visited page, Ctrl+D followed by
+// the ブックマーク menu, and the bookmark manager opening several bookmarks at once.
 
 #include "browser/places/addresssuggestions.h"
+#include "browser/places/bookmarkmanager.h"
 #include "browser/places/bookmarkpopup.h"
 #include "browser/places/bookmarkstar.h"
+#include "browser/places/bookmarkstore.h"
 #include "browser/places/places.h"
 #include "browser/webview.h"
 #include "browser/window/frmbrowser.h"
@@ -15,10 +17,13 @@
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QTreeWidget>
 
 using namespace E2e;
 
@@ -52,6 +57,7 @@ private slots:
     void privateWindowRecordsNothing();
     void suggestsVisitedPage();
     void ctrlDThenTheMenuOpensIt();
+    void managerOpensSeveral();
 
 private:
     TestHttpServer m_server;
@@ -154,6 +160,25 @@ void tst_places_e2e::ctrlDThenTheMenuOpensIt()
     entry->trigger();
     QCOMPARE(m_frame->Windows().size(), before + 1);
     QVERIFY(WaitForPage(m_frame->Windows().last()->brwWebBrowser, m_server.url("/star")));
+}
+
+void tst_places_e2e::managerOpensSeveral()
+{
+    const qint64 folder = PlacesBookmarks::AddFolder(PlacesBookmarks::kRoot, QStringLiteral("旅行"));
+    PlacesBookmarks::Add(folder, QStringLiteral("次"), m_server.url("/next"));
+    PlacesBookmarks::Add(folder, QStringLiteral("星"), m_server.url("/star"));
+    m_frame->frame->findChild<QAction *>(QStringLiteral("mnuBookmarksManager"))->trigger();
+    auto *manager = m_frame->frame->findChild<BookmarkManager *>();
+    QVERIFY(manager);
+    manager->tvwFolders->setCurrentItem(manager->tvwFolders->topLevelItem(0)->child(0));
+    QCOMPARE(manager->lstItems->count(), 2);
+    manager->lstItems->selectAll();
+    const int before = m_frame->Windows().size();
+    manager->actOpen->trigger();
+    QCOMPARE(m_frame->Windows().size(), before + 2);
+    QVERIFY(WaitForPage(m_frame->Windows()[before]->brwWebBrowser, m_server.url("/next")));
+    QVERIFY(WaitForPage(m_frame->Windows()[before + 1]->brwWebBrowser, m_server.url("/star")));
+    QVERIFY(manager->isVisible());
 }
 
 QUORVEL_TEST_MAIN(tst_places_e2e)

@@ -1,5 +1,6 @@
 // The bookmark manager: folders beside their contents, a new folder, renaming, deleting and
-// Ctrl+Z bringing a deleted folder back with all it held, searching, opening.
+// Ctrl+Z bringing deleted rows back with all they held, searching, opening several rows, and
+// what a drop on the tree or the list moves where.
 
 #include "browser/places/bookmarkmanager.h"
 #include "browser/places/bookmarkstore.h"
@@ -11,8 +12,10 @@
 #include "scriptedprompts.h"
 #include "testmain.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -36,6 +39,49 @@ void select(QListWidget *list, const QString &startOfText)
     }
 }
 
+void selectAll(QListWidget *list, const QStringList &startsOfText)
+{
+    list->clearSelection();
+    for (int i = 0; i < list->count(); ++i) {
+        for (const QString &start : startsOfText) {
+            if (list->item(i)->text().startsWith(start))
+                list->item(i)->setSelected(true);
+        }
+    }
+}
+
+QTreeWidgetItem *folderItem(QTreeWidget *tree, const QString &title)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == title)
+            return *it;
+    }
+    return nullptr;
+}
+
+// The folder's contents as one line: bookmarks by title, folders with theirs in brackets.
+QString outline(qint64 folder)
+{
+    QStringList parts;
+    for (const PlacesBookmarks::Item &item : PlacesBookmarks::Children(folder))
+        parts << (item.folder ? item.title + u'(' + outline(item.id) + u')' : item.title);
+    return parts.join(u' ');
+}
+
+// Drops what the view's model makes of the rows onto the point of the target's viewport, as the
+// end of a drag does; whether the drop was taken.
+bool drop(QAbstractItemView *source, const QModelIndexList &rows, QAbstractItemView *target, const QPoint &point)
+{
+    std::unique_ptr<QMimeData> mime(source->model()->mimeData(rows));
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target->viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target->viewport(), &move);
+    QDropEvent event(point, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target->viewport(), &event);
+    return enter.isAccepted() && move.isAccepted() && event.isAccepted();
+}
+
 } // namespace
 
 class tst_BookmarkManager : public QObject {
@@ -46,6 +92,11 @@ private slots:
     void foldersAndContents();
     void deleteAndUndo();
     void searchAndOpen();
+    void openSeveral_data();
+    void openSeveral();
+    void deleteSeveralAndUndo();
+    void drops_data();
+    void drops();
 
 private:
     BookmarkManager *open();
@@ -137,6 +188,157 @@ void tst_BookmarkManager::searchAndOpen()
     QCOMPARE(m_world->Windows().size(), before + 1);
     QCOMPARE(FakeWebView::Of(m_world->Windows().last())->navigated, QStringList{"https://www.jma.go.jp/"});
     QVERIFY(manager->isVisible());
+}
+
+void tst_BookmarkManager::openSeveral_data()
+{
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("two, from the menu") << QStringList{"京都", "奈良"} << false
+                                        << QStringList{"http://kyoto.jp/", "http://nara.jp/"};
+    QTest::newRow("two, by Enter") << QStringList{"京都", "奈良"} << true
+                                   << QStringList{"http://kyoto.jp/", "http://nara.jp/"};
+    QTest::newRow("a folder among them opens nothing of its own") << QStringList{"▸ 寺", "奈良"} << false
+                                                                  << QStringList{"http://nara.jp/"};
+    QTest::newRow("one") << QStringList{"奈良"} << false << QStringList{"http://nara.jp/"};
+}
+
+void tst_BookmarkManager::openSeveral()
+{
+    QFETCH(QStringList, chosen);
+    QFETCH(bool, byEnter);
+    QFETCH(QStringList, opened);
+    PlacesBookmarks::AddFolder(m_travel, QStringLiteral("寺"));
+    BookmarkManager *manager = open();
+    manager->tvwFolders->setCurrentItem(folderItem(manager->tvwFolders, QStringLiteral("旅行")));
+    selectAll(manager->lstItems, chosen);
+    const int before = m_world->Windows().size();
+    if (byEnter)
+        QTest::keyClick(manager->lstItems, Qt::Key_Return);
+    else
+        manager->actOpen->trigger();
+    QCOMPARE(m_world->Windows().size(), before + opened.size());
+    QStringList navigated;
+    for (int i = before; i < m_world->Windows().size(); ++i)
+        navigated << FakeWebView::Of(m_world->Windows()[i])->navigated;
+    QCOMPARE(navigated, opened);
+    QVERIFY(manager->isVisible());
+}
+
+void tst_BookmarkManager::deleteSeveralAndUndo()
+{
+    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("最後"), QStringLiteral("http://last.jp/"));
+    BookmarkManager *manager = open();
+    selectAll(manager->lstItems, {QStringLiteral("気象庁"), QStringLiteral("最後")});
+    manager->actDelete->trigger();
+    QCOMPARE(outline(PlacesBookmarks::kRoot), QStringLiteral("旅行(京都 奈良)"));
+    selectAll(manager->lstItems, {QStringLiteral("▸ 旅行")});
+    manager->cmdDelete->click();
+    QCOMPARE(outline(PlacesBookmarks::kRoot), QString());
+
+    // Each Ctrl+Z one deletion, every row of it back in its place.
+    QTest::keyClick(manager, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(outline(PlacesBookmarks::kRoot), QStringLiteral("旅行(京都 奈良)"));
+    QTest::keyClick(manager, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(outline(PlacesBookmarks::kRoot), QStringLiteral("気象庁 旅行(京都 奈良) 最後"));
+    QCOMPARE(rows(manager->lstItems),
+             QStringList({"気象庁 — https://www.jma.go.jp/", "▸ 旅行", "最後 — http://last.jp/"}));
+}
+
+void tst_BookmarkManager::drops_data()
+{
+    QTest::addColumn<bool>("fromTree");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("dragged");
+    QTest::addColumn<bool>("ontoTree");
+    QTest::addColumn<QString>("onto"); // empty: the list's free space below its rows
+    QTest::addColumn<int>("where");    // -1 the top edge of the row, 0 its middle, 1 its bottom edge
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("after");
+
+    const QString root = QStringLiteral("ブックマーク");
+    const QString unchanged = QStringLiteral("気象庁 旅行(京都 奈良 寺(金閣))");
+    QTest::newRow("a bookmark onto a folder's row") << false << root << QStringList{"気象庁"} << false << "▸ 旅行" << 0
+                                                  << true << "旅行(京都 奈良 寺(金閣) 気象庁)";
+    QTest::newRow("a bookmark below a folder's row") << false << root << QStringList{"気象庁"} << false << "▸ 旅行" << 1
+                                                   << true << "旅行(京都 奈良 寺(金閣)) 気象庁";
+    QTest::newRow("a bookmark into the free space") << false << root << QStringList{"気象庁"} << false << "" << 0
+                                                  << true << "旅行(京都 奈良 寺(金閣)) 気象庁";
+    QTest::newRow("a bookmark onto itself") << false << root << QStringList{"気象庁"} << false << "気象庁" << 0
+                                          << true << unchanged;
+    QTest::newRow("two rows above the first") << false << "旅行" << QStringList{"奈良", "▸ 寺"} << false << "京都" << -1
+                                            << true << "気象庁 旅行(奈良 寺(金閣) 京都)";
+    QTest::newRow("two rows onto a folder of the tree") << false << "旅行" << QStringList{"京都", "奈良"} << true << root
+                                                      << 0 << true << "気象庁 旅行(寺(金閣)) 京都 奈良";
+    QTest::newRow("a folder of the tree onto another") << true << root << QStringList{"寺"} << true << root << 0 << true
+                                                     << "気象庁 旅行(京都 奈良) 寺(金閣)";
+    QTest::newRow("a folder onto itself") << true << root << QStringList{"旅行"} << true << "旅行" << 0 << false
+                                        << unchanged;
+    QTest::newRow("a folder into its own folder") << true << root << QStringList{"旅行"} << true << "寺" << 0 << false
+                                                << unchanged;
+    QTest::newRow("a folder's row onto itself in the tree") << false << "旅行" << QStringList{"▸ 寺"} << true << "寺"
+                                                          << 0 << false << unchanged;
+    QTest::newRow("a folder's row onto a folder under it") << false << root << QStringList{"▸ 旅行"} << true << "寺" << 0
+                                                         << false << unchanged;
+    QTest::newRow("the root") << true << root << QStringList{root} << true << "旅行" << 0 << false << unchanged;
+    QTest::newRow("between rows of search results") << false << "" << QStringList{"京都"} << false << "奈良" << 1
+                                                    << false << unchanged;
+}
+
+void tst_BookmarkManager::drops()
+{
+    QFETCH(bool, fromTree);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, dragged);
+    QFETCH(bool, ontoTree);
+    QFETCH(QString, onto);
+    QFETCH(int, where);
+    QFETCH(bool, taken);
+    QFETCH(QString, after);
+    const qint64 temples = PlacesBookmarks::AddFolder(m_travel, QStringLiteral("寺"));
+    PlacesBookmarks::Add(temples, QStringLiteral("金閣"), QStringLiteral("http://kinkaku.jp/"));
+    BookmarkManager *manager = open();
+    if (shown.isEmpty())
+        manager->txtSearch->setText(QStringLiteral(".jp"));
+    else
+        manager->tvwFolders->setCurrentItem(folderItem(manager->tvwFolders, shown));
+
+    QModelIndexList rowsDragged;
+    QAbstractItemView *source = fromTree ? static_cast<QAbstractItemView *>(manager->tvwFolders) : manager->lstItems;
+    for (const QString &name : dragged) {
+        if (fromTree) {
+            rowsDragged << manager->tvwFolders->indexFromItem(folderItem(manager->tvwFolders, name));
+            continue;
+        }
+        for (int i = 0; i < manager->lstItems->count(); ++i) {
+            if (manager->lstItems->item(i)->text().startsWith(name))
+                rowsDragged << manager->lstItems->model()->index(i, 0);
+        }
+    }
+    QCOMPARE(rowsDragged.size(), dragged.size());
+    QAbstractItemView *target = ontoTree ? static_cast<QAbstractItemView *>(manager->tvwFolders) : manager->lstItems;
+    QRect rect;
+    if (ontoTree) {
+        rect = manager->tvwFolders->visualItemRect(folderItem(manager->tvwFolders, onto));
+    } else if (onto.isEmpty()) {
+        const QRect last = manager->lstItems->visualItemRect(manager->lstItems->item(manager->lstItems->count() - 1));
+        rect = last.translated(0, 3 * last.height());
+    } else {
+        for (int i = 0; i < manager->lstItems->count(); ++i) {
+            if (manager->lstItems->item(i)->text().startsWith(onto))
+                rect = manager->lstItems->visualItemRect(manager->lstItems->item(i));
+        }
+    }
+    QVERIFY(rect.isValid());
+    const QPoint point(rect.center().x(), where < 0 ? rect.top() + 1 : where > 0 ? rect.bottom() - 1 : rect.center().y());
+    QCOMPARE(drop(source, rowsDragged, target, point), taken);
+    QCOMPARE(outline(PlacesBookmarks::kRoot), after);
+    // The tree shows the folders as they are now: the root and one per bracket.
+    int folders = 0;
+    for (QTreeWidgetItemIterator it(manager->tvwFolders); *it; ++it)
+        ++folders;
+    QCOMPARE(folders, 1 + int(after.count(u'(')));
 }
 
 QUORVEL_TEST_MAIN(tst_BookmarkManager)

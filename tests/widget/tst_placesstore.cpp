@@ -19,6 +19,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +54,50 @@ QStringList setAsideFiles()
         .entryList({QStringLiteral("places.sqlite.damaged-*")}, QDir::Files | QDir::Dirs | QDir::System);
 }
 
+// Files of the process grow no further than this many bytes while it lives: a write beyond fails
+// (EFBIG, SIGXFSZ ignored) as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit m_before{};
+};
+
+// Root passes every permission check while these capabilities are in effect: they are put down on
+// this thread, for the threads started meanwhile (the places writer's), and up again at the end.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() { set(false); }
+    ~WithoutPermissionOverride() { set(true); }
+
+private:
+    static void set(bool on)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+        if (syscall(SYS_capget, &header, data) != 0)
+            return;
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+            __user_cap_data_struct &word = data[capability / 32];
+            const quint32 bit = 1u << (capability % 32);
+            word.effective = on ? word.effective | (word.permitted & bit) : word.effective & ~bit;
+        }
+        syscall(SYS_capset, &header, data);
+    }
+};
+
 } // namespace
 
 class tst_PlacesStore : public QObject {
@@ -65,7 +114,12 @@ private slots:
     void damagedFileIsSetAside();
     void unusablePlaceIsLeftAlone();
     void readOnlyFolder();
+    void diskFull();
     void importsNeverDuplicate();
+    void olderFileIsMigrated();
+    void moves_data();
+    void moves();
+    void updateNeverMakesALoop();
     void twoCopiesLoseNoVisit();
     void firefoxImport();
     void chromiumImport_data();
@@ -281,20 +335,133 @@ void tst_PlacesStore::unusablePlaceIsLeftAlone()
 
 void tst_PlacesStore::readOnlyFolder()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes into read-only folders");
     PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/kept"), VisitKind::Link, now());
+    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("残る"), QStringLiteral("http://127.0.0.1/kept"));
     Places::Instance()->Flush();
     restart();
     const QString folder = QFileInfo(PlacesDatabase::Path()).absolutePath();
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    ScriptedPrompts prompts;
-    Places::Instance()->Available();
-    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/lost"), VisitKind::Link, now());
-    Places::Instance()->Flush();
-    restart();
+    {
+        ScriptedPrompts prompts;
+        const WithoutPermissionOverride asAnyUser;
+        QVERIFY2(!QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly), "the folder is writable still");
+        PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/lost"), VisitKind::Link, now());
+        PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("失う"), QStringLiteral("http://127.0.0.1/lost"));
+        Places::Instance()->Flush();
+        QTRY_COMPARE(prompts.log.size(), 1);
+        QCOMPARE(prompts.log[0].kind, QStringLiteral("MsgBox"));
+        QVERIFY(prompts.log[0].prompt.contains(QStringLiteral("保存しません")));
+        restart();
+    }
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
     QCOMPARE(PlacesHistory::Visits({}, 10).first().url, QStringLiteral("http://127.0.0.1/kept"));
+    QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
+}
+
+void tst_PlacesStore::diskFull()
+{
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/kept"), VisitKind::Typed, now());
+    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("残る"), QStringLiteral("http://127.0.0.1/kept"));
+    Places::Instance()->Flush();
+    // Closed: the journal is in the file, and the limit leaves it no room to grow.
+    restart();
+    {
+        ScriptedPrompts prompts;
+        const FileSizeLimit full(QFileInfo(PlacesDatabase::Path()).size());
+        QVERIFY(Places::Instance()->Available());
+        const QString long_ = QString(60000, u'x');
+        for (int batch = 0; batch < 3; ++batch) {
+            for (int i = 0; i < 40; ++i)
+                PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/%1/%2/").arg(batch).arg(i) + long_,
+                                           VisitKind::Link, now());
+            Places::Instance()->Flush();
+        }
+        const QString longer(int(2 * QFileInfo(PlacesDatabase::Path()).size()), u'y');
+        QCOMPARE(PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("長い"), QStringLiteral("http://127.0.0.1/") + longer),
+                 0);
+        QTRY_COMPARE(prompts.log.size(), 1);
+        QVERIFY(prompts.log[0].prompt.contains(QStringLiteral("書き込めませんでした")));
+        // What was there still reads.
+        QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
+        QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
+        restart();
+        QCOMPARE(prompts.log.size(), 1);
+    }
+    // Room again: all that was stored is there, the file sound, and writing goes on.
+    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
+    QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
+    QSqlQuery check(Places::Instance()->Reader());
+    QVERIFY(check.exec(QStringLiteral("PRAGMA quick_check")) && check.next());
+    QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+    check.finish(); // its read would keep seeing the file as it was
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/after"), VisitKind::Link, now());
+    Places::Instance()->Flush();
+    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 2);
+}
+
+void tst_PlacesStore::olderFileIsMigrated()
+{
+    const QString plain = QStringLiteral("http://127.0.0.1/plain"), wide = QStringLiteral("http://127.0.0.1/wide");
+    PlacesHistory::RecordVisit(plain, VisitKind::Link, now());
+    PlacesHistory::SetTitle(plain, QStringLiteral("東京の天気 Weather"));
+    PlacesHistory::RecordVisit(wide, VisitKind::Link, now());
+    PlacesHistory::SetTitle(wide, QStringLiteral("ｶﾀｶﾅ Ｗｉｄｅ"));
+    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("大阪 Guide"), QStringLiteral("http://osaka.jp/"));
+    Places::Instance()->Flush();
+    // The file as the previous version left it: full search texts in indexes with positions.
+    {
+        QSqlQuery query(Places::Instance()->Reader());
+        for (const char *table : {"places", "bookmarks"}) {
+            const QString name = QLatin1String(table);
+            for (const QString &sql :
+                 {QStringLiteral("DROP TRIGGER %1_text_insert"), QStringLiteral("DROP TRIGGER %1_text_delete"),
+                  QStringLiteral("DROP TRIGGER %1_text_update"), QStringLiteral("DROP TABLE %1_text"),
+                  QStringLiteral("SELECT id, title, url FROM %1")}) {
+                QVERIFY2(query.exec(sql.arg(name)), qPrintable(query.lastError().text()));
+            }
+            QList<QPair<qint64, QString>> texts;
+            while (query.next())
+                texts.append({query.value(0).toLongLong(),
+                              PlacesText::SearchForm(query.value(1).toString() + u' ' + query.value(2).toString())});
+            for (const auto &[id, text] : texts) {
+                query.prepare(QStringLiteral("UPDATE %1 SET search = ? WHERE id = ?").arg(name));
+                query.addBindValue(text);
+                query.addBindValue(id);
+                QVERIFY(query.exec());
+            }
+            for (const QString &sql :
+                 {QStringLiteral("CREATE VIRTUAL TABLE %1_text USING fts5(search, content='%1', content_rowid='id',"
+                                 " tokenize='trigram')"),
+                  QStringLiteral("INSERT INTO %1_text(%1_text) VALUES ('rebuild')")}) {
+                QVERIFY2(query.exec(sql.arg(name)), qPrintable(query.lastError().text()));
+            }
+        }
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 2")));
+    }
+    restart();
+    QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'places_host'")), 0);
+    // Only what lower() cannot make is kept.
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places WHERE search <> ''")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM bookmarks WHERE search <> ''")), 0);
+    const auto found = [](const QString &typed) {
+        QStringList urls;
+        for (const PlacesHistory::Visit &visit : PlacesHistory::Visits(PlacesText::SearchWords(typed), 10))
+            urls << visit.url;
+        return urls;
+    };
+    QCOMPARE(found(QStringLiteral("東京の天気")), QStringList{plain});
+    QCOMPARE(found(QStringLiteral("WEATHER")), QStringList{plain});
+    QCOMPARE(found(QStringLiteral("カタカナ wide")), QStringList{wide});
+    QCOMPARE(found(QStringLiteral("127.0.0.1/w")), QStringList{wide});
+    QCOMPARE(found(QStringLiteral("天気 wide")), QStringList());
+    QCOMPARE(PlacesBookmarks::Matches(PlacesText::SearchWords(QStringLiteral("osaka.jp guide")), 10).size(), 1);
+    // The indexes follow new titles.
+    PlacesHistory::SetTitle(plain, QStringLiteral("京都の雨"));
+    Places::Instance()->Flush();
+    QCOMPARE(found(QStringLiteral("東京の天気")), QStringList());
+    QCOMPARE(found(QStringLiteral("京都の雨")), QStringList{plain});
 }
 
 void tst_PlacesStore::importsNeverDuplicate()
@@ -311,6 +478,77 @@ void tst_PlacesStore::importsNeverDuplicate()
     const QList<PlacesBookmarks::Item> top = PlacesBookmarks::Children(PlacesBookmarks::kRoot);
     QCOMPARE(top.size(), 1);
     QCOMPARE(top[0].title, QStringLiteral("HTML から読み込み"));
+}
+
+namespace {
+
+// A bookmark, and a folder with a bookmark and a folder in it: A F(B G(C)).
+QMap<QString, qint64> moveFixture()
+{
+    QMap<QString, qint64> ids{{QStringLiteral("root"), PlacesBookmarks::kRoot}, {QStringLiteral("none"), 0},
+                              {QStringLiteral("missing"), 999999}};
+    ids[QStringLiteral("A")] = PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("A"), QStringLiteral("http://a.jp/"));
+    ids[QStringLiteral("F")] = PlacesBookmarks::AddFolder(PlacesBookmarks::kRoot, QStringLiteral("F"));
+    ids[QStringLiteral("B")] = PlacesBookmarks::Add(ids[QStringLiteral("F")], QStringLiteral("B"), QStringLiteral("http://b.jp/"));
+    ids[QStringLiteral("G")] = PlacesBookmarks::AddFolder(ids[QStringLiteral("F")], QStringLiteral("G"));
+    ids[QStringLiteral("C")] = PlacesBookmarks::Add(ids[QStringLiteral("G")], QStringLiteral("C"), QStringLiteral("http://c.jp/"));
+    return ids;
+}
+
+QString outline(qint64 folder)
+{
+    QStringList parts;
+    for (const PlacesBookmarks::Item &item : PlacesBookmarks::Children(folder))
+        parts << (item.folder ? item.title + u'(' + outline(item.id) + u')' : item.title);
+    return parts.join(u' ');
+}
+
+} // namespace
+
+void tst_PlacesStore::moves_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<QString>("after");
+    const QString unchanged = QStringLiteral("A F(B G(C))");
+    QTest::newRow("a bookmark to the end of a folder") << "A" << "F" << "none" << true << "F(B G(C) A)";
+    QTest::newRow("a bookmark before a child") << "A" << "F" << "B" << true << "F(A B G(C))";
+    QTest::newRow("within its own folder") << "B" << "F" << "none" << true << "A F(G(C) B)";
+    QTest::newRow("before what is not a child: the end") << "A" << "F" << "C" << true << "F(B G(C) A)";
+    QTest::newRow("a folder up to the root") << "G" << "root" << "A" << true << "G(C) A F(B)";
+    QTest::newRow("a folder into itself") << "F" << "F" << "none" << false << unchanged;
+    QTest::newRow("a folder into its own folder") << "F" << "G" << "none" << false << unchanged;
+    QTest::newRow("into a bookmark") << "A" << "B" << "none" << false << unchanged;
+    QTest::newRow("the root") << "root" << "F" << "none" << false << unchanged;
+    QTest::newRow("a missing item") << "missing" << "F" << "none" << false << unchanged;
+    QTest::newRow("into a missing folder") << "A" << "missing" << "none" << false << unchanged;
+}
+
+void tst_PlacesStore::moves()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, folder);
+    QFETCH(QString, before);
+    QFETCH(bool, moved);
+    QFETCH(QString, after);
+    const QMap<QString, qint64> ids = moveFixture();
+    QCOMPARE(PlacesBookmarks::Move(ids[item], ids[folder], ids[before]), moved);
+    QCOMPARE(outline(PlacesBookmarks::kRoot), after);
+}
+
+void tst_PlacesStore::updateNeverMakesALoop()
+{
+    const QMap<QString, qint64> ids = moveFixture();
+    QVERIFY(PlacesBookmarks::Contains(ids[QStringLiteral("F")], ids[QStringLiteral("C")]));
+    QVERIFY(PlacesBookmarks::Contains(ids[QStringLiteral("F")], ids[QStringLiteral("F")]));
+    QVERIFY(!PlacesBookmarks::Contains(ids[QStringLiteral("G")], ids[QStringLiteral("F")]));
+    PlacesBookmarks::Update(ids[QStringLiteral("F")], QStringLiteral("F2"), ids[QStringLiteral("G")]);
+    PlacesBookmarks::Update(ids[QStringLiteral("B")], QStringLiteral("B2"), ids[QStringLiteral("A")]);
+    QCOMPARE(outline(PlacesBookmarks::kRoot), QStringLiteral("A F2(B2 G(C))"));
+    PlacesBookmarks::Update(ids[QStringLiteral("B")], QStringLiteral("B"), ids[QStringLiteral("G")]);
+    QCOMPARE(outline(PlacesBookmarks::kRoot), QStringLiteral("A F2(G(C B))"));
 }
 
 void tst_PlacesStore::twoCopiesLoseNoVisit()

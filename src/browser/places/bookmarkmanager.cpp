@@ -1,4 +1,4 @@
-// The bookmark manager.
+// The bookmark manager: its views, the drops on them, and deletions kept for Ctrl+Z.
 #include "browser/places/bookmarkmanager.h"
 
 #include "browser/places/singlewindow.h"
@@ -6,16 +6,23 @@
 #include "browser/places/placestext.h"
 #include "platform/prompts.h"
 
+#include <QAction>
+#include <QDataStream>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -41,15 +48,45 @@ PlacesBookmarks::Node nodeOf(const PlacesBookmarks::Item &item)
     return node;
 }
 
-void addBack(qint64 parent, const PlacesBookmarks::Node &node)
+qint64 addBack(qint64 parent, const PlacesBookmarks::Node &node)
 {
-    if (!node.folder) {
-        PlacesBookmarks::Add(parent, node.title, node.url);
-        return;
-    }
+    if (!node.folder)
+        return PlacesBookmarks::Add(parent, node.title, node.url);
     const qint64 id = PlacesBookmarks::AddFolder(parent, node.title);
     for (const PlacesBookmarks::Node &child : node.children)
         addBack(id, child);
+    return id;
+}
+
+// The rows a drag from the tree or the list carries, in the item views' own format.
+QList<qint64> draggedIds(const QMimeData *mime)
+{
+    static const QString format = QStringLiteral("application/x-qabstractitemmodeldatalist");
+    QList<qint64> ids;
+    if (!mime || !mime->hasFormat(format))
+        return ids;
+    QDataStream stream(mime->data(format));
+    while (!stream.atEnd()) {
+        int row = 0, column = 0;
+        QMap<int, QVariant> roles;
+        stream >> row >> column >> roles;
+        if (stream.status() != QDataStream::Ok)
+            return {};
+        const qint64 id = roles.value(BookmarkManager::IdRole).toLongLong();
+        if (id > 0 && !ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+void allowDrags(QAbstractItemView *view)
+{
+    view->setDragEnabled(true);
+    view->setAcceptDrops(true);
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    view->setDefaultDropAction(Qt::MoveAction);
+    // Drops go to the viewport, where the manager watches for them.
+    view->viewport()->setAcceptDrops(true);
 }
 
 } // namespace
@@ -58,13 +95,26 @@ BookmarkManager::BookmarkManager(QWidget *parent)
     : QDialog(parent), tvwFolders(new QTreeWidget), lstItems(new QListWidget), txtSearch(new QLineEdit),
       cmdNewFolder(new QPushButton(QStringLiteral("新しいフォルダー(&N)"))),
       cmdRename(new QPushButton(QStringLiteral("名前の変更(&R)..."))),
-      cmdDelete(new QPushButton(QStringLiteral("削除(&D)")))
+      cmdDelete(new QPushButton(QStringLiteral("削除(&D)"))),
+      actOpen(new QAction(QStringLiteral("新しいウィンドウで開く(&O)"), this)),
+      actRename(new QAction(QStringLiteral("名前の変更(&R)..."), this)),
+      actDelete(new QAction(QStringLiteral("削除(&D)"), this))
 {
     setObjectName(QStringLiteral("frmBookmarks"));
     setWindowTitle(QStringLiteral("ブックマークの管理"));
     tvwFolders->setObjectName(QStringLiteral("tvwFolders"));
     tvwFolders->setHeaderHidden(true);
     lstItems->setObjectName(QStringLiteral("lstItems"));
+    lstItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    actOpen->setObjectName(QStringLiteral("actOpen"));
+    actRename->setObjectName(QStringLiteral("actRename"));
+    actDelete->setObjectName(QStringLiteral("actDelete"));
+    lstItems->addActions({actOpen, actRename, actDelete});
+    lstItems->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{tvwFolders, lstItems}) {
+        allowDrags(view);
+        view->viewport()->installEventFilter(this);
+    }
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setPlaceholderText(QStringLiteral("ブックマークを検索"));
     txtSearch->setClearButtonEnabled(true);
@@ -89,10 +139,13 @@ BookmarkManager::BookmarkManager(QWidget *parent)
     resize(720, 480);
     connect(tvwFolders, &QTreeWidget::currentItemChanged, this, &BookmarkManager::ShowFolder);
     connect(txtSearch, &QLineEdit::textChanged, this, &BookmarkManager::ShowFolder);
-    connect(lstItems, &QListWidget::itemActivated, this, &BookmarkManager::Open);
+    connect(lstItems, &QListWidget::itemActivated, this, &BookmarkManager::Activate);
     connect(cmdNewFolder, &QPushButton::clicked, this, &BookmarkManager::NewFolder);
     connect(cmdRename, &QPushButton::clicked, this, &BookmarkManager::Rename);
     connect(cmdDelete, &QPushButton::clicked, this, &BookmarkManager::Delete);
+    connect(actOpen, &QAction::triggered, this, &BookmarkManager::OpenSelected);
+    connect(actRename, &QAction::triggered, this, &BookmarkManager::Rename);
+    connect(actDelete, &QAction::triggered, this, &BookmarkManager::Delete);
     Reload();
 }
 
@@ -137,8 +190,9 @@ void BookmarkManager::ShowFolder()
                                         lstItems);
         row->setData(IdRole, item.id);
         row->setData(UrlRole, item.url);
+        row->setData(FolderRole, item.folder);
     }
-    lstItems->setCurrentRow(0);
+    lstItems->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
 }
 
 void BookmarkManager::keyPressEvent(QKeyEvent *event)
@@ -181,15 +235,41 @@ void BookmarkManager::Rename()
     Reload();
 }
 
+QList<qint64> BookmarkManager::SelectedIds() const
+{
+    QList<qint64> ids;
+    for (int i = 0; i < lstItems->count(); ++i) {
+        if (lstItems->item(i)->isSelected())
+            ids.append(lstItems->item(i)->data(IdRole).toLongLong());
+    }
+    return ids;
+}
+
 void BookmarkManager::Delete()
 {
-    QListWidgetItem *row = lstItems->currentItem();
-    const std::optional<PlacesBookmarks::Item> item =
-        row ? PlacesBookmarks::Find(row->data(IdRole).toLongLong()) : std::nullopt;
-    if (!item)
+    const QList<qint64> selected = SelectedIds();
+    QList<Deleted> group;
+    for (const qint64 id : selected) {
+        const std::optional<PlacesBookmarks::Item> item = PlacesBookmarks::Find(id);
+        if (!item)
+            continue;
+        int index = 0;
+        for (const PlacesBookmarks::Item &sibling : PlacesBookmarks::Children(item->parent)) {
+            if (sibling.id == id)
+                break;
+            ++index;
+        }
+        group.append({item->parent, index, nodeOf(*item)});
+    }
+    if (group.isEmpty())
         return;
-    m_deleted.append({item->parent, nodeOf(*item)});
-    PlacesBookmarks::Remove(item->id);
+    // Brought back from the first place up, each index then holds again.
+    std::sort(group.begin(), group.end(), [](const Deleted &a, const Deleted &b) {
+        return std::tie(a.parent, a.index) < std::tie(b.parent, b.index);
+    });
+    m_deleted.append(group);
+    for (const qint64 id : selected)
+        PlacesBookmarks::Remove(id);
     Reload();
 }
 
@@ -197,15 +277,104 @@ void BookmarkManager::Undo()
 {
     if (m_deleted.isEmpty())
         return;
-    const auto [parent, node] = m_deleted.takeLast();
-    // The folder it was in may have gone meanwhile: then it comes back at the top.
-    addBack(PlacesBookmarks::Find(parent) ? parent : PlacesBookmarks::kRoot, node);
+    for (const Deleted &deleted : m_deleted.takeLast()) {
+        // The folder it was in may have gone meanwhile: then it comes back at the top.
+        const qint64 parent = PlacesBookmarks::Find(deleted.parent) ? deleted.parent : PlacesBookmarks::kRoot;
+        const QList<PlacesBookmarks::Item> siblings = PlacesBookmarks::Children(parent);
+        const qint64 id = addBack(parent, deleted.node);
+        if (id && parent == deleted.parent && deleted.index < siblings.size())
+            PlacesBookmarks::Move(id, parent, siblings[deleted.index].id);
+    }
     Reload();
 }
 
-void BookmarkManager::Open(QListWidgetItem *item)
+void BookmarkManager::Activate(QListWidgetItem *row)
 {
-    const QString url = item ? item->data(UrlRole).toString() : QString();
-    if (!url.isEmpty())
-        emit OpenRequested(url);
+    if (!row || !row->data(FolderRole).toBool()) {
+        OpenSelected();
+        return;
+    }
+    for (QTreeWidgetItemIterator it(tvwFolders); *it; ++it) {
+        if ((*it)->data(0, IdRole) == row->data(IdRole)) {
+            txtSearch->clear();
+            tvwFolders->setCurrentItem(*it);
+            return;
+        }
+    }
+}
+
+void BookmarkManager::OpenSelected()
+{
+    for (int i = 0; i < lstItems->count(); ++i) {
+        const QListWidgetItem *row = lstItems->item(i);
+        const QString url = row->data(UrlRole).toString();
+        if (row->isSelected() && !row->data(FolderRole).toBool() && !url.isEmpty())
+            emit OpenRequested(url);
+    }
+}
+
+bool BookmarkManager::CanMove(const QList<qint64> &ids, qint64 folder)
+{
+    if (ids.isEmpty() || folder <= 0)
+        return false;
+    return std::none_of(ids.begin(), ids.end(), [folder](qint64 id) {
+        return id == PlacesBookmarks::kRoot || PlacesBookmarks::Contains(id, folder);
+    });
+}
+
+BookmarkManager::Target BookmarkManager::DropTarget(QObject *viewport, const QPoint &position,
+                                                    const QList<qint64> &ids) const
+{
+    if (viewport == tvwFolders->viewport()) {
+        const QTreeWidgetItem *item = tvwFolders->itemAt(position);
+        return item ? Target{item->data(0, IdRole).toLongLong(), 0} : Target{};
+    }
+    QListWidgetItem *row = lstItems->itemAt(position);
+    const QRect rect = row ? lstItems->visualItemRect(row) : QRect();
+    // The middle of a folder's row is the folder; above or below it, the place beside it.
+    if (row && row->data(FolderRole).toBool() && position.y() >= rect.top() + rect.height() / 4
+        && position.y() < rect.bottom() - rect.height() / 4)
+        return {row->data(IdRole).toLongLong(), 0};
+    // Search results come from many folders: there is no place between them.
+    if (!txtSearch->text().isEmpty())
+        return {};
+    int next = row ? lstItems->row(row) + (position.y() >= rect.center().y() ? 1 : 0) : lstItems->count();
+    while (next < lstItems->count() && ids.contains(lstItems->item(next)->data(IdRole).toLongLong()))
+        ++next;
+    return {CurrentFolder(), next < lstItems->count() ? lstItems->item(next)->data(IdRole).toLongLong() : 0};
+}
+
+bool BookmarkManager::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        QList<qint64> ids = draggedIds(drop->mimeData());
+        // Moved in the order they stand in the list, whatever order they were chosen in.
+        const QList<qint64> shown = SelectedIds();
+        std::stable_sort(ids.begin(), ids.end(), [&shown](qint64 a, qint64 b) {
+            return quint64(shown.indexOf(a)) < quint64(shown.indexOf(b));
+        });
+        const Target target = DropTarget(watched, drop->position().toPoint(), ids);
+        if (!CanMove(ids, target.folder)) {
+            drop->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            for (const qint64 id : ids)
+                PlacesBookmarks::Move(id, target.folder, target.before);
+            Reload();
+            // Told as a copy: on a move the view would take the dragged rows out itself.
+            drop->setDropAction(Qt::CopyAction);
+        } else {
+            drop->setDropAction(Qt::MoveAction);
+        }
+        drop->accept();
+        return true;
+    }
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
 }

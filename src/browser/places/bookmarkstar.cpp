@@ -85,6 +85,9 @@ BookmarkPopup *BookmarkStar::Edit()
                                                       m_view->LocationName().isEmpty() ? address : m_view->LocationName(),
                                                       url);
     Update();
+    // Not written (the message about it has gone out): no bookmark to edit.
+    if (!id)
+        return nullptr;
     auto *popup = new BookmarkPopup(id, m_box);
     connect(popup, &BookmarkPopup::Done, this, &BookmarkStar::Update);
     popup->adjustSize();

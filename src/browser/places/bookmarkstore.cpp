@@ -51,7 +51,7 @@ qint64 insert(QSqlDatabase &db, qint64 parent, bool folder, const QString &title
     // Never NULL: the columns hold text.
     const QString stored = PlacesText::StoredTitle(title) + QStringLiteral("");
     for (const QVariant &value : QVariantList{parent, folder ? 1 : 0, stored, url + QStringLiteral(""),
-                                              PlacesText::SearchForm(stored + u' ' + url),
+                                              PlacesText::StoredSearch(stored, url),
                                               QDateTime::currentMSecsSinceEpoch(), parent})
         query.addBindValue(value);
     if (!query.exec()) {
@@ -89,13 +89,68 @@ int merge(QSqlDatabase &db, qint64 parent, const QList<PlacesBookmarks::Node> &n
     return added;
 }
 
-// Runs the job on the writer's thread and waits for it.
+// Whether the item is the folder or lies anywhere under it: the folder among its ancestors.
+// UNION, not UNION ALL: a loop written by an earlier fault still ends.
+bool containsIn(QSqlDatabase &db, qint64 folder, qint64 id)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("WITH RECURSIVE up(id) AS (SELECT ? UNION"
+                                 " SELECT bookmarks.parent FROM bookmarks JOIN up ON bookmarks.id = up.id"
+                                 " WHERE bookmarks.parent IS NOT NULL)"
+                                 " SELECT 1 FROM up WHERE id = ? LIMIT 1"));
+    query.addBindValue(id);
+    query.addBindValue(folder);
+    return query.exec() && query.next();
+}
+
+// 1 for a folder, 0 for a bookmark, -1 for none.
+int kindOf(QSqlDatabase &db, qint64 id)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT folder FROM bookmarks WHERE id = ?"));
+    query.addBindValue(id);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
+// On the writer's thread: the move with the folder's children numbered again in their new order.
+QSqlError moveIn(QSqlDatabase &db, qint64 id, qint64 folder, qint64 before, bool *moved)
+{
+    *moved = false;
+    if (id == PlacesBookmarks::kRoot || kindOf(db, id) < 0 || kindOf(db, folder) != 1 || containsIn(db, id, folder))
+        return QSqlError();
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT id FROM bookmarks WHERE parent = ? AND id <> ? ORDER BY position, id"));
+    query.addBindValue(folder);
+    query.addBindValue(id);
+    if (!query.exec())
+        return query.lastError();
+    QList<qint64> order;
+    while (query.next())
+        order.append(query.value(0).toLongLong());
+    const qsizetype at = order.indexOf(before);
+    order.insert(at < 0 ? order.size() : at, id);
+    query.prepare(QStringLiteral("UPDATE bookmarks SET parent = ?, position = ? WHERE id = ?"));
+    for (qsizetype position = 0; position < order.size(); ++position) {
+        query.addBindValue(folder);
+        query.addBindValue(position);
+        query.addBindValue(order[position]);
+        if (!query.exec())
+            return query.lastError();
+    }
+    *moved = true;
+    return QSqlError();
+}
+
+// Runs the job on the writer's thread and waits for it; false when what it wrote was undone (a
+// failed batch while it waited), so that its results are not taken for done.
 template <typename Job>
-void write(Job job)
+bool write(Job job)
 {
     Places *places = Places::Instance();
+    const int failures = places->Failures();
     places->Post(std::move(job));
     places->Flush();
+    return places->Failures() == failures;
 }
 
 } // namespace
@@ -170,35 +225,57 @@ qint64 Add(qint64 parent, const QString &title, const QString &url)
 {
     // Shared: a batch that waited for another copy's lock runs after this call has returned.
     auto id = std::make_shared<qint64>(0);
-    write([id, parent, title, url](QSqlDatabase &db) {
+    const bool written = write([id, parent, title, url](QSqlDatabase &db) {
         QSqlError error;
         *id = insert(db, parent, false, title, url, &error);
         return error;
     });
-    return *id;
+    return written ? *id : 0;
 }
 
 qint64 AddFolder(qint64 parent, const QString &title)
 {
     auto id = std::make_shared<qint64>(0);
-    write([id, parent, title](QSqlDatabase &db) {
+    const bool written = write([id, parent, title](QSqlDatabase &db) {
         QSqlError error;
         *id = insert(db, parent, true, title, QString(), &error);
         return error;
     });
-    return *id;
+    return written ? *id : 0;
+}
+
+bool Contains(qint64 folder, qint64 id)
+{
+    QSqlDatabase db = Places::Instance()->Reader();
+    return db.isOpen() && containsIn(db, folder, id);
+}
+
+bool Move(qint64 id, qint64 folder, qint64 before)
+{
+    auto moved = std::make_shared<bool>(false);
+    return write([moved, id, folder, before](QSqlDatabase &db) { return moveIn(db, id, folder, before, moved.get()); })
+        && *moved;
 }
 
 void Update(qint64 id, const QString &title, qint64 parent)
 {
     write([id, title, parent](QSqlDatabase &db) {
         QSqlQuery query(db);
-        query.prepare(QStringLiteral("UPDATE bookmarks SET title = ?, search = ? || ' ' || url,"
-                                     " parent = CASE WHEN ? = id THEN parent ELSE ? END WHERE id = ? AND id <> 1"));
+        query.prepare(QStringLiteral("SELECT url, coalesce(parent, 0) FROM bookmarks WHERE id = ?"));
+        query.addBindValue(id);
+        if (!query.exec() || !query.next())
+            return query.lastError();
+        const QString url = query.value(0).toString();
+        const qint64 current = query.value(1).toLongLong();
+        query.prepare(QStringLiteral("UPDATE bookmarks SET title = ?, search = ? WHERE id = ? AND id <> 1"));
         const QString stored = PlacesText::StoredTitle(title) + QStringLiteral("");
-        for (const QVariant &value : QVariantList{stored, PlacesText::SearchForm(stored), parent, parent, id})
+        for (const QVariant &value : QVariantList{stored, PlacesText::StoredSearch(stored, url), id})
             query.addBindValue(value);
-        return query.exec() ? QSqlError() : query.lastError();
+        if (!query.exec())
+            return query.lastError();
+        // Into another folder at its end, by the rules of a move.
+        bool moved = false;
+        return parent == current ? QSqlError() : moveIn(db, id, parent, 0, &moved);
     });
 }
 
@@ -215,13 +292,13 @@ void Remove(qint64 id)
 int Import(const QString &folderTitle, const Node &tree)
 {
     auto added = std::make_shared<int>(0);
-    write([added, folderTitle, tree](QSqlDatabase &db) {
+    const bool written = write([added, folderTitle, tree](QSqlDatabase &db) {
         QSqlError error;
         const Node folder{true, folderTitle, QString(), tree.children};
         *added = merge(db, kRoot, {folder}, &error);
         return error;
     });
-    return *added;
+    return written ? *added : 0;
 }
 
 } // namespace PlacesBookmarks

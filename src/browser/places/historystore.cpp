@@ -67,7 +67,7 @@ void RecordVisit(const QString &address, VisitKind kind, qint64 time)
         QSqlError error = run(db,
                               QStringLiteral("INSERT INTO places(url, host, search) VALUES (?, ?, ?)"
                                              " ON CONFLICT(url) DO NOTHING"),
-                              {url, host, PlacesText::SearchForm(url)});
+                              {url, host, PlacesText::StoredSearch(QString(), url)});
         if (!error.isValid())
             error = run(db,
                         QStringLiteral("UPDATE places SET visit_count = visit_count + 1,"
@@ -90,7 +90,7 @@ void SetTitle(const QString &address, const QString &title)
     const QString stored = PlacesText::StoredTitle(title);
     post([url, stored](QSqlDatabase &db) {
         return run(db, QStringLiteral("UPDATE places SET title = ?, search = ? WHERE url = ?"),
-                   {stored, PlacesText::SearchForm(stored + u' ' + url), url});
+                   {stored, PlacesText::StoredSearch(stored, url), url});
     });
 }
 

@@ -2,6 +2,7 @@
 #include "browser/places/places.h"
 
 #include "browser/places/placesdatabase.h"
+#include "browser/places/placestext.h"
 #include "platform/prompts.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,24 @@
 namespace {
 const QString kReader = QStringLiteral("places-ui");
 Places *g_places = nullptr;
+
+// Trigrams that between them hold every character of the word, quoted for MATCH: one at each
+// third character, and the last three. None for a word of fewer than three.
+QStringList coveringTrigrams(const QString &word)
+{
+    const QList<uint> characters = word.toUcs4();
+    QStringList trigrams;
+    const auto take = [&](qsizetype at) {
+        QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData() + at), 3);
+        trigrams << u'"' + trigram.replace(u'"', QLatin1String("\"\"")) + u'"';
+    };
+    for (qsizetype at = 0; at + 3 <= characters.size(); at += 3)
+        take(at);
+    if (characters.size() > 3 && characters.size() % 3 != 0)
+        take(characters.size() - 3);
+    return trigrams;
 }
+} // namespace
 
 Places *Places::Instance()
 {
@@ -119,19 +137,18 @@ QString Places::WordsCondition(const QStringList &words, const QString &table, Q
 {
     Reader();
     QStringList conditions{QStringLiteral("1")};
-    QStringList phrases;
+    QStringList trigrams;
     for (const QString &word : words) {
-        // Trigrams find words of three characters and more; shorter ones are looked for in full.
-        if (useIndex && m_textIndex == 1 && word.size() >= 3) {
-            phrases << u'"' + QString(word).replace(u'"', QLatin1String("\"\"")) + u'"';
-        } else {
-            conditions << QStringLiteral("instr(search, ?) > 0");
-            values->append(word);
-        }
+        // The index keeps which rows hold each three characters, not where: it narrows the rows
+        // down, and the text itself decides.
+        conditions << QStringLiteral("instr(%1, ?) > 0").arg(PlacesText::TextSql());
+        values->append(word);
+        if (useIndex && m_textIndex == 1)
+            trigrams << coveringTrigrams(word);
     }
-    if (!phrases.isEmpty()) {
+    if (!trigrams.isEmpty()) {
         conditions << QStringLiteral("id IN (SELECT rowid FROM %1_text WHERE %1_text MATCH ?)").arg(table);
-        values->append(phrases.join(u' '));
+        values->append(trigrams.join(u' '));
     }
     return conditions.join(QLatin1String(" AND "));
 }

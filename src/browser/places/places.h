@@ -32,6 +32,8 @@ public:
     void Post(PlacesWriter::Job job);
     // Waits until everything posted so far is written.
     void Flush();
+    // How many batches could not be written this run.
+    int Failures() const { return m_writer->Failures(); }
     // The user-interface thread's connection; not open when unavailable.
     QSqlDatabase Reader();
     // The SQL condition that a row of the table (places or bookmarks) holds every word in its

@@ -1,6 +1,8 @@
 // The places database: location, connection settings, checks, set-aside and schema migrations.
 #include "browser/places/placesdatabase.h"
 
+#include "browser/places/placestext.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -44,7 +46,12 @@ const char *const kMigrations[][12] = {
         nullptr,
     },
     // Version 2: the search texts in trigram indexes (any three characters, Japanese included),
-    // kept by triggers. A SQLite without them keeps searching by scanning (see HasTextIndex).
+    // kept by triggers; now made by version 3 alone. A SQLite without the tokenizer keeps
+    // searching by scanning (see HasTextIndex).
+    {nullptr},
+    // Version 3: smaller. The search column holds only what lower() cannot make of the title and
+    // address (see PlacesText::StoredSearch); the indexes keep no text and no positions, only
+    // which rows hold each trigram.
     {nullptr},
 };
 constexpr int kVersion = int(sizeof kMigrations / sizeof kMigrations[0]);
@@ -77,24 +84,28 @@ Health checkHealth(QSqlDatabase &db)
     return Health::Damaged;
 }
 
-// The trigram index of a table's search column and its triggers; false where SQLite has no
-// FTS5 trigram tokenizer.
+// The trigram index of a table's search texts and its triggers; false where SQLite has no FTS5
+// trigram tokenizer. Contentless: the texts are the table's own (TextSql), given again to delete.
 bool addTextIndex(QSqlQuery &query, const QString &table)
 {
     const QString sql[] = {
-        QStringLiteral("CREATE VIRTUAL TABLE %1_text USING fts5(search, content='%1', content_rowid='id',"
-                       " tokenize='trigram')"),
-        QStringLiteral("INSERT INTO %1_text(%1_text) VALUES ('rebuild')"),
-        QStringLiteral("CREATE TRIGGER %1_text_insert AFTER INSERT ON %1 BEGIN"
-                       " INSERT INTO %1_text(rowid, search) VALUES (new.id, new.search); END"),
-        QStringLiteral("CREATE TRIGGER %1_text_delete AFTER DELETE ON %1 BEGIN"
-                       " INSERT INTO %1_text(%1_text, rowid, search) VALUES ('delete', old.id, old.search); END"),
-        QStringLiteral("CREATE TRIGGER %1_text_update AFTER UPDATE OF search ON %1 BEGIN"
-                       " INSERT INTO %1_text(%1_text, rowid, search) VALUES ('delete', old.id, old.search);"
-                       " INSERT INTO %1_text(rowid, search) VALUES (new.id, new.search); END"),
+        QStringLiteral("CREATE VIRTUAL TABLE {table}_text USING fts5(search, content='', tokenize='trigram',"
+                       " detail='none', columnsize=0)"),
+        QStringLiteral("INSERT INTO {table}_text(rowid, search) SELECT id, {text} FROM {table}"),
+        QStringLiteral("CREATE TRIGGER {table}_text_insert AFTER INSERT ON {table} BEGIN"
+                       " INSERT INTO {table}_text(rowid, search) VALUES (new.id, {new}); END"),
+        QStringLiteral("CREATE TRIGGER {table}_text_delete AFTER DELETE ON {table} BEGIN"
+                       " INSERT INTO {table}_text({table}_text, rowid, search) VALUES ('delete', old.id, {old}); END"),
+        QStringLiteral("CREATE TRIGGER {table}_text_update AFTER UPDATE OF title, url, search ON {table} BEGIN"
+                       " INSERT INTO {table}_text({table}_text, rowid, search) VALUES ('delete', old.id, {old});"
+                       " INSERT INTO {table}_text(rowid, search) VALUES (new.id, {new}); END"),
     };
-    for (const QString &statement : sql) {
-        if (!query.exec(statement.arg(table))) {
+    for (QString statement : sql) {
+        statement.replace(QLatin1String("{table}"), table)
+            .replace(QLatin1String("{text}"), PlacesText::TextSql())
+            .replace(QLatin1String("{old}"), PlacesText::TextSql(QStringLiteral("old.")))
+            .replace(QLatin1String("{new}"), PlacesText::TextSql(QStringLiteral("new.")));
+        if (!query.exec(statement)) {
             qCInfo(lcPlaces) << "no text index for" << table << query.lastError().text();
             return false;
         }
@@ -102,9 +113,43 @@ bool addTextIndex(QSqlQuery &query, const QString &table)
     return true;
 }
 
+// The indexes of version 2 go, the search texts shrink to what lower() cannot make. The index of
+// hosts goes too: only deleting a site's history asks by host, and reading every page for it takes
+// milliseconds.
+bool dropTextIndexes(QSqlQuery &query)
+{
+    if (!query.exec(QStringLiteral("DROP INDEX IF EXISTS places_host"))) {
+        qCWarning(lcPlaces) << "migration 2 failed:" << query.lastError().text();
+        return false;
+    }
+    for (const char *table : {"places", "bookmarks"}) {
+        const QString name = QLatin1String(table);
+        const QString sql[] = {
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_text_insert"),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_text_delete"),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_text_update"),
+            QStringLiteral("DROP TABLE IF EXISTS %1_text"),
+            // Version 2 wrote the address alone for a page without title.
+            QStringLiteral("UPDATE %1 SET search = '' WHERE search = lower(title || ' ' || url)"
+                           " OR (title = '' AND search = lower(url))"),
+        };
+        for (const QString &statement : sql) {
+            if (!query.exec(statement.arg(name))) {
+                qCWarning(lcPlaces) << "migration 2 failed:" << query.lastError().text();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool runStep(QSqlQuery &query, int step)
 {
-    if (step == 1) {
+    if (step == 1)
+        return true; // its indexes are replaced by version 3's
+    if (step == 2) {
+        if (!dropTextIndexes(query))
+            return false;
         // Savepoint: without the tokenizer the step still counts, with no index.
         query.exec(QStringLiteral("SAVEPOINT text_index"));
         if (addTextIndex(query, QStringLiteral("places")) && addTextIndex(query, QStringLiteral("bookmarks")))
@@ -143,6 +188,9 @@ bool migrate(QSqlDatabase &db)
             return false;
         }
     }
+    // Version 2's indexes leave their pages free in the file: given back once.
+    if (version == 2)
+        query.exec(QStringLiteral("VACUUM"));
     return true;
 }
 

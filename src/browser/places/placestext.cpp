@@ -38,6 +38,24 @@ QString SearchForm(const QString &text)
     return text.normalized(QString::NormalizationForm_KC).toCaseFolded();
 }
 
+QString TextSql(const QString &row)
+{
+    return QStringLiteral("(CASE %1search WHEN '' THEN lower(%1title || ' ' || %1url) ELSE %1search END)").arg(row);
+}
+
+QString StoredSearch(const QString &title, const QString &url)
+{
+    const QString text = title + u' ' + url;
+    QString lowered = text;
+    // As SQLite's lower() without ICU: ASCII letters only.
+    for (QChar &c : lowered) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    }
+    const QString form = SearchForm(text);
+    return form == lowered ? QStringLiteral("") : form;
+}
+
 QStringList SearchWords(const QString &typed)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));

@@ -15,6 +15,13 @@ QString StoredTitle(const QString &title);
 // The form both sides are compared in: compatibility forms folded (full- and half-width alike),
 // letter case folded.
 QString SearchForm(const QString &text);
+// What a row keeps in its search column for its title and address: empty when the search form
+// of "title address" is what SQLite's lower() makes of it (most titles), which kText then
+// gives; otherwise that search form. The title is not stored twice.
+QString StoredSearch(const QString &title, const QString &url);
+// The SQL expression of a row's search text, from its search, title and url columns; row is a
+// prefix such as "old." in a trigger.
+QString TextSql(const QString &row = QString());
 // The typed text as words in search form; blanks separate them.
 QStringList SearchWords(const QString &typed);
 // Whether an address is kept in history at all: web and file pages, not internal or inline ones.

@@ -80,6 +80,7 @@ void PlacesWriter::Drain()
         return;
     }
     qCWarning(lcPlaces) << "a batch of" << jobs.size() << "writes failed:" << error.text();
+    ++m_failures;
     emit WriteFailed();
 }
 

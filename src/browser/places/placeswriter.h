@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     // Writes every job posted so far, in one transaction.
     void Drain();
     void Close();
+    // How many batches failed so far; any thread.
+    int Failures() const { return m_failures; }
 
 signals:
     void Written();
@@ -40,4 +43,5 @@ private:
     std::vector<Job> m_jobs;
     bool m_scheduled = false;
     bool m_available = false;
+    std::atomic<int> m_failures{0};
 };
