@@ -1,7 +1,8 @@
 // Windows inside one running program, Quorvel against a bare QWebEngineView program
 // (baseline_windows), alternating, after a warm-up round: a new window until its load event,
 // twenty windows (memory, CPU time while they load), and 全て閉じる on twenty windows.
-// Without arguments this is the driver; "--child <address>" is the Quorvel side.
+// Without arguments this is the driver; "--child <address>" is the Quorvel side, and
+// "--scaling-child <address>..." the Quorvel side of bench_scaling.
 
 #include "app/basquorvel.h"
 #include "browser/engine/engineprofile.h"
@@ -17,6 +18,7 @@
 #include "benchfigures.h"
 #include "benchpages.h"
 #include "childrun.h"
+#include "scalingscenario.h"
 #include "testhttpserver.h"
 #include "windowscenario.h"
 
@@ -51,14 +53,15 @@ private:
     }
 };
 
-int runQuorvel(int argc, char *argv[], const QString &address)
+int runQuorvel(int argc, char *argv[], bool scaling)
 {
     // As main() does.
     PrepareWebEngine();
     QApplication app(argc, argv);
     SetUpApplication(app, [] { SharedEngineProfile(); });
     QuorvelSide side;
-    const int rc = RunWindowScenario(side, address);
+    const QStringList addresses = app.arguments().mid(2);
+    const int rc = scaling ? RunScalingScenario(side, addresses) : RunWindowScenario(side, addresses.value(0));
     delete g_MainForm;
     g_MainForm = nullptr;
     return rc;
@@ -108,6 +111,8 @@ int drive(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
-        return runQuorvel(argc, argv, QString::fromLocal8Bit(argv[2]));
+        return runQuorvel(argc, argv, false);
+    if (argc > 2 && qstrcmp(argv[1], "--scaling-child") == 0)
+        return runQuorvel(argc, argv, true);
     return drive(argc, argv);
 }
