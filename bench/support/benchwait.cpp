@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace BenchWait {
 namespace {
@@ -64,7 +65,10 @@ void LoadWatch::watch(QWebEnginePage *page)
             BenchWait::Wake();
         }
     });
-    QObject::connect(page, &QObject::destroyed, &m_context, [this] {
+    // A closed window's page may be kept a moment longer, disconnected, by the program; the
+    // window is gone with the page's view.
+    QObject *view = QWebEngineView::forPage(page);
+    QObject::connect(view ? view : page, &QObject::destroyed, &m_context, [this] {
         --m_open;
         m_lastGoneMs = m_clock.nsecsElapsed() / 1e6;
         BenchWait::Wake();

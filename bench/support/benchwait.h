@@ -23,8 +23,8 @@ void AsEvent(const std::function<void()> &command);
 
 } // namespace BenchWait
 
-// Counts the load events of served pages and the pages gone, and when the last
-// of each came, in milliseconds since start(). Its connections end with it.
+// Counts the load events of served pages and the windows gone (their page's view), and when
+// the last of each came, in milliseconds since start(). Its connections end with it.
 class LoadWatch {
 public:
     void start() { m_clock.start(); }
