@@ -110,4 +110,15 @@ int FreezeHiddenAfterMs()
     return qBound(0, seconds, 24 * 3600) * 1000;
 }
 
+int DiscardHiddenAfter()
+{
+    const int seconds = UserStore::Open()->value(QStringLiteral("InternetOptions/DiscardHiddenAfter"), 0).toInt();
+    return qBound(0, seconds, 7 * 24 * 3600);
+}
+
+void SetDiscardHiddenAfter(int seconds)
+{
+    UserStore::Open()->setValue(QStringLiteral("InternetOptions/DiscardHiddenAfter"), seconds);
+}
+
 } // namespace InternetSettings

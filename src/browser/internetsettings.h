@@ -25,4 +25,8 @@ bool SpellCheck();
 void SetSpellCheck(bool check);
 // How long a page stays hidden before it is frozen (5 minutes unless set otherwise).
 int FreezeHiddenAfterMs();
+// 使っていないウィンドウのメモリを解放する: seconds a frozen page stays hidden before it is
+// discarded (1, 4 or 12 hours in the dialog); 0, the default, leaves pages alone.
+int DiscardHiddenAfter();
+void SetDiscardHiddenAfter(int seconds);
 }

@@ -14,6 +14,7 @@
 #include "frame/sessionkeeper.h"
 #include "frame/windowbar.h"
 #include "frame/windowcoverage.h"
+#include "frame/memorysaver.h"
 #include "frame/windowarranger.h"
 #include "platform/fontpages.h"
 #include "platform/resourceicon.h"
@@ -99,6 +100,7 @@ frmMain::frmMain(QWidget *parent)
     layout->addWidget(m_mdiArea);
     setCentralWidget(central);
     m_coverage = new WindowCoverage(m_mdiArea, this);
+    new MemorySaver(m_mdiArea, this);
     CreateMenus();
     CreateToolbar();
     new NotificationBoxes(m_mdiArea);

@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -54,6 +55,8 @@ InternetOptions::InternetOptions(QWidget *parent)
       chkMaximizeNewWindows(new QCheckBox(QStringLiteral("新しいウィンドウを最大化して開く"))),
       chkSpellCheck(new QCheckBox(QStringLiteral("スペルチェックを行う"))),
       chkShareSiteProcess(new QCheckBox(QStringLiteral("同じサイトのウィンドウでプロセスを共有する"))),
+      chkDiscardHidden(new QCheckBox(QStringLiteral("使っていないウィンドウのメモリを解放する"))),
+      cboDiscardHours(new QComboBox),
       lstPopupSites(new QListWidget), cmdRemoveSite(new QPushButton(QStringLiteral("削除(&E)"))),
       picPermissions(new SitePermissionsBox),
       txtSearchAddress(addressField()), picBlocking(new BlockingOptionsPage)
@@ -88,6 +91,16 @@ InternetOptions::InternetOptions(QWidget *parent)
     pagesLayout->addWidget(chkMaximizeNewWindows);
     chkSpellCheck->setObjectName(QStringLiteral("chkSpellCheck"));
     pagesLayout->addWidget(chkSpellCheck);
+    chkDiscardHidden->setObjectName(QStringLiteral("chkDiscardHidden"));
+    cboDiscardHours->setObjectName(QStringLiteral("cboDiscardHours"));
+    for (int hours : {1, 4, 12})
+        cboDiscardHours->addItem(QStringLiteral("%1 時間").arg(hours), hours);
+    connect(chkDiscardHidden, &QCheckBox::toggled, cboDiscardHours, &QWidget::setEnabled);
+    auto *discardRow = new QHBoxLayout;
+    discardRow->addWidget(chkDiscardHidden);
+    discardRow->addWidget(cboDiscardHours);
+    discardRow->addStretch();
+    pagesLayout->addLayout(discardRow);
     chkShareSiteProcess->setObjectName(QStringLiteral("chkShareSiteProcess"));
     pagesLayout->addWidget(chkShareSiteProcess);
     auto *shareHint = new QLabel(QStringLiteral("メモリは減りますが、そのプロセスが落ちたり応答しなくなったりすると、"
@@ -170,6 +183,11 @@ void InternetOptions::Reload()
     chkMaximizeNewWindows->setChecked(InternetSettings::MaximizeNewWindows());
     chkSpellCheck->setChecked(InternetSettings::SpellCheck());
     chkShareSiteProcess->setChecked(SharesSiteProcess());
+    const int discardAfter = InternetSettings::DiscardHiddenAfter();
+    chkDiscardHidden->setChecked(discardAfter > 0);
+    cboDiscardHours->setEnabled(discardAfter > 0);
+    const int hoursIndex = cboDiscardHours->findData(discardAfter / 3600);
+    cboDiscardHours->setCurrentIndex(hoursIndex < 0 ? 1 : hoursIndex);
     lstPopupSites->clear();
     m_listedSites = PopupSites::Allowed();
     lstPopupSites->addItems(m_listedSites);
@@ -193,6 +211,8 @@ void InternetOptions::accept()
     InternetSettings::SetSpellCheck(chkSpellCheck->isChecked());
     ApplySpellCheck();
     SetSharesSiteProcess(chkShareSiteProcess->isChecked());
+    InternetSettings::SetDiscardHiddenAfter(
+        chkDiscardHidden->isChecked() ? cboDiscardHours->currentData().toInt() * 3600 : 0);
     // Only the removed sites go: one allowed from a window meanwhile stays.
     QStringList kept;
     for (int i = 0; i < lstPopupSites->count(); ++i)

@@ -6,6 +6,7 @@
 
 class BlockingOptionsPage;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -25,6 +26,8 @@ public:
     QCheckBox *chkMaximizeNewWindows;
     QCheckBox *chkSpellCheck;
     QCheckBox *chkShareSiteProcess;
+    QCheckBox *chkDiscardHidden;
+    QComboBox *cboDiscardHours; // 1, 4 or 12 hours
     QListWidget *lstPopupSites;
     QPushButton *cmdRemoveSite;
     SitePermissionsBox *picPermissions;

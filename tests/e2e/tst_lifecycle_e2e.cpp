@@ -1,17 +1,23 @@
 // Windows the user cannot see, with the real engine: a covered or minimized window's page is
 // hidden to the engine and visible again when any part of it shows; a page hidden for a while
-// is frozen, and showing it or a command on it takes it up again.
+// is frozen, and showing it or a command on it takes it up again; with the memory saver on, a
+// frozen page is discarded unless closing it would lose something, and showing it loads it again.
 
 #include "browser/engine/enginewebview.h"
 #include "browser/window/frmbrowser.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"
 #include "frame/frmmain.h"
+#include "frame/internetoptions.h"
+#include "frame/launcher.h"
 #include "frame/windowarranger.h"
 #include "platform/userstore.h"
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWebEnginePage>
@@ -41,6 +47,21 @@ QWebEnginePage::LifecycleState lifecycle(frmBrowser *window)
     return Engine(window->brwWebBrowser)->enginePage()->lifecycleState();
 }
 
+const char kDiscardedText[] = "メモリ節約のため、このページは一時的に閉じられています";
+
+// Pages frozen and discarded a second after they are hidden.
+void discardSoon()
+{
+    const auto store = UserStore::Open();
+    store->setValue(QStringLiteral("InternetOptions/FreezeHiddenAfter"), 1);
+    store->setValue(QStringLiteral("InternetOptions/DiscardHiddenAfter"), 1);
+}
+
+QString statusText(frmBrowser *window)
+{
+    return window->Panel(1)->text();
+}
+
 } // namespace
 
 class tst_lifecycle_e2e : public QObject {
@@ -52,6 +73,12 @@ private slots:
     void coveredAndMinimizedPagesAreHidden();
     void hiddenPageFreezesAndShowingResumesIt();
     void commandsReachAFrozenPage();
+    void discardedWindowKeepsItsPlaceAndComesBack();
+    void reloadTakesUpADiscardedPage();
+    void discardedUnlessSomethingWouldBeLost_data();
+    void discardedUnlessSomethingWouldBeLost();
+    void optionKeepsTheDelay_data();
+    void optionKeepsTheDelay();
 
 private:
     std::unique_ptr<EngineFrame> m_frame;
@@ -73,6 +100,7 @@ void tst_lifecycle_e2e::cleanup()
     m_frame.reset();
     m_server.reset();
     UserStore::Open()->remove(QStringLiteral("InternetOptions/FreezeHiddenAfter"));
+    UserStore::Open()->remove(QStringLiteral("InternetOptions/DiscardHiddenAfter"));
 }
 
 void tst_lifecycle_e2e::coveredAndMinimizedPagesAreHidden()
@@ -136,6 +164,147 @@ void tst_lifecycle_e2e::commandsReachAFrozenPage()
     frozen->brwWebBrowser->Refresh();
     QVERIFY(WaitFor([&] { return m_server->requestCount("/page") > before; }));
     QVERIFY(lifecycle(frozen) != QWebEnginePage::LifecycleState::Frozen);
+}
+
+void tst_lifecycle_e2e::discardedWindowKeepsItsPlaceAndComesBack()
+{
+    discardSoon();
+    m_server->setHtml("/second", QStringLiteral("<title>second</title>"));
+    frmBrowser *window = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
+    const QString second = m_server->url(QStringLiteral("/second"));
+    window->brwWebBrowser->Navigate(second);
+    QVERIFY(WaitForPage(window->brwWebBrowser, second));
+    const QString caption = window->windowTitle();
+    frmBrowser *cover = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
+    cover->subWindow()->showMaximized();
+    QVERIFY(WaitFor([&] { return lifecycle(window) == QWebEnginePage::LifecycleState::Discarded; }));
+    QCOMPARE(statusText(window), QString::fromUtf8(kDiscardedText));
+    QCOMPARE(window->windowTitle(), caption);
+    QCOMPARE(window->cboAddress->currentText(), second);
+
+    // Shown again: loaded anew at the same address, its history kept.
+    const int before = m_server->requestCount("/second");
+    cover->subWindow()->showNormal();
+    cover->subWindow()->showMinimized();
+    QVERIFY(WaitFor([&] { return m_server->requestCount("/second") > before; }));
+    QVERIFY(WaitFor([&] { return RunScript(window->brwWebBrowser, "document.title").toString() == QLatin1String("second"); }));
+    QCOMPARE(lifecycle(window), QWebEnginePage::LifecycleState::Active);
+    QVERIFY(statusText(window) != QString::fromUtf8(kDiscardedText));
+    QCOMPARE(window->cboAddress->currentText(), second);
+    window->brwWebBrowser->GoBack();
+    QVERIFY(WaitForPage(window->brwWebBrowser, m_server->url(QStringLiteral("/page"))));
+}
+
+void tst_lifecycle_e2e::reloadTakesUpADiscardedPage()
+{
+    discardSoon();
+    frmBrowser *window = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
+    frmBrowser *cover = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
+    cover->subWindow()->showMaximized();
+    QVERIFY(WaitFor([&] { return lifecycle(window) == QWebEnginePage::LifecycleState::Discarded; }));
+    const int before = m_server->requestCount("/page");
+    window->brwWebBrowser->Refresh();
+    QVERIFY(WaitFor([&] { return m_server->requestCount("/page") > before; }));
+    QVERIFY(WaitFor([&] { return statusText(window) != QString::fromUtf8(kDiscardedText); }));
+    QVERIFY(lifecycle(window) != QWebEnginePage::LifecycleState::Discarded);
+}
+
+void tst_lifecycle_e2e::discardedUnlessSomethingWouldBeLost_data()
+{
+    QTest::addColumn<QString>("typeInto"); // "", "main" or "frame"
+    QTest::addColumn<bool>("privateWindow");
+    QTest::addColumn<bool>("frameMinimized"); // hides the active window too
+    QTest::addColumn<bool>("discarded");
+    QTest::newRow("nothing typed") << "" << false << false << true;
+    QTest::newRow("typed form text") << "main" << false << false << false;
+    QTest::newRow("typed text in another site's frame") << "frame" << false << false << false;
+    QTest::newRow("private window") << "" << true << false << false;
+    QTest::newRow("active window") << "" << false << true << false;
+}
+
+void tst_lifecycle_e2e::discardedUnlessSomethingWouldBeLost()
+{
+    QFETCH(QString, typeInto);
+    QFETCH(bool, privateWindow);
+    QFETCH(bool, frameMinimized);
+    QFETCH(bool, discarded);
+    discardSoon();
+    // The frame is of another site (localhost) and tells the page what it holds.
+    m_server->setHtml("/field", QStringLiteral("<body style=\"margin:0\"><input id=\"f\" style=\"width:100%;height:100%\" "
+                                               "oninput=\"parent.postMessage(this.value, '*')\"></body>"));
+    const QString frame = m_server->url(QStringLiteral("/field")).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    m_server->setHtml("/form", QStringLiteral("<title>form</title><body style=\"margin:0\"><input id=\"f\">"
+                                              "<iframe src=\"%1\" style=\"width:300px;height:40px\"></iframe>"
+                                              "<script>addEventListener('message', e => window.framed = e.data)</script></body>").arg(frame));
+    const QString address = m_server->url(QStringLiteral("/form"));
+    frmBrowser *window = OpenBrowserWindow(address, privateWindow);
+    WebView *view = window->brwWebBrowser;
+    QVERIFY(WaitForPage(view, address));
+    if (typeInto == QLatin1String("main")) {
+        QVERIFY(FocusElement(view, "#f"));
+        QTest::keyClicks(PageWidget(view), QStringLiteral("abc"));
+        QVERIFY(WaitFor([&] { return RunScript(view, "document.getElementById('f').value").toString() == QLatin1String("abc"); }));
+    } else if (typeInto == QLatin1String("frame")) {
+        QVERIFY(WaitUntilPainted(view));
+        QVERIFY(WaitFor([&] {
+            Click(view, ElementCenter(view, "iframe"));
+            return RunScript(view, "document.activeElement.tagName").toString() == QLatin1String("IFRAME");
+        }));
+        QTest::keyClicks(PageWidget(view), QStringLiteral("abc"));
+        QVERIFY(WaitFor([&] { return RunScript(view, "window.framed").toString() == QLatin1String("abc"); }));
+    }
+    if (frameMinimized) {
+        m_frame->frame->showMinimized();
+    } else {
+        frmBrowser *cover = m_frame->OpenLoaded(m_server->url(QStringLiteral("/page")));
+        cover->subWindow()->showMaximized();
+    }
+    QVERIFY(becomes(window, "hidden"));
+    if (discarded) {
+        QVERIFY(WaitFor([&] { return lifecycle(window) == QWebEnginePage::LifecycleState::Discarded; }));
+        return;
+    }
+    QVERIFY(WaitFor([&] { return lifecycle(window) == QWebEnginePage::LifecycleState::Frozen; }));
+    QVERIFY(!window->Discard());
+    QCOMPARE(lifecycle(window), QWebEnginePage::LifecycleState::Frozen);
+    QVERIFY(statusText(window) != QString::fromUtf8(kDiscardedText));
+}
+
+void tst_lifecycle_e2e::optionKeepsTheDelay_data()
+{
+    QTest::addColumn<QVariant>("stored"); // seconds; none when invalid
+    QTest::addColumn<bool>("shownOn");
+    QTest::addColumn<int>("shownHours");
+    QTest::addColumn<bool>("turnOn");
+    QTest::addColumn<int>("pickHours");
+    QTest::addColumn<int>("saved");
+    QTest::newRow("off by default") << QVariant() << false << 4 << false << 4 << 0;
+    QTest::newRow("turned on for an hour") << QVariant() << false << 4 << true << 1 << 3600;
+    QTest::newRow("12 hours turned off") << QVariant(43200) << true << 12 << false << 12 << 0;
+    QTest::newRow("a test's seconds read as on") << QVariant(1) << true << 4 << true << 12 << 43200;
+    QTest::newRow("garbage reads as off") << QVariant(QStringLiteral("x")) << false << 4 << false << 4 << 0;
+}
+
+void tst_lifecycle_e2e::optionKeepsTheDelay()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, shownOn);
+    QFETCH(int, shownHours);
+    QFETCH(bool, turnOn);
+    QFETCH(int, pickHours);
+    QFETCH(int, saved);
+    const QString key = QStringLiteral("InternetOptions/DiscardHiddenAfter");
+    if (stored.isValid())
+        UserStore::Open()->setValue(key, stored);
+    InternetOptions dialog;
+    QCOMPARE(dialog.chkDiscardHidden->isChecked(), shownOn);
+    QCOMPARE(dialog.cboDiscardHours->isEnabled(), shownOn);
+    QCOMPARE(dialog.cboDiscardHours->currentData().toInt(), shownHours);
+    dialog.chkDiscardHidden->setChecked(turnOn);
+    QCOMPARE(dialog.cboDiscardHours->isEnabled(), turnOn);
+    dialog.cboDiscardHours->setCurrentIndex(dialog.cboDiscardHours->findData(pickHours));
+    dialog.accept();
+    QCOMPARE(UserStore::Open()->value(key).toInt(), saved);
 }
 
 QUORVEL_TEST_MAIN(tst_lifecycle_e2e)

@@ -58,7 +58,9 @@ void DownloadManager::Retire(QWebEnginePage *page, bool navigationPending)
     page->disconnect();
     page->setParent(this);
     page->setAudioMuted(true);
-    QTimer::singleShot(kEmptyDocumentAfterMs, page, [page] { page->setUrl(QUrl(QStringLiteral("about:blank"))); });
+    // A discarded page has no document to end, and loading it would take it up again first.
+    if (page->lifecycleState() != QWebEnginePage::LifecycleState::Discarded)
+        QTimer::singleShot(kEmptyDocumentAfterMs, page, [page] { page->setUrl(QUrl(QStringLiteral("about:blank"))); });
     QTimer::singleShot(navigationPending ? kRetiredPageLifeMs : kRetiredDocumentPageLifeMs, page, &QObject::deleteLater);
 }
 

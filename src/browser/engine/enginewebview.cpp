@@ -518,6 +518,18 @@ void EngineWebView::Freeze()
     m_page->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
 }
 
+bool EngineWebView::Discard()
+{
+    // The engine recommends discarding a page with typed form text all the same; a private
+    // page's state would be lost for good.
+    if (m_offTheRecord || m_logins->HasTypedText() || m_page->isVisible()
+        || m_page->lifecycleState() != QWebEnginePage::LifecycleState::Frozen
+        || m_page->recommendedState() != QWebEnginePage::LifecycleState::Discarded)
+        return false;
+    m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    return true;
+}
+
 void EngineWebView::Wake()
 {
     if (m_page->lifecycleState() != QWebEnginePage::LifecycleState::Active)

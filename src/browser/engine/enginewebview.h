@@ -61,6 +61,7 @@ public:
     void FillLogin(const QUrl &origin, const QString &user, const QString &password) override;
     void SetPageVisible(bool visible) override;
     void Freeze() override;
+    bool Discard() override;
 
     QWebEngineView *engineView() const { return m_view; }
     // Shown instead of the page while its renderer has ended abnormally, otherwise hidden.

@@ -10,15 +10,44 @@
 
 namespace {
 
-// Runs in the main frame and in frames of the main frame's origin; a frame of another origin
-// cannot read the top's location and leaves at once. Only trusted events (the user's own)
+// Runs in every frame. Each document tells whether it holds text the user typed into a form
+// and has not sent; only the main frame has the channel, so a frame tells the main frame's
+// script (its page could tell the same, but could as well end the frame's text itself). The
+// sign-in part runs only in the main frame and in frames of the main frame's origin (a frame of
+// another origin cannot read the top's location). Only trusted events (the user's own) count or
 // ask for a fill, and only visible fields of the main frame are filled.
 constexpr char kLoginScript[] = R"JS(
 (function () {
   'use strict';
-  let main;
-  try { main = window.top === window; if (!main && window.top.location.origin !== location.origin) return; }
-  catch (e) { return; }
+  let main = false, sameOrigin = false;
+  try { main = window.top === window; sameOrigin = main || window.top.location.origin === location.origin; }
+  catch (e) {}
+  const kTypedText = 'quorvelTypedFormText';
+  // The forms (null: fields outside any) holding typed text not yet sent.
+  function watchTypedText(tell) {
+    const id = Math.random().toString(36).slice(2) + Date.now().toString(36);
+    const edited = new Set();
+    let shownPage = true, told = false;
+    function update() {
+      const typed = shownPage && edited.size > 0;
+      if (typed !== told) { told = typed; tell(id, typed); }
+    }
+    document.addEventListener('input', function (e) {
+      const el = e.target;
+      if (!e.isTrusted || !el) return;
+      if (['INPUT', 'TEXTAREA', 'SELECT'].includes(el.tagName)) edited.add(el.form || null);
+      else if (el.isContentEditable) edited.add(null);
+      else return;
+      update();
+    }, true);
+    document.addEventListener('submit', function (e) { edited.delete(e.target); update(); }, true);
+    window.addEventListener('pagehide', function () { shownPage = false; update(); }, true);
+    window.addEventListener('pageshow', function () { shownPage = true; update(); }, true);
+  }
+  if (!main) {
+    watchTypedText(function (id, typed) { window.top.postMessage({[kTypedText]: id, typed: typed}, '*'); });
+    if (!sameOrigin) return;
+  }
   function shown(el) {
     if (!el || !el.isConnected) return false;
     const r = el.getBoundingClientRect(), s = getComputedStyle(el);
@@ -40,8 +69,19 @@ constexpr char kLoginScript[] = R"JS(
   function isLoginField(el) {
     return el && el.tagName === 'INPUT' && (el.type === 'password' || (passwordOf(el) && userOf(passwordOf(el)) === el));
   }
+  // Frames have no channel here.
+  if (typeof qt === 'undefined') return;
   new QWebChannel(qt.webChannelTransport, function (channel) {
     const bridge = channel.objects.quorvelLogins;
+    if (main) {
+      bridge.documentStarted();
+      watchTypedText(function (id, typed) { bridge.formTextTyped(id, typed); });
+      window.addEventListener('message', function (e) {
+        const told = e.data;
+        if (told && typeof told[kTypedText] === 'string')
+          bridge.formTextTyped('frame ' + told[kTypedText], told.typed === true);
+      }, true);
+    }
     const filled = new WeakMap();
     let pending = null;
     function report() {
@@ -151,6 +191,20 @@ void LoginBridge::scriptReady(const QString &origin)
     if (!m_pendingFill.isEmpty())
         emit fill(origin, m_pendingFill.value(0), m_pendingFill.value(1));
     m_pendingFill.clear();
+}
+
+void LoginBridge::formTextTyped(const QString &document, bool typed)
+{
+    if (typed)
+        m_typedDocuments.insert(document);
+    else
+        m_typedDocuments.remove(document);
+}
+
+void LoginBridge::documentStarted()
+{
+    // The documents of the page before are gone, even those that could not tell so.
+    m_typedDocuments.clear();
 }
 
 void LoginBridge::Fill(const QUrl &origin, const QString &user, const QString &password)

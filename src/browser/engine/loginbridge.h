@@ -1,9 +1,11 @@
 #pragma once
-// The page's sign-in forms as the password keeper sees them: a script in a world of its own
-// (page scripts can neither see nor change it) reports submitted sign-ins and the user's
-// focus on a sign-in field, and fills a form when told to, through a web channel in that world.
+// The page's forms as the program sees them: a script in a world of its own (page scripts can
+// neither see nor change it) reports submitted sign-ins, the user's focus on a sign-in field and
+// text the user typed into a form and has not sent, and fills a form when told to, through a
+// web channel in that world.
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -18,11 +20,16 @@ public:
 
     // Fills the focused sign-in form of the main frame, if its origin is still origin.
     void Fill(const QUrl &origin, const QString &user, const QString &password);
+    // Whether a document of the page (main frame or frame) holds text the user typed into a
+    // form and has not sent: closing the page would lose it.
+    bool HasTypedText() const { return !m_typedDocuments.isEmpty(); }
 
     // Called by the page's script only.
     Q_INVOKABLE void submitted(const QString &origin, const QString &user, const QString &password);
     Q_INVOKABLE void fieldFocused(const QString &origin);
     Q_INVOKABLE void scriptReady(const QString &origin);
+    Q_INVOKABLE void formTextTyped(const QString &document, bool typed);
+    Q_INVOKABLE void documentStarted();
 
 signals:
     void SignInSubmitted(const QUrl &origin, const QString &user, const QString &password);
@@ -42,4 +49,5 @@ private:
     // The document's script listens for fills; until then a fill waits (user, password).
     bool m_ready = false;
     QStringList m_pendingFill;
+    QSet<QString> m_typedDocuments; // as the documents' scripts name them
 };

@@ -45,6 +45,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 const QString kLoading = QStringLiteral(" Loading... ");
@@ -264,19 +266,48 @@ void frmBrowser::SetShown(bool shown)
 {
     brwWebBrowser->SetPageVisible(shown);
     if (shown) {
-        if (m_freezeTimer)
+        m_hidden.invalidate();
+        if (m_freezeTimer) {
             m_freezeTimer->stop();
+            m_discardTimer->stop();
+        }
+        // Made visible, the page has loaded again.
+        if (std::exchange(m_discarded, false))
+            m_panels[0]->clear();
         return;
     }
+    if (!m_hidden.isValid())
+        m_hidden.start();
+    if (m_discarded)
+        return;
     if (!m_freezeTimer) {
         m_freezeTimer = new QTimer(this);
         m_freezeTimer->setSingleShot(true);
+        m_discardTimer = new QTimer(this);
+        m_discardTimer->setSingleShot(true);
         connect(m_freezeTimer, &QTimer::timeout, this, [this] {
-            if (!picPermission->isVisible() && !(picFind && picFind->isVisible()))
-                brwWebBrowser->Freeze();
+            if (m_discarded || picPermission->isVisible() || (picFind && picFind->isVisible()))
+                return;
+            brwWebBrowser->Freeze();
+            // Counted from when the page was hidden.
+            if (const qint64 after = InternetSettings::DiscardHiddenAfter() * qint64(1000))
+                m_discardTimer->start(int(qMax<qint64>(0, after - m_hidden.elapsed())));
         });
+        connect(m_discardTimer, &QTimer::timeout, this, &frmBrowser::Discard);
     }
     m_freezeTimer->start(InternetSettings::FreezeHiddenAfterMs());
+}
+
+bool frmBrowser::Discard()
+{
+    QMdiSubWindow *sub = subWindow();
+    // The frame's current window stays active to it while the frame itself is not.
+    const bool active = sub && sub->mdiArea() && sub->mdiArea()->currentSubWindow() == sub;
+    if (m_discarded || !m_hidden.isValid() || active || !brwWebBrowser->Discard())
+        return false;
+    m_discarded = true;
+    m_panels[0]->setText(QStringLiteral("メモリ節約のため、このページは一時的に閉じられています"));
+    return true;
 }
 
 void frmBrowser::ConnectWebView()
@@ -526,6 +557,9 @@ void frmBrowser::brwWebBrowser_NavigateComplete2()
 
 void frmBrowser::brwWebBrowser_DownloadComplete()
 {
+    // A command (a reload) loaded a discarded page again while it is hidden.
+    if (std::exchange(m_discarded, false))
+        m_panels[0]->clear();
     if (CloseIfBlocked())
         return;
     CaptionFromPage();

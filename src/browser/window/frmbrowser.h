@@ -3,6 +3,7 @@
 
 #include "browser/webview.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class BlockingPanel;
@@ -68,6 +69,11 @@ public:
     // Whether the user sees any part of the window (the frame tells). A page hidden for a
     // while is frozen, unless the window asks the user something or finds in it.
     void SetShown(bool shown);
+    // Frees the hidden frozen page's memory (see WebView::Discard), never the active window's,
+    // and says so in the status text; true when it did.
+    bool Discard();
+    // How long the page has been hidden; -1 while shown.
+    qint64 HiddenForMs() const { return m_hidden.isValid() ? m_hidden.elapsed() : -1; }
     // Status bar panel 1 (status text), 2 (progress) or 3 (clock).
     QLabel *Panel(int index) const;
 
@@ -157,6 +163,9 @@ private:
     bool m_closing = false;
     const bool m_private;
     QTimer *m_freezeTimer = nullptr; // made when first hidden
+    QTimer *m_discardTimer = nullptr; // started once frozen, while the memory saver is on
+    QElapsedTimer m_hidden;
+    bool m_discarded = false;
     QString m_blockedPopupSite; // the site that cmdAllowPopups allows
 };
 
