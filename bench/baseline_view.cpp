@@ -1,5 +1,8 @@
 // The bare-engine side of bench_startup: one QWebEngineView on a named disk profile (as
-// Quorvel keeps its profile), loading the page given as the only argument.
+// Quorvel keeps its profile) with strict site isolation (as Quorvel runs its engine), loading
+// the page given as the only argument.
+
+#include "benchenvironment.h"
 
 #include <QApplication>
 #include <QUrl>
@@ -9,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    BenchEnvironment::UseStrictSiteIsolation();
     QApplication app(argc, argv);
     if (argc < 2)
         return 2;
@@ -17,8 +21,7 @@ int main(int argc, char *argv[])
     {
         QWebEngineView view;
         view.setPage(new QWebEnginePage(&profile, &view));
-        // The size of the web view inside Quorvel's first window, as the frame first places it.
-        view.resize(486, 259);
+        view.resize(BenchEnvironment::BareViewSize());
         view.show();
         view.load(QUrl(QString::fromLocal8Bit(argv[1])));
         rc = app.exec();

@@ -1,6 +1,10 @@
-// The bare-engine side of bench_windows: top-level QWebEngineViews on one named disk profile,
-// as Quorvel's windows use, each page in its own view. Arguments: the home page and the page.
+// The bare-engine side of bench_windows and bench_scaling: top-level QWebEngineViews on one
+// named disk profile, as Quorvel's windows use, each page in its own view, with strict site
+// isolation as Quorvel has it. Arguments: the home page and the page; or "--scaling" and the
+// addresses of the windows, the first of them the home page.
 
+#include "benchenvironment.h"
+#include "scalingscenario.h"
 #include "windowscenario.h"
 
 #include <QApplication>
@@ -9,9 +13,6 @@
 #include <QWebEngineView>
 
 namespace {
-
-// The size of the web view inside a Quorvel window as the frame first places it.
-const QSize kViewSize(486, 259);
 
 class BaselineSide : public WindowSide {
 public:
@@ -23,7 +24,7 @@ public:
         auto *view = new QWebEngineView;
         view->setAttribute(Qt::WA_DeleteOnClose);
         view->setPage(new QWebEnginePage(&m_profile, view));
-        view->resize(kViewSize);
+        view->resize(BenchEnvironment::BareViewSize());
         view->show();
         view->load(QUrl(address));
         return view->page();
@@ -46,9 +47,15 @@ private:
 
 int main(int argc, char *argv[])
 {
+    BenchEnvironment::UseStrictSiteIsolation();
     QApplication app(argc, argv);
-    if (argc != 3)
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() > 1 && arguments.first() == QLatin1String("--scaling")) {
+        BaselineSide side(arguments.at(1));
+        return RunScalingScenario(side, arguments.mid(1));
+    }
+    if (arguments.size() != 2)
         return 2;
-    BaselineSide side(QString::fromLocal8Bit(argv[1]));
-    return RunWindowScenario(side, QString::fromLocal8Bit(argv[2]));
+    BaselineSide side(arguments.at(0));
+    return RunWindowScenario(side, arguments.at(1));
 }

@@ -1,6 +1,6 @@
 # The benchmark chart (used by bench.sh): gnuplot -e "out='<results folder>'" bench-chart.gp
 # Reads chart.tsv and chart-settings.tsv (label, ratio, bar, colour) and writes results.png.
-set terminal pngcairo size 1100,820 font "Sans,10"
+set terminal pngcairo size 1100,1300 font "Sans,10"
 set output out."/results.png"
 set datafile separator "\t"
 set multiplot title "Quorvel benchmarks, medians of one run (black marks: bars; green: within, red: over, grey: no bar; blue: Falkon, violet: qutebrowser)"

@@ -4,7 +4,9 @@
 results.csv has one row per figure: bench, figure, unit, the Quorvel and bare-engine medians,
 their ratio, the highest acceptable ratio (bar, empty when there is none) and the number of
 samples; then, when Falkon and qutebrowser were measured, their medians and their ratio to the
-same bare-engine baseline. The settings rows compare the 999 + 999 entry file (quorvel column) with the 99 + 99
+same bare-engine baseline; last the highest acceptable Quorvel median (limit) of a figure held
+to a value of its own instead of a ratio. A figure the program cannot take yet has no medians and
+0 samples. The settings rows compare the 999 + 999 entry file (quorvel column) with the 99 + 99
 one (baseline column): the read must stay under ten times as slow; and the read of a file
 modified just now (quorvel column) with that of an old one (baseline): at most twice as slow.
 """
@@ -14,14 +16,14 @@ import re
 import sys
 
 FIELDS = ["bench", "figure", "unit", "quorvel", "baseline", "ratio", "bar", "samples",
-          "falkon", "falkon_ratio", "qutebrowser", "qutebrowser_ratio"]
+          "falkon", "falkon_ratio", "qutebrowser", "qutebrowser_ratio", "limit"]
 # Other browsers measured by bench_startup when installed, and their colours in the chart.
 PEERS = (("falkon", "Falkon", 0x4682b4), ("qutebrowser", "qutebrowser", 0x8a5fb0))
 
 
 def engine_rows(out):
     rows = []
-    for name in ("startup", "windows", "places", "blocking"):
+    for name in ("startup", "windows", "lifecycle", "scaling", "places", "blocking"):
         path = os.path.join(out, name + ".csv")
         if os.path.exists(path):
             with open(path, newline="", encoding="utf-8") as f:
@@ -64,7 +66,13 @@ def write_chart(path, rows):
         if ratio <= 0 or "until the command returns" in r["figure"]:
             continue
         bar = float(r["bar"]) if r["bar"] else None
-        colour = 0x999999 if bar is None else (0x2e8b57 if ratio <= bar else 0xcc3333)
+        limit = float(r["limit"]) if r.get("limit") else None
+        if bar is not None:
+            colour = 0x2e8b57 if ratio <= bar else 0xcc3333
+        elif limit is not None:
+            colour = 0x2e8b57 if float(r["quorvel"]) <= limit else 0xcc3333
+        else:
+            colour = 0x999999
         label = ("%s: %s" % (r["bench"], r["figure"])).replace("\t", " ")
         lines.append("%s\t%.4f\t%s\t%d\n" % (label, ratio, "NaN" if bar is None else bar, colour))
         for key, name, peer_colour in PEERS:

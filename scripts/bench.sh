@@ -4,7 +4,7 @@
 # into $BUILD_DIR/bench-results/: results.csv, results.png, and each benchmark's own output.
 # BENCH_ROUNDS overrides the number of measured rounds of each benchmark (after its warm-up).
 # --install-peers first installs Falkon and qutebrowser (Debian packages), which bench_startup
-# then measures next to Quorvel; without them it skips them.
+# (and bench_scaling, qutebrowser) then measures next to Quorvel; without them it skips them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,7 +30,7 @@ export BENCH_RESULTS_DIR
 BENCH_RESULTS_DIR=$(cd "$OUT" && pwd)
 
 status=0
-for bench in bench_startup bench_windows bench_settings_read bench_places bench_blocking; do
+for bench in bench_startup bench_windows bench_lifecycle bench_scaling bench_settings_read bench_places bench_blocking; do
   echo "== $bench"
   # The engine's own start-up chatter goes to the log only.
   if ! "$BUILD_DIR/bench/$bench" 2>"$OUT/$bench.err.log" | tee "$OUT/$bench.log"; then

@@ -14,6 +14,17 @@ QString ChromiumFlags()
     return geteuid() == 0 ? QStringLiteral("--no-sandbox") : QString();
 }
 
+void UseStrictSiteIsolation()
+{
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --site-per-process").trimmed());
+}
+
+QSize BareViewSize()
+{
+    return QSize(486, 259);
+}
+
 QProcessEnvironment ForHome(const QString &home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -28,12 +39,17 @@ QProcessEnvironment ForHome(const QString &home)
     return env;
 }
 
-void SetHomePage(const QString &home, const QString &address)
+void SetStoreValue(const QString &home, const QString &key, const QVariant &value)
 {
     // Where QSettings("Quorvel", "Quorvel") keeps its file under that XDG_CONFIG_HOME.
     QSettings store(home + QStringLiteral("/.config/Quorvel/Quorvel.conf"), QSettings::IniFormat);
-    store.setValue(QStringLiteral("InternetOptions/HomePage"), address);
+    store.setValue(key, value);
     store.sync();
+}
+
+void SetHomePage(const QString &home, const QString &address)
+{
+    SetStoreValue(home, QStringLiteral("InternetOptions/HomePage"), address);
 }
 
 void KillTree(qint64 pid)

@@ -5,13 +5,23 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
+#include <QVariant>
 
 namespace BenchEnvironment {
 
 // The flags both sides get (only --no-sandbox, and only when running as root).
 QString ChromiumFlags();
+// For a bare-engine program, before its QApplication: every site in a renderer process of its
+// own, as Quorvel runs its engine.
+void UseStrictSiteIsolation();
+// The size of the web view inside a Quorvel window as the frame first places it, which the
+// bare-engine programs give their views.
+QSize BareViewSize();
 QProcessEnvironment ForHome(const QString &home);
+// A value in Quorvel's per-user store of that home.
+void SetStoreValue(const QString &home, const QString &key, const QVariant &value);
 // Quorvel's home page in the per-user store of that home.
 void SetHomePage(const QString &home, const QString &address);
 // Ends a process started by the benchmark and every descendant of it.

@@ -29,9 +29,8 @@ QString script()
         "});");
 }
 
-} // namespace
-
-QString Html()
+// The article, with more script.
+QString article(const QString &extraScript)
 {
     QString rows;
     for (int i = 1; i <= 30; ++i)
@@ -46,12 +45,36 @@ QString Html()
                           "td{border:1px solid #999;padding:2px 6px}</style>"
                           "<script>%3</script>"
                           "</head><body><h1>測定ページ</h1>%1<table>%2</table></body></html>")
-        .arg(text, rows, script());
+        .arg(text, rows, script() + extraScript);
+}
+
+} // namespace
+
+QString Html()
+{
+    return article(QString());
+}
+
+QString BusyHtml()
+{
+    // A message posted from the frame's callback runs after that frame has been painted.
+    return article(QStringLiteral(
+        "let ticks = 0, shown = 0;"
+        "setInterval(() => { document.querySelector('h1').textContent = '測定ページ ' + ++ticks; }, 50);"
+        "document.addEventListener('visibilitychange', () => {"
+        "  if (document.visibilityState != 'visible') return;"
+        "  requestAnimationFrame(() => {"
+        "    const channel = new MessageChannel();"
+        "    channel.port1.onmessage = () => { document.title = '表示 ' + ++shown; };"
+        "    channel.port2.postMessage(0);"
+        "  });"
+        "});"));
 }
 
 void Serve(TestHttpServer &server)
 {
     server.setHtml("/page", Html());
+    server.setHtml("/busy", BusyHtml());
     TestHttpServer::Response none;
     none.status = 204;
     none.contentType = "text/plain";

@@ -11,8 +11,11 @@ class TestHttpServer;
 
 namespace BenchPages {
 
-// Serves /page (any query) and answers /loaded and /timing.
+// Serves /page and /busy (any query) and answers /loaded and /timing.
 void Serve(TestHttpServer &server);
 QString Html();
+// The same article, busy as many pages are: a 50 ms timer updates a counter in its heading. Each time
+// it becomes visible it sets its title to "表示 <n>" once its next frame has been painted.
+QString BusyHtml();
 
 } // namespace BenchPages
