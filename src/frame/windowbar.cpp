@@ -59,7 +59,21 @@ void WindowBar::Watch(QMdiSubWindow *sub)
     sub->installEventFilter(this);
     // Deferred: a closing window is still in the area's list while it is destroyed.
     connect(sub, &QObject::destroyed, m_rebuild, qOverload<>(&QTimer::start));
-    Rebuild();
+    // A new window is the last of the area's list: its tab goes at the end, without making
+    // every other tab again (many windows opened at once would cost each other's tabs).
+    const QList<QMdiSubWindow *> windows = m_area->subWindowList();
+    if (m_rebuild->isActive() || windows.isEmpty() || windows.last() != sub) {
+        Rebuild();
+        return;
+    }
+    if (browserOf(sub)) {
+        m_following = true;
+        m_windows.append(sub);
+        addTab(QString());
+        ShowCaption(count() - 1);
+        m_following = false;
+    }
+    ShowActive();
 }
 
 QMdiSubWindow *WindowBar::WindowAt(int index) const
