@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -126,9 +127,15 @@ void WindowBar::ShowCaption(int index)
         return;
     const QString caption = browser->Caption();
     // An ampersand in a caption is a character, not an access key.
-    setTabText(index, QString(caption).replace(u'&', QStringLiteral("&&")));
+    // Only what changed is set: a new text or picture lays every tab out again (a picture even
+    // in a hidden bar), and a loading window sets its caption many times.
+    const QString text = QString(caption).replace(u'&', QStringLiteral("&&"));
+    if (tabText(index) != text)
+        setTabText(index, text);
     setTabToolTip(index, caption);
-    setTabIcon(index, sub->windowIcon());
+    const QIcon icon = sub->windowIcon();
+    if (tabIcon(index).cacheKey() != icon.cacheKey())
+        setTabIcon(index, icon);
 }
 
 void WindowBar::Activate(int index)
