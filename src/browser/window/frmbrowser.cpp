@@ -286,6 +286,10 @@ void frmBrowser::SetShown(bool shown)
             m_freezeTimer->stop();
         return;
     }
+    // The frame tells on every move of any window: a hidden page's time runs from when it was
+    // hidden, and the store is read only then.
+    if (m_freezeTimer && m_freezeTimer->isActive())
+        return;
     if (!m_freezeTimer) {
         m_freezeTimer = new QTimer(this);
         m_freezeTimer->setSingleShot(true);
