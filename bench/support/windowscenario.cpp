@@ -68,7 +68,9 @@ public:
                 wake();
             }
         });
-        QObject::connect(page, &QObject::destroyed, [this] {
+        // By its view, which goes with the window: a browser may keep a closed window's page a
+        // while longer, cut off from everything connected to it.
+        QObject::connect(page->parent(), &QObject::destroyed, [this] {
             --m_open;
             m_lastGoneMs = m_clock.nsecsElapsed() / 1e6;
             wake();
