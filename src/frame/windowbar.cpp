@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -59,7 +60,21 @@ void WindowBar::Watch(QMdiSubWindow *sub)
     sub->installEventFilter(this);
     // Deferred: a closing window is still in the area's list while it is destroyed.
     connect(sub, &QObject::destroyed, m_rebuild, qOverload<>(&QTimer::start));
-    Rebuild();
+    // A new window is the last of the area's list: its tab goes at the end, without making
+    // every other tab again (many windows opened at once would cost each other's tabs).
+    const QList<QMdiSubWindow *> windows = m_area->subWindowList();
+    if (m_rebuild->isActive() || windows.isEmpty() || windows.last() != sub) {
+        Rebuild();
+        return;
+    }
+    if (browserOf(sub)) {
+        m_following = true;
+        m_windows.append(sub);
+        addTab(QString());
+        ShowCaption(count() - 1);
+        m_following = false;
+    }
+    ShowActive();
 }
 
 QMdiSubWindow *WindowBar::WindowAt(int index) const
@@ -112,9 +127,15 @@ void WindowBar::ShowCaption(int index)
         return;
     const QString caption = browser->Caption();
     // An ampersand in a caption is a character, not an access key.
-    setTabText(index, QString(caption).replace(u'&', QStringLiteral("&&")));
+    // Only what changed is set: a new text or picture lays every tab out again (a picture even
+    // in a hidden bar), and a loading window sets its caption many times.
+    const QString text = QString(caption).replace(u'&', QStringLiteral("&&"));
+    if (tabText(index) != text)
+        setTabText(index, text);
     setTabToolTip(index, caption);
-    setTabIcon(index, sub->windowIcon());
+    const QIcon icon = sub->windowIcon();
+    if (tabIcon(index).cacheKey() != icon.cacheKey())
+        setTabIcon(index, icon);
 }
 
 void WindowBar::Activate(int index)

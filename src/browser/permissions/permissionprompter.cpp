@@ -71,8 +71,18 @@ PermissionStore::Answer PermissionPrompter::Remembered(const Request &request) c
 
 void PermissionPrompter::TellRemembered(const QUrl &site)
 {
-    for (const PagePermission kind : PagePermissions::All()) {
-        const PermissionStore::Answer answer = Remembered(Request{site, site, kind});
+    // Every navigation of every window tells them: the store is opened once for all kinds.
+    const QList<PagePermission> kinds = PagePermissions::All();
+    QList<PermissionStore::Answer> answers;
+    if (m_private) {
+        for (const PagePermission kind : kinds)
+            answers.append(Remembered(Request{site, site, kind}));
+    } else {
+        answers = PermissionStore::Remembered(site, kinds);
+    }
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        const PagePermission kind = kinds.at(i);
+        const PermissionStore::Answer answer = answers.at(i);
         m_view->StandingAnswer(site, kind, answer == PermissionStore::Answer::None
                                                ? std::nullopt
                                                : std::optional<bool>(answer == PermissionStore::Answer::Allowed));

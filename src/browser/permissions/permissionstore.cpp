@@ -69,6 +69,15 @@ Answer Remembered(const QUrl &origin, PagePermission kind, const QUrl &embedded)
     return answerOf(UserStore::Open()->value(keyOf(origin, kind, embedded)).toString());
 }
 
+QList<Answer> Remembered(const QUrl &origin, const QList<PagePermission> &kinds)
+{
+    const auto store = UserStore::Open();
+    QList<Answer> answers;
+    for (const PagePermission kind : kinds)
+        answers.append(answerOf(store->value(keyOf(origin, kind, QUrl())).toString()));
+    return answers;
+}
+
 void Remember(const QUrl &origin, PagePermission kind, bool allowed, const QUrl &embedded)
 {
     UserStore::Open()->setValue(keyOf(origin, kind, embedded), allowed ? QStringLiteral("allow") : QStringLiteral("deny"));

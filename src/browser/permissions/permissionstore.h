@@ -21,6 +21,8 @@ struct Entry {
 // origin is the site of the page; embedded the origin of a frame of another site that asked
 // in it (empty for the site's own requests).
 Answer Remembered(const QUrl &origin, PagePermission kind, const QUrl &embedded = QUrl());
+// The site's own answers for several kinds, in their order, from one opening of the store.
+QList<Answer> Remembered(const QUrl &origin, const QList<PagePermission> &kinds);
 void Remember(const QUrl &origin, PagePermission kind, bool allowed, const QUrl &embedded = QUrl());
 void Forget(const QUrl &origin, PagePermission kind, const QUrl &embedded = QUrl());
 // Every remembered answer of ordinary windows, sorted by site, the site's own first.

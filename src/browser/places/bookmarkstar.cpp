@@ -17,7 +17,7 @@
 namespace {
 
 // A five-pointed star, outlined or filled, drawn rather than shipped as a picture.
-QIcon starIcon(bool filled)
+QIcon drawStar(bool filled)
 {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -35,6 +35,14 @@ QIcon starIcon(bool filled)
     painter.setBrush(filled ? QBrush(QColor(0xf2, 0xb8, 0x00)) : QBrush(Qt::NoBrush));
     painter.drawPath(path);
     return QIcon(pixmap);
+}
+
+// Drawn once for the program: every window's star shows one of the two.
+QIcon starIcon(bool filled)
+{
+    static const QIcon outlined = drawStar(false);
+    static const QIcon full = drawStar(true);
+    return filled ? full : outlined;
 }
 
 } // namespace

@@ -18,7 +18,19 @@ void ElidedLabel::SetPreferredWidth(int width)
 
 int ElidedLabel::textWidth() const
 {
-    return fontMetrics().horizontalAdvance(text());
+    if (m_textWidth < 0 || text() != m_measuredText) {
+        m_measuredText = text();
+        m_textWidth = fontMetrics().horizontalAdvance(m_measuredText);
+    }
+    return m_textWidth;
+}
+
+// Two characters and the ellipsis.
+int ElidedLabel::leastWidth() const
+{
+    if (m_leastWidth < 0)
+        m_leastWidth = fontMetrics().horizontalAdvance(QStringLiteral("00…"));
+    return m_leastWidth;
 }
 
 bool ElidedLabel::IsElided() const
@@ -43,7 +55,7 @@ QSize ElidedLabel::minimumSizeHint() const
 {
     // Room for two characters and the ellipsis, so that a panel is never drawn over another.
     const QMargins margins = contentsMargins();
-    const int least = fontMetrics().horizontalAdvance(QStringLiteral("00…")) + margins.left() + margins.right();
+    const int least = leastWidth() + margins.left() + margins.right();
     return QSize(qMin(least, sizeHint().width()), QLabel::minimumSizeHint().height());
 }
 
@@ -57,6 +69,8 @@ void ElidedLabel::paintEvent(QPaintEvent *)
 
 bool ElidedLabel::event(QEvent *event)
 {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_textWidth = m_leastWidth = -1;
     if (event->type() == QEvent::ToolTip) {
         const QString tip = ShownToolTip();
         if (tip.isEmpty())

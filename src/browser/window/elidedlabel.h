@@ -26,6 +26,12 @@ protected:
 
 private:
     int textWidth() const;
+    int leastWidth() const;
 
     int m_preferredWidth = 0;
+    // The status bar asks for the size hints on every layout pass: the widths are measured
+    // again only for another text or font.
+    mutable QString m_measuredText;
+    mutable int m_textWidth = -1;
+    mutable int m_leastWidth = -1;
 };

@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +41,7 @@
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -54,6 +56,17 @@ const QString kLoading = QStringLiteral(" Loading... ");
 const QString kAddressTooLong = QStringLiteral("アドレスが長すぎるため開けません（2 MB まで）。");
 const QString kDebugAddress =
     QStringLiteral("このアドレスはブラウザーを停止させる診断用のアドレスのため開けません。");
+
+// Set on an address box's line edit only until the box has it and the box's completer is
+// taken off: an editable box makes a completer with a model of its own for a line edit that
+// has none, which the address box never uses.
+QCompleter *standInCompleter()
+{
+    static QPointer<QCompleter> completer;
+    if (!completer)
+        completer = new QCompleter(QCoreApplication::instance());
+    return completer;
+}
 
 } // namespace
 
@@ -177,7 +190,12 @@ void frmBrowser::CreateAddressBar()
 
     cboAddress = new QComboBox(picAddress);
     cboAddress->setObjectName(QStringLiteral("cboAddress"));
-    cboAddress->setEditable(true);
+    // Editable through its own line edit: setEditable would also build the drop-down list's
+    // popup and view, which the box builds itself when the list is first opened. The stand-in
+    // completer keeps the box from making one of its own for this window.
+    auto *edit = new QLineEdit(cboAddress);
+    edit->setCompleter(standInCompleter());
+    cboAddress->setLineEdit(edit);
     // The list is the history, kept by the window itself; typing completes nothing.
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     cboAddress->setCompleter(nullptr);
@@ -277,6 +295,10 @@ void frmBrowser::SetShown(bool shown)
             m_panels[0]->clear();
         return;
     }
+    // The frame tells on every move of any window: a hidden page's time runs from when it was
+    // hidden, and the store is read only then.
+    if (m_freezeTimer && m_freezeTimer->isActive())
+        return;
     if (!m_hidden.isValid())
         m_hidden.start();
     if (!m_freezeTimer) {
