@@ -127,16 +127,20 @@ void ContentBlocker::Reload()
     const QString cachePath = BlockingSettings::CachePath();
     QPointer<ContentBlocker> self(this);
     const bool useDisk = g_useDisk;
-    QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk] {
+    auto done = std::make_shared<std::promise<Loaded>>();
+    if (!m_engine)
+        m_firstLoad = done->get_future().share();
+    QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk, done] {
         const quint64 print = fingerprint(sources);
+        Loaded loaded;
         // The cache holds the filters, its side file what the lists are: a start reads no list.
-        QVector<ListInfo> lists = readListInfo(cachePath + QStringLiteral(".lists"), print);
-        std::shared_ptr<const FilterEngine> engine =
-            lists.size() == sources.addresses.size() ? FilterCache::Read(cachePath, print) : nullptr;
-        bool written = engine != nullptr;
-        if (!engine) {
+        loaded.lists = readListInfo(cachePath + QStringLiteral(".lists"), print);
+        if (loaded.lists.size() == sources.addresses.size())
+            loaded.engine = FilterCache::Read(cachePath, print);
+        loaded.written = loaded.engine != nullptr;
+        if (!loaded.engine) {
             QVector<ParsedFilterList> parsed;
-            lists.clear();
+            loaded.lists.clear();
             for (int i = 0; i < sources.addresses.size(); ++i) {
                 ListInfo info;
                 info.address = sources.addresses.at(i);
@@ -149,30 +153,32 @@ void ContentBlocker::Reload()
                 info.title = QString::fromUtf8(parsed.last().title);
                 info.rules = parsed.last().rules;
                 info.skipped = parsed.last().unsupported + parsed.last().notUnderstood;
-                lists << info;
+                loaded.lists << info;
             }
             parsed << ParseFilterList(sources.ownFilters.toUtf8());
-            engine = FilterEngine::Compile(parsed);
-            written = useDisk && FilterCache::Write(cachePath, print, *engine)
-                      && writeListInfo(cachePath + QStringLiteral(".lists"), print, lists);
-            if (useDisk && !written)
+            loaded.engine = FilterEngine::Compile(parsed);
+            loaded.written = useDisk && FilterCache::Write(cachePath, print, *loaded.engine)
+                             && writeListInfo(cachePath + QStringLiteral(".lists"), print, loaded.lists);
+            if (useDisk && !loaded.written)
                 qCWarning(lcBlocking) << "The compiled filters could not be saved";
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, engine, lists, written] {
+        loaded.genericSheet = loaded.engine->GenericStyleSheet();
+        done->set_value(loaded);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, loaded] {
             if (self)
-                self->UseEngine(engine, lists, written);
+                self->UseEngine(loaded);
         }, Qt::QueuedConnection);
     });
 }
 
-void ContentBlocker::UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists,
-                               bool written)
+void ContentBlocker::UseEngine(const Loaded &loaded)
 {
     m_rebuilding = false;
-    m_engine = std::move(engine);
-    m_lists = lists;
-    m_cacheWritten = written;
-    m_genericSheet = m_engine->GenericStyleSheet();
+    m_firstLoad = {};
+    m_engine = loaded.engine;
+    m_lists = loaded.lists;
+    m_cacheWritten = loaded.written;
+    m_genericSheet = loaded.genericSheet;
     m_lastPage.clear();
     // Filters made from sources that changed meanwhile are used until the next ones are
     // ready, but only those of the current sources are announced.
@@ -186,9 +192,25 @@ void ContentBlocker::UseEngine(std::shared_ptr<const FilterEngine> engine, const
         Reload();
 }
 
+void ContentBlocker::awaitFirstFilters()
+{
+    // Read from the cache this takes a few milliseconds; only a first start compiles the lists.
+    // The rest of the hand-over (lists, the sheet, the announcement) comes with UseEngine.
+    if (!m_engine && m_firstLoad.valid()) {
+        m_engine = m_firstLoad.get().engine;
+        m_lastPage.clear();
+    }
+}
+
 bool ContentBlocker::ShouldBlock(const QUrl &address, const QUrl &page, quint32 type)
 {
-    if (!m_enabled || !m_engine)
+    if (!m_enabled)
+        return false;
+    // The page's own document does not wait: only a list's $document filter could stop it.
+    if (type == RequestType::Document && !m_engine)
+        return false;
+    awaitFirstFilters();
+    if (!m_engine)
         return false;
     const QString pageHost = page.host();
     if (IsSiteDisabled(pageHost))
@@ -206,10 +228,13 @@ bool ContentBlocker::ShouldBlock(const QUrl &address, const QUrl &page, quint32 
     return blocked;
 }
 
-QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric) const
+QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric)
 {
     *sharedGeneric = false;
-    if (!m_enabled || !m_engine || IsSiteDisabled(page.host()))
+    if (!m_enabled || IsSiteDisabled(page.host()))
+        return {};
+    awaitFirstFilters();
+    if (!m_engine)
         return {};
     const QByteArray host = Hostnames::ToAce(page.host());
     return m_engine->StyleSheet(host, m_engine->PageExceptions(page.toEncoded()), sharedGeneric);

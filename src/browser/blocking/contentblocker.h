@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QUrl>
+#include <future>
 #include <memory>
 
 class FilterEngine;
@@ -20,7 +21,7 @@ public:
     bool ShouldBlock(const QUrl &address, const QUrl &page, quint32 type);
     // The element-hiding rules for a page at this address, empty where none apply;
     // *sharedGeneric tells whether the page also takes those of GenericStyleSheet.
-    QByteArray StyleSheet(const QUrl &page, bool *sharedGeneric) const;
+    QByteArray StyleSheet(const QUrl &page, bool *sharedGeneric);
     // The rules for every page, made once for each set of filters.
     QByteArray GenericStyleSheet() const { return m_genericSheet; }
 
@@ -60,10 +61,23 @@ signals:
     void FiltersChanged();
 
 private:
+    // What a load in the background made.
+    struct Loaded {
+        std::shared_ptr<const FilterEngine> engine;
+        QVector<ListInfo> lists;
+        QByteArray genericSheet;
+        bool written = false;
+    };
+
     ContentBlocker();
-    void UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists, bool written);
+    void UseEngine(const Loaded &loaded);
+    // Until the first filters are in use, waits for their load: no request goes out that
+    // they would have blocked.
+    void awaitFirstFilters();
 
     std::shared_ptr<const FilterEngine> m_engine;
+    // The first load while it runs.
+    std::shared_future<Loaded> m_firstLoad;
     QVector<ListInfo> m_lists;
     QByteArray m_genericSheet;
     bool m_enabled = true;
