@@ -5,6 +5,7 @@
 #include "browser/blocking/filterengine.h"
 #include "browser/blocking/filterlistparser.h"
 #include "browser/blocking/filterrequest.h"
+#include "browser/blocking/hidingscript.h"
 #include "browser/blocking/hostnames.h"
 #include "browser/blocking/listupdater.h"
 
@@ -162,7 +163,7 @@ void ContentBlocker::Reload()
             if (useDisk && !loaded.written)
                 qCWarning(lcBlocking) << "The compiled filters could not be saved";
         }
-        loaded.genericSheet = loaded.engine->GenericStyleSheet();
+        loaded.genericScript = HidingScript::ForEveryPage(loaded.engine->GenericStyleSheet());
         done->set_value(loaded);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, loaded] {
             if (self)
@@ -178,7 +179,7 @@ void ContentBlocker::UseEngine(const Loaded &loaded)
     m_engine = loaded.engine;
     m_lists = loaded.lists;
     m_cacheWritten = loaded.written;
-    m_genericSheet = loaded.genericSheet;
+    m_genericScript = loaded.genericScript;
     m_lastPage.clear();
     // Filters made from sources that changed meanwhile are used until the next ones are
     // ready, but only those of the current sources are announced.
@@ -195,7 +196,8 @@ void ContentBlocker::UseEngine(const Loaded &loaded)
 void ContentBlocker::awaitFirstFilters()
 {
     // Read from the cache this takes a few milliseconds; only a first start compiles the lists.
-    // The rest of the hand-over (lists, the sheet, the announcement) comes with UseEngine.
+    // The rest of the hand-over (the lists, the hiding script, the announcement) comes with
+    // UseEngine.
     if (!m_engine && m_firstLoad.valid()) {
         m_engine = m_firstLoad.get().engine;
         m_lastPage.clear();

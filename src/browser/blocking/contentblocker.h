@@ -20,10 +20,10 @@ public:
     // page that asked, empty when none did.
     bool ShouldBlock(const QUrl &address, const QUrl &page, quint32 type);
     // The element-hiding rules for a page at this address, empty where none apply;
-    // *sharedGeneric tells whether the page also takes those of GenericStyleSheet.
+    // *sharedGeneric tells whether the page also takes those of GenericHidingScript.
     QByteArray StyleSheet(const QUrl &page, bool *sharedGeneric);
-    // The rules for every page, made once for each set of filters.
-    QByteArray GenericStyleSheet() const { return m_genericSheet; }
+    // The script that hides with the rules for every page, made once for each set of filters.
+    QString GenericHidingScript() const { return m_genericScript; }
 
     bool Ready() const { return m_engine != nullptr; }
     bool Enabled() const { return m_enabled; }
@@ -65,7 +65,7 @@ private:
     struct Loaded {
         std::shared_ptr<const FilterEngine> engine;
         QVector<ListInfo> lists;
-        QByteArray genericSheet;
+        QString genericScript;
         bool written = false;
     };
 
@@ -79,7 +79,7 @@ private:
     // The first load while it runs.
     std::shared_future<Loaded> m_firstLoad;
     QVector<ListInfo> m_lists;
-    QByteArray m_genericSheet;
+    QString m_genericScript;
     bool m_enabled = true;
     bool m_cacheWritten = false;
     bool m_rebuilding = false;
