@@ -128,12 +128,17 @@ void ContentBlocker::Reload()
     const QString cachePath = BlockingSettings::CachePath();
     QPointer<ContentBlocker> self(this);
     const bool useDisk = g_useDisk;
+    auto engineDone = std::make_shared<std::promise<std::shared_ptr<const FilterEngine>>>();
     auto done = std::make_shared<std::promise<Loaded>>();
-    if (!m_engine)
+    if (!m_engine) {
+        m_firstEngine = engineDone->get_future().share();
         m_firstLoad = done->get_future().share();
-    QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk, done] {
+    }
+    const int generation = ++m_generation;
+    QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk, engineDone, done, generation] {
         const quint64 print = fingerprint(sources);
         Loaded loaded;
+        loaded.generation = generation;
         // The cache holds the filters, its side file what the lists are: a start reads no list.
         loaded.lists = readListInfo(cachePath + QStringLiteral(".lists"), print);
         if (loaded.lists.size() == sources.addresses.size())
@@ -163,6 +168,7 @@ void ContentBlocker::Reload()
             if (useDisk && !loaded.written)
                 qCWarning(lcBlocking) << "The compiled filters could not be saved";
         }
+        engineDone->set_value(loaded.engine);
         loaded.genericScript = HidingScript::ForEveryPage(loaded.engine->GenericStyleSheet());
         done->set_value(loaded);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, loaded] {
@@ -174,7 +180,12 @@ void ContentBlocker::Reload()
 
 void ContentBlocker::UseEngine(const Loaded &loaded)
 {
+    // The first load may have been taken already, before its own hand-over came.
+    if (loaded.generation <= m_usedGeneration)
+        return;
+    m_usedGeneration = loaded.generation;
     m_rebuilding = false;
+    m_firstEngine = {};
     m_firstLoad = {};
     m_engine = loaded.engine;
     m_lists = loaded.lists;
@@ -193,14 +204,20 @@ void ContentBlocker::UseEngine(const Loaded &loaded)
         Reload();
 }
 
-void ContentBlocker::awaitFirstFilters()
+void ContentBlocker::awaitFirstEngine()
 {
     // Read from the cache this takes a few milliseconds; only a first start compiles the lists.
-    // The rest of the hand-over (the lists, the hiding script, the announcement) comes with
-    // UseEngine.
-    if (!m_engine && m_firstLoad.valid()) {
-        m_engine = m_firstLoad.get().engine;
+    if (!m_engine && m_firstEngine.valid()) {
+        m_engine = m_firstEngine.get();
         m_lastPage.clear();
+    }
+}
+
+void ContentBlocker::takeFirstLoad()
+{
+    if (m_firstLoad.valid()) {
+        const Loaded loaded = m_firstLoad.get();
+        UseEngine(loaded);
     }
 }
 
@@ -211,7 +228,7 @@ bool ContentBlocker::ShouldBlock(const QUrl &address, const QUrl &page, quint32 
     // The page's own document does not wait: only a list's $document filter could stop it.
     if (type == RequestType::Document && !m_engine)
         return false;
-    awaitFirstFilters();
+    awaitFirstEngine();
     if (!m_engine)
         return false;
     const QString pageHost = page.host();
@@ -235,7 +252,7 @@ QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric)
     *sharedGeneric = false;
     if (!m_enabled || IsSiteDisabled(page.host()))
         return {};
-    awaitFirstFilters();
+    takeFirstLoad();
     if (!m_engine)
         return {};
     const QByteArray host = Hostnames::ToAce(page.host());

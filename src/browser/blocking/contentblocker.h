@@ -67,17 +67,24 @@ private:
         QVector<ListInfo> lists;
         QString genericScript;
         bool written = false;
+        int generation = 0;
     };
 
     ContentBlocker();
     void UseEngine(const Loaded &loaded);
-    // Until the first filters are in use, waits for their load: no request goes out that
-    // they would have blocked.
-    void awaitFirstFilters();
+    // Until the first filters are in use, waits for them: no request goes out that they
+    // would have blocked.
+    void awaitFirstEngine();
+    // Waits for the whole first load and uses it at once: a page starting to load finds the
+    // hiding script for every page in place.
+    void takeFirstLoad();
 
     std::shared_ptr<const FilterEngine> m_engine;
-    // The first load while it runs.
+    // The first load while it runs: its filters, and all it makes.
+    std::shared_future<std::shared_ptr<const FilterEngine>> m_firstEngine;
     std::shared_future<Loaded> m_firstLoad;
+    int m_generation = 0;
+    int m_usedGeneration = 0;
     QVector<ListInfo> m_lists;
     QString m_genericScript;
     bool m_enabled = true;

@@ -10,7 +10,8 @@ namespace {
 const QByteArray kRuleEnd = "{display:none!important}";
 
 // Adds a sheet to document d and returns what takes it off again. The rules in css apply at
-// once; those of keyed (JSON: lower-case id or class → its selectors, one a line) from when an
+// once; those of keyed (JSON: lower-case id or class → its selectors, one a line, or nothing
+// for the rule of that name alone) from when an
 // element of the document carries that id or class. Nearly all rules of the lists name one,
 // and a few dozen rules cost a document far less than thousands (the renderer's parsing of
 // EasyList's whole generic sheet delayed every first paint). The elements are looked at as the
@@ -21,7 +22,7 @@ const char kInstall[] =
     "try{s.replaceSync(css);}catch(e){}d.adoptedStyleSheets=d.adoptedStyleSheets.concat([s]);"
     "function want(k){if(/[A-Z]/.test(k))k=k.replace(/[A-Z]/g,function(c){return c.toLowerCase();});"
     "if(seen.has(k))return;seen.add(k);if(!map)map=JSON.parse(keyed);var v=map[k];"
-    "if(typeof v!=='string')return;v=v.split('\\n');for(var i=0;i<v.length;i++){"
+    "if(typeof v!=='string')return;v=v?v.split('\\n'):[k];for(var i=0;i<v.length;i++){"
     "try{s.insertRule(v[i]+'{display:none!important}',s.cssRules.length);}catch(e){}}}"
     "function look(e){if(e.id)want('#'+e.id);var c=e.classList;if(c)for(var i=0;i<c.length;i++)want('.'+c[i]);}"
     "function walk(n){if(n.nodeType!==1)return;look(n);var a=n.querySelectorAll('[id],[class]');"
@@ -79,7 +80,7 @@ bool isNameByte(char c)
 std::pair<QString, QString> installArguments(const QByteArray &sheet)
 {
     QByteArray now;
-    QMap<QByteArray, QByteArray> keyed;
+    QMap<QByteArray, QByteArrayList> keyed;
     for (const QByteArray &line : sheet.split('\n')) {
         if (!line.endsWith(kRuleEnd))
             continue;
@@ -89,10 +90,7 @@ std::pair<QString, QString> installArguments(const QByteArray &sheet)
             now += line + '\n';
             continue;
         }
-        QByteArray &selectors = keyed[key];
-        if (!selectors.isEmpty())
-            selectors += '\n';
-        selectors += selector;
+        keyed[key].append(selector);
     }
     QByteArray map = "{";
     map.reserve(sheet.size());
@@ -101,7 +99,9 @@ std::pair<QString, QString> installArguments(const QByteArray &sheet)
             map += ',';
         appendJsonString(map, it.key());
         map += ':';
-        appendJsonString(map, it.value());
+        // Most rules are their name alone: then the name is all the script carries.
+        const QByteArrayList &selectors = it.value();
+        appendJsonString(map, selectors.size() == 1 && selectors[0] == it.key() ? QByteArray() : selectors.join('\n'));
     }
     map += '}';
     return {quoted(QString::fromUtf8(now)), quoted(QString::fromUtf8(map))};
