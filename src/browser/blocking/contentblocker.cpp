@@ -213,6 +213,11 @@ void ContentBlocker::awaitFirstEngine()
     }
 }
 
+bool ContentBlocker::firstEngineReady() const
+{
+    return m_firstEngine.valid() && m_firstEngine.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void ContentBlocker::takeFirstLoad()
 {
     if (m_firstLoad.valid()) {
@@ -225,10 +230,13 @@ bool ContentBlocker::ShouldBlock(const QUrl &address, const QUrl &page, quint32 
 {
     if (!m_enabled)
         return false;
-    // The page's own document does not wait: only a list's $document filter could stop it.
-    if (type == RequestType::Document && !m_engine)
-        return false;
-    awaitFirstEngine();
+    if (type != RequestType::Document)
+        awaitFirstEngine();
+    // A page's own document waits for no lists still being compiled (only a $document filter
+    // could stop it), but for the hiding script of filters already read: its elements are
+    // then hidden from its first paint.
+    else if (firstEngineReady())
+        takeFirstLoad();
     if (!m_engine)
         return false;
     const QString pageHost = page.host();
@@ -252,9 +260,12 @@ QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric)
     *sharedGeneric = false;
     if (!m_enabled || IsSiteDisabled(page.host()))
         return {};
-    takeFirstLoad();
-    if (!m_engine)
+    // Before the first filters are there, the page is left to the rules for every page.
+    if (!m_engine && !firstEngineReady()) {
+        *sharedGeneric = true;
         return {};
+    }
+    awaitFirstEngine();
     const QByteArray host = Hostnames::ToAce(page.host());
     return m_engine->StyleSheet(host, m_engine->PageExceptions(page.toEncoded()), sharedGeneric);
 }

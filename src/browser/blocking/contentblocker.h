@@ -75,8 +75,9 @@ private:
     // Until the first filters are in use, waits for them: no request goes out that they
     // would have blocked.
     void awaitFirstEngine();
-    // Waits for the whole first load and uses it at once: a page starting to load finds the
-    // hiding script for every page in place.
+    bool firstEngineReady() const;
+    // Waits for the whole first load and uses it at once: a document about to be requested
+    // finds the hiding script for every page in place.
     void takeFirstLoad();
 
     std::shared_ptr<const FilterEngine> m_engine;
