@@ -1,8 +1,8 @@
 #include "browser/blocking/hidingscript.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QMap>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace HidingScript {
 namespace {
@@ -45,20 +45,17 @@ const char kPage[] = "(function(){var w=window;"
                      "if(%4&&w.__quorvelGeneric){w.__quorvelGeneric();w.__quorvelGeneric=null;}"
                      "if(%2[0]||%3[0]!=='{}')try{(%1)(document,%2[0],%3[0]);}catch(e){}})();";
 
-// A string as a one-element JSON array, which JavaScript reads as it stands.
-QString quoted(const QString &text)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
-}
-
-void appendJsonString(QByteArray &out, const QByteArray &text)
+void appendJsonString(QByteArray &out, const char *text, qsizetype size)
 {
     static const char hex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : text) {
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = text[i];
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
+        } else if (c == '\n') {
+            out += "\\n";
         } else if (uchar(c) < 0x20) {
             out += "\\u00";
             out += hex[uchar(c) >> 4];
@@ -68,6 +65,21 @@ void appendJsonString(QByteArray &out, const QByteArray &text)
         }
     }
     out += '"';
+}
+
+void appendJsonString(QByteArray &out, const QByteArray &text)
+{
+    appendJsonString(out, text.constData(), text.size());
+}
+
+// A string as JavaScript reads it: a one-element JSON array, taken by the templates with [0].
+QString quoted(const QByteArray &text)
+{
+    QByteArray out = "[";
+    out.reserve(text.size() + text.size() / 8 + 4);
+    appendJsonString(out, text);
+    out += ']';
+    return QString::fromUtf8(out);
 }
 
 bool isNameByte(char c)
@@ -80,31 +92,46 @@ bool isNameByte(char c)
 std::pair<QString, QString> installArguments(const QByteArray &sheet)
 {
     QByteArray now;
-    QMap<QByteArray, QByteArrayList> keyed;
-    for (const QByteArray &line : sheet.split('\n')) {
-        if (!line.endsWith(kRuleEnd))
-            continue;
-        const QByteArray selector = line.left(line.size() - kRuleEnd.size());
-        const QByteArray key = SelectorKey(selector).toLower();
-        if (key.isEmpty()) {
-            now += line + '\n';
-            continue;
+    // (lower-case key, selector), sorted by key, the sheet's order kept within a key.
+    std::vector<std::pair<QByteArray, QByteArray>> keyed;
+    qsizetype start = 0;
+    while (start < sheet.size()) {
+        qsizetype end = sheet.indexOf('\n', start);
+        if (end < 0)
+            end = sheet.size();
+        const qsizetype size = end - start - kRuleEnd.size();
+        if (size > 0 && std::memcmp(sheet.constData() + start + size, kRuleEnd.constData(), kRuleEnd.size()) == 0) {
+            const QByteArray selector = sheet.mid(start, size);
+            const QByteArray key = SelectorKey(selector).toLower();
+            if (key.isEmpty())
+                now += sheet.mid(start, end - start) + '\n';
+            else
+                keyed.emplace_back(key, selector);
         }
-        keyed[key].append(selector);
+        start = end + 1;
     }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QByteArray map = "{";
-    map.reserve(sheet.size());
-    for (auto it = keyed.cbegin(); it != keyed.cend(); ++it) {
+    map.reserve(sheet.size() / 2);
+    for (size_t i = 0; i < keyed.size();) {
+        size_t last = i + 1;
+        while (last < keyed.size() && keyed[last].first == keyed[i].first)
+            ++last;
         if (map.size() > 1)
             map += ',';
-        appendJsonString(map, it.key());
+        appendJsonString(map, keyed[i].first);
         map += ':';
         // Most rules are their name alone: then the name is all the script carries.
-        const QByteArrayList &selectors = it.value();
-        appendJsonString(map, selectors.size() == 1 && selectors[0] == it.key() ? QByteArray() : selectors.join('\n'));
+        QByteArray selectors;
+        if (last != i + 1 || keyed[i].second != keyed[i].first) {
+            for (size_t j = i; j < last; ++j)
+                selectors += (j > i ? "\n" : "") + keyed[j].second;
+        }
+        appendJsonString(map, selectors);
+        i = last;
     }
     map += '}';
-    return {quoted(QString::fromUtf8(now)), quoted(QString::fromUtf8(map))};
+    return {quoted(now), quoted(map)};
 }
 
 } // namespace
@@ -122,7 +149,7 @@ QString ForPage(const QByteArray &sheet, bool shared, const QString &host)
     const auto [now, keyed] = installArguments(sheet);
     return QString::fromLatin1(kPage).arg(QString::fromLatin1(kInstall), now, keyed,
                                           shared ? QStringLiteral("false") : QStringLiteral("true"),
-                                          quoted(host) + QStringLiteral("[0]"));
+                                          quoted(host.toUtf8()) + QStringLiteral("[0]"));
 }
 
 QByteArray SelectorKey(const QByteArray &selector)
