@@ -45,12 +45,11 @@ const char kPage[] = "(function(){var w=window;"
                      "if(%4&&w.__quorvelGeneric){w.__quorvelGeneric();w.__quorvelGeneric=null;}"
                      "if(%2[0]||%3[0]!=='{}')try{(%1)(document,%2[0],%3[0]);}catch(e){}})();";
 
-void appendJsonString(QByteArray &out, const char *text, qsizetype size)
+void appendJsonString(QByteArray &out, const QByteArray &text)
 {
     static const char hex[] = "0123456789abcdef";
     out += '"';
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = text[i];
+    for (const char c : text) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
@@ -65,11 +64,6 @@ void appendJsonString(QByteArray &out, const char *text, qsizetype size)
         }
     }
     out += '"';
-}
-
-void appendJsonString(QByteArray &out, const QByteArray &text)
-{
-    appendJsonString(out, text.constData(), text.size());
 }
 
 // A string as JavaScript reads it: a one-element JSON array, taken by the templates with [0].
