@@ -28,7 +28,8 @@ namespace {
 const char kEngineFlags[] = "\"--host-resolver-rules=MAP *.test 127.0.0.1, MAP *.doubleclick.net 127.0.0.1\"";
 
 const char kOwnFilters[] = "||ads.test^\n||tracker.test^$image\n||adframe.test^$subdocument\n##.ad-box\n"
-                          "news.test##.side-ad\n##.promo\nnews.test#@#.promo\n||popads.test^$popup\n";
+                          "news.test##.side-ad\n##.promo\nnews.test#@#.promo\n##[data-ad-slot]\n##.ad-frame > p\n"
+                          "||popads.test^$popup\n";
 
 const char kNewsPage[] =
     "<!doctype html><html><head><title>news</title>\n"
@@ -55,6 +56,7 @@ private slots:
     void shippedListsBlockFromTheFirstStart();
     void blocksAdsAndTrackersButNotThePage();
     void hidesElements();
+    void hidesElementsAddedLater();
     void siteTurnedOffLoadsEverything();
     void damagedCacheIsMadeAgain();
     void listUpdateFromItsAddress();
@@ -171,6 +173,32 @@ void tst_blocking_e2e::hidesElements()
     QVERIFY(WaitFor([&] { return m_server->requestCount("/other.html") == 2 && !window->brwWebBrowser->Busy(); }));
     QCOMPARE(display("promo"), QStringLiteral("block"));
     ContentBlocker::instance()->SetSiteDisabled(QStringLiteral("other.test"), false);
+}
+
+void tst_blocking_e2e::hidesElementsAddedLater()
+{
+    QVERIFY(UseFilters({}));
+    m_server->setHtml("/late.html", QStringLiteral("<!doctype html><title>l</title><div id='plain'>p</div>"
+                                                   "<div id='attr' data-ad-slot='1'>a</div>"
+                                                   "<div class='ad-frame'><p id='inner'>i</p></div>"
+                                                   "<div id='kept'><p id='other'>o</p></div>"));
+    frmBrowser *window = m_frame->OpenLoaded(QStringLiteral("http://late.test:%1/late.html").arg(m_server->port()));
+    const auto display = [&](const char *id) {
+        return RunScript(window->brwWebBrowser,
+                         QStringLiteral("getComputedStyle(document.getElementById('%1')).display").arg(QLatin1String(id)))
+            .toString();
+    };
+    // A rule of attributes alone, and one for what is inside an element of a class.
+    QCOMPARE(display("attr"), QStringLiteral("none"));
+    QCOMPARE(display("inner"), QStringLiteral("none"));
+    QCOMPARE(display("other"), QStringLiteral("block"));
+    // An element the page adds later, and a class the page gives an element later.
+    RunScript(window->brwWebBrowser, QStringLiteral("var d=document.createElement('div');d.id='added';"
+                                                    "d.className='ad-box';document.body.appendChild(d);"
+                                                    "document.getElementById('plain').className='promo';"));
+    QVERIFY(WaitFor([&] { return display("added") == QLatin1String("none"); }));
+    QVERIFY(WaitFor([&] { return display("plain") == QLatin1String("none"); }));
+    QCOMPARE(display("kept"), QStringLiteral("block"));
 }
 
 void tst_blocking_e2e::siteTurnedOffLoadsEverything()

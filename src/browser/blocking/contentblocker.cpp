@@ -5,6 +5,7 @@
 #include "browser/blocking/filterengine.h"
 #include "browser/blocking/filterlistparser.h"
 #include "browser/blocking/filterrequest.h"
+#include "browser/blocking/hidingscript.h"
 #include "browser/blocking/hostnames.h"
 #include "browser/blocking/listupdater.h"
 
@@ -127,16 +128,25 @@ void ContentBlocker::Reload()
     const QString cachePath = BlockingSettings::CachePath();
     QPointer<ContentBlocker> self(this);
     const bool useDisk = g_useDisk;
-    QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk] {
+    auto engineDone = std::make_shared<std::promise<std::shared_ptr<const FilterEngine>>>();
+    auto done = std::make_shared<std::promise<Loaded>>();
+    if (!m_engine) {
+        m_firstEngine = engineDone->get_future().share();
+        m_firstLoad = done->get_future().share();
+    }
+    const int generation = ++m_generation;
+    QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk, engineDone, done, generation] {
         const quint64 print = fingerprint(sources);
+        Loaded loaded;
+        loaded.generation = generation;
         // The cache holds the filters, its side file what the lists are: a start reads no list.
-        QVector<ListInfo> lists = readListInfo(cachePath + QStringLiteral(".lists"), print);
-        std::shared_ptr<const FilterEngine> engine =
-            lists.size() == sources.addresses.size() ? FilterCache::Read(cachePath, print) : nullptr;
-        bool written = engine != nullptr;
-        if (!engine) {
+        loaded.lists = readListInfo(cachePath + QStringLiteral(".lists"), print);
+        if (loaded.lists.size() == sources.addresses.size())
+            loaded.engine = FilterCache::Read(cachePath, print);
+        loaded.written = loaded.engine != nullptr;
+        if (!loaded.engine) {
             QVector<ParsedFilterList> parsed;
-            lists.clear();
+            loaded.lists.clear();
             for (int i = 0; i < sources.addresses.size(); ++i) {
                 ListInfo info;
                 info.address = sources.addresses.at(i);
@@ -149,30 +159,38 @@ void ContentBlocker::Reload()
                 info.title = QString::fromUtf8(parsed.last().title);
                 info.rules = parsed.last().rules;
                 info.skipped = parsed.last().unsupported + parsed.last().notUnderstood;
-                lists << info;
+                loaded.lists << info;
             }
             parsed << ParseFilterList(sources.ownFilters.toUtf8());
-            engine = FilterEngine::Compile(parsed);
-            written = useDisk && FilterCache::Write(cachePath, print, *engine)
-                      && writeListInfo(cachePath + QStringLiteral(".lists"), print, lists);
-            if (useDisk && !written)
+            loaded.engine = FilterEngine::Compile(parsed);
+            loaded.written = useDisk && FilterCache::Write(cachePath, print, *loaded.engine)
+                             && writeListInfo(cachePath + QStringLiteral(".lists"), print, loaded.lists);
+            if (useDisk && !loaded.written)
                 qCWarning(lcBlocking) << "The compiled filters could not be saved";
         }
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, engine, lists, written] {
+        engineDone->set_value(loaded.engine);
+        loaded.genericScript = HidingScript::ForEveryPage(loaded.engine->GenericStyleSheet());
+        done->set_value(loaded);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, loaded] {
             if (self)
-                self->UseEngine(engine, lists, written);
+                self->UseEngine(loaded);
         }, Qt::QueuedConnection);
     });
 }
 
-void ContentBlocker::UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists,
-                               bool written)
+void ContentBlocker::UseEngine(const Loaded &loaded)
 {
+    // The first load may have been taken already, before its own hand-over came.
+    if (loaded.generation <= m_usedGeneration)
+        return;
+    m_usedGeneration = loaded.generation;
     m_rebuilding = false;
-    m_engine = std::move(engine);
-    m_lists = lists;
-    m_cacheWritten = written;
-    m_genericSheet = m_engine->GenericStyleSheet();
+    m_firstEngine = {};
+    m_firstLoad = {};
+    m_engine = loaded.engine;
+    m_lists = loaded.lists;
+    m_cacheWritten = loaded.written;
+    m_genericScript = loaded.genericScript;
     m_lastPage.clear();
     // Filters made from sources that changed meanwhile are used until the next ones are
     // ready, but only those of the current sources are announced.
@@ -186,9 +204,40 @@ void ContentBlocker::UseEngine(std::shared_ptr<const FilterEngine> engine, const
         Reload();
 }
 
+void ContentBlocker::awaitFirstEngine()
+{
+    // Read from the cache this takes a few milliseconds; only a first start compiles the lists.
+    if (!m_engine && m_firstEngine.valid()) {
+        m_engine = m_firstEngine.get();
+        m_lastPage.clear();
+    }
+}
+
+bool ContentBlocker::firstEngineReady() const
+{
+    return m_firstEngine.valid() && m_firstEngine.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void ContentBlocker::takeFirstLoad()
+{
+    if (m_firstLoad.valid()) {
+        const Loaded loaded = m_firstLoad.get();
+        UseEngine(loaded);
+    }
+}
+
 bool ContentBlocker::ShouldBlock(const QUrl &address, const QUrl &page, quint32 type)
 {
-    if (!m_enabled || !m_engine)
+    if (!m_enabled)
+        return false;
+    if (type != RequestType::Document)
+        awaitFirstEngine();
+    // A page's own document waits for no lists still being compiled (only a $document filter
+    // could stop it), but for the hiding script of filters already read: its elements are
+    // then hidden from its first paint.
+    else if (firstEngineReady())
+        takeFirstLoad();
+    if (!m_engine)
         return false;
     const QString pageHost = page.host();
     if (IsSiteDisabled(pageHost))
@@ -211,11 +260,17 @@ bool ContentBlocker::BlocksPopup(const QUrl &address, const QUrl &opener)
     return ShouldBlock(address, opener, RequestType::Popup);
 }
 
-QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric) const
+QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric)
 {
     *sharedGeneric = false;
-    if (!m_enabled || !m_engine || IsSiteDisabled(page.host()))
+    if (!m_enabled || IsSiteDisabled(page.host()))
         return {};
+    // Before the first filters are there, the page is left to the rules for every page.
+    if (!m_engine && !firstEngineReady()) {
+        *sharedGeneric = true;
+        return {};
+    }
+    awaitFirstEngine();
     const QByteArray host = Hostnames::ToAce(page.host());
     return m_engine->StyleSheet(host, m_engine->PageExceptions(page.toEncoded()), sharedGeneric);
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QUrl>
+#include <future>
 #include <memory>
 
 class FilterEngine;
@@ -21,10 +22,10 @@ public:
     // Whether the new window a page at opener asks for is to be refused.
     bool BlocksPopup(const QUrl &address, const QUrl &opener);
     // The element-hiding rules for a page at this address, empty where none apply;
-    // *sharedGeneric tells whether the page also takes those of GenericStyleSheet.
-    QByteArray StyleSheet(const QUrl &page, bool *sharedGeneric) const;
-    // The rules for every page, made once for each set of filters.
-    QByteArray GenericStyleSheet() const { return m_genericSheet; }
+    // *sharedGeneric tells whether the page also takes those of GenericHidingScript.
+    QByteArray StyleSheet(const QUrl &page, bool *sharedGeneric);
+    // The script that hides with the rules for every page, made once for each set of filters.
+    QString GenericHidingScript() const { return m_genericScript; }
 
     bool Ready() const { return m_engine != nullptr; }
     bool Enabled() const { return m_enabled; }
@@ -62,12 +63,33 @@ signals:
     void FiltersChanged();
 
 private:
+    // What a load in the background made.
+    struct Loaded {
+        std::shared_ptr<const FilterEngine> engine;
+        QVector<ListInfo> lists;
+        QString genericScript;
+        bool written = false;
+        int generation = 0;
+    };
+
     ContentBlocker();
-    void UseEngine(std::shared_ptr<const FilterEngine> engine, const QVector<ListInfo> &lists, bool written);
+    void UseEngine(const Loaded &loaded);
+    // Until the first filters are in use, waits for them: no request goes out that they
+    // would have blocked.
+    void awaitFirstEngine();
+    bool firstEngineReady() const;
+    // Waits for the whole first load and uses it at once: a document about to be requested
+    // finds the hiding script for every page in place.
+    void takeFirstLoad();
 
     std::shared_ptr<const FilterEngine> m_engine;
+    // The first load while it runs: its filters, and all it makes.
+    std::shared_future<std::shared_ptr<const FilterEngine>> m_firstEngine;
+    std::shared_future<Loaded> m_firstLoad;
+    int m_generation = 0;
+    int m_usedGeneration = 0;
     QVector<ListInfo> m_lists;
-    QByteArray m_genericSheet;
+    QString m_genericScript;
     bool m_enabled = true;
     bool m_cacheWritten = false;
     bool m_rebuilding = false;

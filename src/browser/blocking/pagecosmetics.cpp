@@ -1,7 +1,7 @@
 #include "browser/blocking/pagecosmetics.h"
 
 #include "browser/blocking/contentblocker.h"
-#include "browser/blocking/profilecosmetics.h"
+#include "browser/blocking/hidingscript.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -40,6 +40,6 @@ void PageCosmetics::Prepare(const QUrl &address)
     // The page's own scripts cannot reach a script of the application's world.
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(ProfileCosmetics::SheetScript(sheet, shared, address.host(QUrl::FullyEncoded)));
+    script.setSourceCode(HidingScript::ForPage(sheet, shared, address.host(QUrl::FullyEncoded)));
     scripts.insert(script);
 }

@@ -11,11 +11,6 @@ class ProfileCosmetics : public QObject {
 public:
     explicit ProfileCosmetics(QWebEngineProfile *profile);
 
-    // JavaScript that adds the style sheet to a document of the host (as the page's location
-    // names it) from the application's world; with shared, the profile's sheet for every page
-    // stays, without it goes.
-    static QString SheetScript(const QByteArray &sheet, bool shared, const QString &host);
-
 private:
     void Update();
 

@@ -1,0 +1,55 @@
+// The name an element-hiding rule waits for before a document takes it.
+
+#include "browser/blocking/hidingscript.h"
+
+#include <QTest>
+
+class tst_HidingScript : public QObject {
+    Q_OBJECT
+
+private slots:
+    void selectorKey_data();
+    void selectorKey();
+    void scriptCarriesEveryRule();
+};
+
+void tst_HidingScript::selectorKey_data()
+{
+    QTest::addColumn<QByteArray>("selector");
+    QTest::addColumn<QByteArray>("key");
+
+    QTest::newRow("class") << QByteArray(".ad-banner") << QByteArray(".ad-banner");
+    QTest::newRow("id") << QByteArray("#top_ad") << QByteArray("#top_ad");
+    QTest::newRow("class, then more") << QByteArray(".ad-frame > p") << QByteArray(".ad-frame");
+    QTest::newRow("id with a class") << QByteArray("#side.ad") << QByteArray("#side");
+    QTest::newRow("class with an attribute") << QByteArray(".box[data-ad]") << QByteArray(".box");
+    QTest::newRow("Japanese name") << QByteArray(".広告") << QByteArray(".広告");
+    QTest::newRow("tag first") << QByteArray("div.ad") << QByteArray();
+    QTest::newRow("attribute only") << QByteArray("[data-ad-slot]") << QByteArray();
+    QTest::newRow("a list") << QByteArray(".ad, .promo") << QByteArray();
+    QTest::newRow("an escape") << QByteArray(".ad\\:top") << QByteArray();
+    QTest::newRow("no name") << QByteArray(".") << QByteArray();
+    QTest::newRow("name ends at a pseudo-class") << QByteArray(".ad:not(.kept)") << QByteArray(".ad");
+}
+
+void tst_HidingScript::selectorKey()
+{
+    QFETCH(QByteArray, selector);
+    QFETCH(QByteArray, key);
+    QCOMPARE(HidingScript::SelectorKey(selector), key);
+}
+
+void tst_HidingScript::scriptCarriesEveryRule()
+{
+    const QByteArray sheet = ".ad{display:none!important}\n.Box > p{display:none!important}\n"
+                             "[data-ad]{display:none!important}\n";
+    const QString script = HidingScript::ForEveryPage(sheet);
+    // The rule of its name alone goes as the name, the others whole; keys without case.
+    QVERIFY(script.contains(QStringLiteral("\\\".ad\\\":\\\"\\\"")));
+    QVERIFY(script.contains(QStringLiteral("\\\".box\\\":\\\".Box > p\\\"")));
+    QVERIFY(script.contains(QStringLiteral("[data-ad]{display:none!important}")));
+    QVERIFY(HidingScript::ForEveryPage(QByteArray()).isEmpty());
+}
+
+QTEST_APPLESS_MAIN(tst_HidingScript)
+#include "tst_hidingscript.moc"
