@@ -7,6 +7,7 @@
 
 #include "benchenvironment.h"
 #include "benchfigures.h"
+#include "benchwait.h"
 #include "benchpages.h"
 #include "childrun.h"
 #include "proctree.h"
@@ -40,21 +41,6 @@ struct Scenario {
 };
 
 // Runs the event loop until done() holds or the time is up.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > timeoutMs)
-            loop.quit();
-    });
-    check.start(5);
-    loop.exec();
-    return done();
-}
-
 struct PeerSample {
     bool ok = false;
     double openToLastLoadMs = 0;
@@ -114,8 +100,8 @@ public:
         browser.setStandardErrorFile(QProcess::nullDevice());
         browser.start(m_program, settings + QStringList{addresses.first()});
         PeerSample sample;
-        if (waitUntil([&] { return firstLoaded; }, kTimeoutMs)) {
-            waitUntil([] { return false; }, 2000);
+        if (BenchWait::Polled([&] { return firstLoaded; }, kTimeoutMs, 5)) {
+            BenchWait::Idle(2000);
             QProcess handOver;
             handOver.setProcessEnvironment(environment);
             handOver.setStandardOutputFile(QProcess::nullDevice());
@@ -123,8 +109,8 @@ public:
             clock.start();
             handOver.start(m_program, settings + QStringList{QStringLiteral("--target"), QStringLiteral("tab")}
                                           + addresses.mid(1));
-            if (waitUntil([&] { return loaded >= addresses.size() - 1; }, kTimeoutMs)) {
-                waitUntil([] { return false; }, 2000);
+            if (BenchWait::Polled([&] { return loaded >= addresses.size() - 1; }, kTimeoutMs, 5)) {
+                BenchWait::Idle(2000);
                 sample = {true, lastLoadMs - firstRequestMs, ProcTree::OwnMemoryMiB(pid_t(browser.processId()))};
             }
             handOver.waitForFinished(5000);

@@ -10,6 +10,7 @@
 
 #include "benchenvironment.h"
 #include "benchfigures.h"
+#include "benchwait.h"
 #include "benchpages.h"
 #include "childrun.h"
 #include "proctree.h"
@@ -66,21 +67,6 @@ double epochMs()
 }
 
 // Runs the event loop until done() holds or the time is up.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > timeoutMs)
-            loop.quit();
-    });
-    check.start(1);
-    loop.exec();
-    return done();
-}
-
 class StartupRun {
 public:
     explicit StartupRun(TestHttpServer &server) : m_server(server)
@@ -120,8 +106,8 @@ public:
         child.start(program.path, program.arguments(page));
 
         Sample sample;
-        if (child.waitForStarted() && waitUntil([this] { return m_timeline.beacon != 0; }, kTimeoutMs)) {
-            waitUntil([] { return false; }, 2000);
+        if (child.waitForStarted() && BenchWait::Polled([this] { return m_timeline.beacon != 0; }, kTimeoutMs, 1)) {
+            BenchWait::Idle(2000);
             sample.pssMiB = ProcTree::PssMiB(pid_t(child.processId()));
             sample.ownMiB = ProcTree::OwnMemoryMiB(pid_t(child.processId()));
             sample.ok = child.state() == QProcess::Running;

@@ -35,6 +35,21 @@ bool Until(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
+bool Polled(const std::function<bool()> &done, int timeoutMs, int everyMs)
+{
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() > timeoutMs)
+            loop.quit();
+    });
+    check.start(everyMs);
+    loop.exec();
+    return done();
+}
+
 void Idle(int ms)
 {
     QEventLoop loop;

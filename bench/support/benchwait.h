@@ -16,6 +16,8 @@ void Wake();
 // Runs the event loop until done() holds (checked after each Wake() and at least every 50 ms);
 // false after timeoutMs.
 bool Until(const std::function<bool()> &done, int timeoutMs = 60000);
+// The same for a condition nothing wakes (a child process's progress): checked every everyMs.
+bool Polled(const std::function<bool()> &done, int timeoutMs, int everyMs);
 void Idle(int ms);
 // Runs a command from an event of the loop, as a click or a key would, so that what it defers
 // (deleteLater, zero timers) happens as it does in the running program.
