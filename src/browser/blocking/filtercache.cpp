@@ -18,7 +18,8 @@ std::shared_ptr<const FilterEngine> FromBytes(const QByteArray &bytes, quint64 s
     std::memcpy(&stored, bytes.constData(), sizeof stored);
     if (stored != sources)
         return nullptr;
-    return FilterEngine::Load(bytes.mid(sizeof stored));
+    // The engine copies what it keeps: the rest of the bytes is read where it lies.
+    return FilterEngine::Load(QByteArray::fromRawData(bytes.constData() + sizeof stored, bytes.size() - qsizetype(sizeof stored)));
 }
 
 std::shared_ptr<const FilterEngine> Read(const QString &path, quint64 sources)
@@ -27,7 +28,13 @@ std::shared_ptr<const FilterEngine> Read(const QString &path, quint64 sources)
     // Far beyond any real one: a file this big is not ours.
     if (!file.open(QIODevice::ReadOnly) || file.size() > 256 * 1024 * 1024)
         return nullptr;
-    return FromBytes(file.readAll(), sources);
+    // Read from the mapped file, so that its megabytes are never copied into the heap, where a
+    // freed block of that size would stay with the process.
+    const qint64 size = file.size();
+    const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (!mapped)
+        return nullptr;
+    return FromBytes(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size)), sources);
 }
 
 bool Write(const QString &path, quint64 sources, const FilterEngine &engine)
