@@ -122,12 +122,20 @@ void tst_blocking_e2e::shippedListsBlockFromTheFirstStart()
     QVERIFY(blocker->Lists().size() == 2 && blocker->Lists().at(0).rules > 10000);
     m_server->setHtml("/portal.html", QStringLiteral("<!doctype html><title>portal</title>"
                                                      "<script src=\"http://securepubads.g.doubleclick.net:%1/tag/js/gpt.js\"></script>"
-                                                     "<script src=\"/app.js\"></script>")
+                                                     "<script src=\"/app.js\"></script>"
+                                                     "<div id=\"ad-top\">a</div><div class=\"x ad-slot\">b</div>"
+                                                     "<div id=\"story\">c</div>")
                                           .arg(m_server->port()));
     m_server->setRoute("/tag/js/gpt.js", TestHttpServer::Response());
-    m_frame->OpenLoaded(QStringLiteral("http://portal.test:%1/portal.html").arg(m_server->port()));
+    frmBrowser *window = m_frame->OpenLoaded(QStringLiteral("http://portal.test:%1/portal.html").arg(m_server->port()));
     QCOMPARE(m_server->requestCount("/app.js"), 1);
     QCOMPARE(m_server->requestCount("/tag/js/gpt.js"), 0);
+    // EasyList's rules for every page, looked up by the names the page's elements carry.
+    QCOMPARE(RunScript(window->brwWebBrowser,
+                       QStringLiteral("[document.getElementById('ad-top'), document.querySelector('.ad-slot'), "
+                                      "document.getElementById('story')].map(e => getComputedStyle(e).display).join()"))
+                 .toString(),
+             QStringLiteral("none,none,block"));
 }
 
 void tst_blocking_e2e::blocksAdsAndTrackersButNotThePage()

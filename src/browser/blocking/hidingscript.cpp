@@ -10,24 +10,29 @@ namespace {
 const QByteArray kRuleEnd = "{display:none!important}";
 
 // Adds a sheet to document d and returns what takes it off again. The rules in css apply at
-// once; those of keyed (JSON: lower-case id or class → its selectors, one a line, or nothing
-// for the rule of that name alone) from when an
-// element of the document carries that id or class. Nearly all rules of the lists name one,
-// and a few dozen rules cost a document far less than thousands (the renderer's parsing of
-// EasyList's whole generic sheet delayed every first paint). The elements are looked at as the
+// once; those of keyed (lines "name" or "name<TAB>selector", sorted by the lower-case id or
+// class name) from when an element of the document carries that id or class. Nearly all rules
+// of the lists name one, and a few dozen rules cost a document far less than thousands (the
+// renderer's parsing of EasyList's whole generic sheet delayed every first paint). The names
+// are found by a binary search over the text's line starts, so that a document holds the text
+// once and an index of it, not an object of every rule. The elements are looked at as the
 // parser and the page's scripts add them, before they are painted. Class and id names are
 // compared without ASCII case, as a document in quirks mode does.
 const char kInstall[] =
-    "function(d,css,keyed){var s=new CSSStyleSheet(),map=null,seen=new Set(),obs=null;"
+    "function(d,css,keyed){var s=new CSSStyleSheet(),idx=null,seen=new Set(),obs=null;"
     "try{s.replaceSync(css);}catch(e){}d.adoptedStyleSheets=d.adoptedStyleSheets.concat([s]);"
+    "function index(){var a=[0],p=-1;while((p=keyed.indexOf('\\n',p+1))>=0)a.push(p+1);idx=Int32Array.from(a);}"
+    "function line(i){var o=idx[i],e=keyed.indexOf('\\n',o),t;if(e<0)e=keyed.length;t=keyed.indexOf('\\t',o);"
+    "return t<0||t>e?[keyed.slice(o,e),null]:[keyed.slice(o,t),keyed.slice(t+1,e)];}"
     "function want(k){if(/[A-Z]/.test(k))k=k.replace(/[A-Z]/g,function(c){return c.toLowerCase();});"
-    "if(seen.has(k))return;seen.add(k);if(!map)map=JSON.parse(keyed);var v=map[k];"
-    "if(typeof v!=='string')return;v=v?v.split('\\n'):[k];for(var i=0;i<v.length;i++){"
-    "try{s.insertRule(v[i]+'{display:none!important}',s.cssRules.length);}catch(e){}}}"
+    "if(seen.has(k))return;seen.add(k);if(!idx)index();var lo=0,hi=idx.length,m,r;"
+    "while(lo<hi){m=(lo+hi)>>1;if(line(m)[0]<k)lo=m+1;else hi=m;}"
+    "for(;lo<idx.length;lo++){r=line(lo);if(r[0]!==k)return;"
+    "try{s.insertRule((r[1]===null?k:r[1])+'{display:none!important}',s.cssRules.length);}catch(e){}}}"
     "function look(e){if(e.id)want('#'+e.id);var c=e.classList;if(c)for(var i=0;i<c.length;i++)want('.'+c[i]);}"
     "function walk(n){if(n.nodeType!==1)return;look(n);var a=n.querySelectorAll('[id],[class]');"
     "for(var i=0;i<a.length;i++)look(a[i]);}"
-    "if(keyed!=='{}'){obs=new MutationObserver(function(rs){for(var i=0;i<rs.length;i++){var r=rs[i];"
+    "if(keyed){obs=new MutationObserver(function(rs){for(var i=0;i<rs.length;i++){var r=rs[i];"
     "if(r.type==='attributes')look(r.target);else for(var j=0;j<r.addedNodes.length;j++)walk(r.addedNodes[j]);}});"
     "obs.observe(d,{childList:true,subtree:true,attributes:true,attributeFilter:['id','class']});"
     "if(d.documentElement)walk(d.documentElement);}"
@@ -43,7 +48,7 @@ const char kEveryPage[] = "(function(){var w=window;if(w.__quorvelNoGeneric)retu
 const char kPage[] = "(function(){var w=window;"
                      "if(w===w.top&&location.hostname!==%5)return;w.__quorvelNoGeneric=%4;"
                      "if(%4&&w.__quorvelGeneric){w.__quorvelGeneric();w.__quorvelGeneric=null;}"
-                     "if(%2[0]||%3[0]!=='{}')try{(%1)(document,%2[0],%3[0]);}catch(e){}})();";
+                     "if(%2[0]||%3[0])try{(%1)(document,%2[0],%3[0]);}catch(e){}})();";
 
 void appendJsonString(QByteArray &out, const QByteArray &text)
 {
@@ -104,28 +109,21 @@ std::pair<QString, QString> installArguments(const QByteArray &sheet)
         }
         start = end + 1;
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QByteArray map = "{";
-    map.reserve(sheet.size() / 2);
-    for (size_t i = 0; i < keyed.size();) {
-        size_t last = i + 1;
-        while (last < keyed.size() && keyed[last].first == keyed[i].first)
-            ++last;
-        if (map.size() > 1)
-            map += ',';
-        appendJsonString(map, keyed[i].first);
-        map += ':';
+    // In the order the script's string comparison has: UTF-16 code units.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        return QString::fromUtf8(a.first) < QString::fromUtf8(b.first);
+    });
+    QByteArray lines;
+    lines.reserve(sheet.size() / 2);
+    for (const auto &[key, selector] : keyed) {
+        if (!lines.isEmpty())
+            lines += '\n';
+        lines += key;
         // Most rules are their name alone: then the name is all the script carries.
-        QByteArray selectors;
-        if (last != i + 1 || keyed[i].second != keyed[i].first) {
-            for (size_t j = i; j < last; ++j)
-                selectors += (j > i ? "\n" : "") + keyed[j].second;
-        }
-        appendJsonString(map, selectors);
-        i = last;
+        if (selector != key)
+            lines += '\t' + selector;
     }
-    map += '}';
-    return {quoted(now), quoted(map)};
+    return {quoted(now), quoted(lines)};
 }
 
 } // namespace
