@@ -48,15 +48,7 @@ void FilterRequest::Complete()
 
 bool FilterRequest::ThirdParty() const
 {
-    if (m_thirdParty < 0) {
-        // A page asks for many requests in a row: its site is found once.
-        thread_local QByteArray lastPageHost;
-        thread_local QByteArray lastPageSite;
-        if (pageHost != lastPageHost) {
-            lastPageHost = pageHost;
-            lastPageSite = Hostnames::SiteOf(pageHost);
-        }
-        m_thirdParty = !pageHost.isEmpty() && Hostnames::SiteOf(Host()) != lastPageSite;
-    }
+    if (m_thirdParty < 0)
+        m_thirdParty = !pageHost.isEmpty() && Hostnames::SiteOf(Host()) != Hostnames::SiteOf(pageHost);
     return m_thirdParty;
 }
