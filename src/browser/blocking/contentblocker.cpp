@@ -130,12 +130,14 @@ void ContentBlocker::Reload()
     const bool useDisk = g_useDisk;
     auto engineDone = std::make_shared<std::promise<std::shared_ptr<const FilterEngine>>>();
     auto done = std::make_shared<std::promise<Loaded>>();
+    auto compiling = std::make_shared<std::atomic<bool>>(false);
     if (!m_engine) {
         m_firstEngine = engineDone->get_future().share();
         m_firstLoad = done->get_future().share();
+        m_firstCompiling = compiling;
     }
     const int generation = ++m_generation;
-    QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk, engineDone, done, generation] {
+    QThreadPool::globalInstance()->start([self, sources, cachePath, useDisk, engineDone, done, generation, compiling] {
         const quint64 print = fingerprint(sources);
         Loaded loaded;
         loaded.generation = generation;
@@ -145,6 +147,7 @@ void ContentBlocker::Reload()
             loaded.engine = FilterCache::Read(cachePath, print);
         loaded.written = loaded.engine != nullptr;
         if (!loaded.engine) {
+            compiling->store(true);
             QVector<ParsedFilterList> parsed;
             loaded.lists.clear();
             for (int i = 0; i < sources.addresses.size(); ++i) {
@@ -187,6 +190,7 @@ void ContentBlocker::UseEngine(const Loaded &loaded)
     m_rebuilding = false;
     m_firstEngine = {};
     m_firstLoad = {};
+    m_firstCompiling.reset();
     m_engine = loaded.engine;
     m_lists = loaded.lists;
     m_cacheWritten = loaded.written;
@@ -206,10 +210,16 @@ void ContentBlocker::UseEngine(const Loaded &loaded)
 
 void ContentBlocker::awaitFirstEngine()
 {
-    // Read from the cache this takes a few milliseconds; only a first start compiles the lists.
-    if (!m_engine && m_firstEngine.valid()) {
-        m_engine = m_firstEngine.get();
-        m_lastPage.clear();
+    // Read from the cache this takes a few milliseconds. A first start compiles the lists, which
+    // takes the better part of a second: the program is not held up for that, and requests go
+    // unfiltered until the filters are there.
+    while (!m_engine && m_firstEngine.valid()) {
+        if (m_firstEngine.wait_for(std::chrono::milliseconds(2)) == std::future_status::ready) {
+            m_engine = m_firstEngine.get();
+            m_lastPage.clear();
+        } else if (m_firstCompiling && m_firstCompiling->load()) {
+            return;
+        }
     }
 }
 

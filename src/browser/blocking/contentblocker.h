@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QUrl>
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -74,8 +75,8 @@ private:
 
     ContentBlocker();
     void UseEngine(const Loaded &loaded);
-    // Until the first filters are in use, waits for them: no request goes out that they
-    // would have blocked.
+    // Until the first filters are in use, waits for them while they are read from the cache: no
+    // request goes out that they would have blocked. Lists being compiled are not waited for.
     void awaitFirstEngine();
     bool firstEngineReady() const;
     // Waits for the whole first load and uses it at once: a document about to be requested
@@ -86,6 +87,7 @@ private:
     // The first load while it runs: its filters, and all it makes.
     std::shared_future<std::shared_ptr<const FilterEngine>> m_firstEngine;
     std::shared_future<Loaded> m_firstLoad;
+    std::shared_ptr<std::atomic<bool>> m_firstCompiling; // the first load found no cache
     int m_generation = 0;
     int m_usedGeneration = 0;
     QVector<ListInfo> m_lists;
