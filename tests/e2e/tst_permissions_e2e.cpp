@@ -177,6 +177,8 @@ private slots:
 private:
     frmBrowser *OpenAskPage(const QString &kind);
     void Click(frmBrowser *window);
+    // Notifications allowed and remembered from a window of the ask page, which is then closed.
+    void AllowNotificationsRemembered();
 
     std::unique_ptr<EngineFrame> m_frame;
     std::unique_ptr<TestHttpServer> m_server;
@@ -227,6 +229,18 @@ void tst_permissions_e2e::Click(frmBrowser *window)
         E2e::Click(window->brwWebBrowser, go);
         return RunScript(window->brwWebBrowser, "clicks").toInt() > before;
     }));
+}
+
+void tst_permissions_e2e::AllowNotificationsRemembered()
+{
+    frmBrowser *first = OpenAskPage(QStringLiteral("notifications"));
+    Click(first);
+    QVERIFY(WaitFor([&] { return questionShown(first); }));
+    first->picPermission->chkRemember->setChecked(true);
+    first->picPermission->cmdAllow->click();
+    QVERIFY(WaitFor([&] { return results(first->brwWebBrowser) == QStringList{"granted"}; }));
+    first->subWindow()->close();
+    QVERIFY(WaitFor([&] { return m_frame->Windows().isEmpty(); }));
 }
 
 void tst_permissions_e2e::eachKindAsksOnceAndReachesThePage_data()
@@ -320,14 +334,8 @@ void tst_permissions_e2e::answerHoldsUntilThePageNavigates()
 
 void tst_permissions_e2e::rememberedAnswerIsNotAskedAgainUntilRemoved()
 {
-    frmBrowser *first = OpenAskPage(QStringLiteral("notifications"));
-    Click(first);
-    QVERIFY(WaitFor([&] { return questionShown(first); }));
-    first->picPermission->chkRemember->setChecked(true);
-    first->picPermission->cmdAllow->click();
-    QVERIFY(WaitFor([&] { return results(first->brwWebBrowser) == QStringList{"granted"}; }));
-    first->subWindow()->close();
-    QVERIFY(WaitFor([&] { return m_frame->Windows().isEmpty(); }));
+    AllowNotificationsRemembered();
+    QVERIFY(!QTest::currentTestFailed());
 
     // Kept in the per-user store, which is all a restart reads back.
     const QList<PermissionStore::Entry> stored = PermissionStore::All();
@@ -608,14 +616,8 @@ void tst_permissions_e2e::killedRendererEndsItsQuestion()
 
 void tst_permissions_e2e::rememberedAnswerHoldsBeforeScriptsRun()
 {
-    frmBrowser *first = OpenAskPage(QStringLiteral("notifications"));
-    Click(first);
-    QVERIFY(WaitFor([&] { return questionShown(first); }));
-    first->picPermission->chkRemember->setChecked(true);
-    first->picPermission->cmdAllow->click();
-    QVERIFY(WaitFor([&] { return results(first->brwWebBrowser) == QStringList{"granted"}; }));
-    first->subWindow()->close();
-    QVERIFY(WaitFor([&] { return m_frame->Windows().isEmpty(); }));
+    AllowNotificationsRemembered();
+    QVERIFY(!QTest::currentTestFailed());
     frmBrowser *next = m_frame->OpenLoaded(m_server->url("/early"));
     QCOMPARE(RunScript(next->brwWebBrowser, "window.early").toString(), QStringLiteral("granted"));
 

@@ -6,6 +6,7 @@
 #include "browser/places/bookmarkstore.h"
 #include "browser/places/places.h"
 #include "browser/window/frmbrowser.h"
+#include "bookmarkoutline.h"
 #include "browserfixture.h"
 #include "fakewebview.h"
 #include "frame/frmmain.h"
@@ -57,15 +58,6 @@ QTreeWidgetItem *folderItem(QTreeWidget *tree, const QString &title)
             return *it;
     }
     return nullptr;
-}
-
-// The folder's contents as one line: bookmarks by title, folders with theirs in brackets.
-QString outline(qint64 folder)
-{
-    QStringList parts;
-    for (const PlacesBookmarks::Item &item : PlacesBookmarks::Children(folder))
-        parts << (item.folder ? item.title + u'(' + outline(item.id) + u')' : item.title);
-    return parts.join(u' ');
 }
 
 // Drops what the view's model makes of the rows onto the point of the target's viewport, as the
@@ -232,16 +224,16 @@ void tst_BookmarkManager::deleteSeveralAndUndo()
     BookmarkManager *manager = open();
     selectAll(manager->lstItems, {QStringLiteral("気象庁"), QStringLiteral("最後")});
     manager->actDelete->trigger();
-    QCOMPARE(outline(PlacesBookmarks::kRoot), QStringLiteral("旅行(京都 奈良)"));
+    QCOMPARE(BookmarkOutline::Of(PlacesBookmarks::kRoot), QStringLiteral("旅行(京都 奈良)"));
     selectAll(manager->lstItems, {QStringLiteral("▸ 旅行")});
     manager->cmdDelete->click();
-    QCOMPARE(outline(PlacesBookmarks::kRoot), QString());
+    QCOMPARE(BookmarkOutline::Of(PlacesBookmarks::kRoot), QString());
 
     // Each Ctrl+Z one deletion, every row of it back in its place.
     QTest::keyClick(manager, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(outline(PlacesBookmarks::kRoot), QStringLiteral("旅行(京都 奈良)"));
+    QCOMPARE(BookmarkOutline::Of(PlacesBookmarks::kRoot), QStringLiteral("旅行(京都 奈良)"));
     QTest::keyClick(manager, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(outline(PlacesBookmarks::kRoot), QStringLiteral("気象庁 旅行(京都 奈良) 最後"));
+    QCOMPARE(BookmarkOutline::Of(PlacesBookmarks::kRoot), QStringLiteral("気象庁 旅行(京都 奈良) 最後"));
     QCOMPARE(rows(manager->lstItems),
              QStringList({"気象庁 — https://www.jma.go.jp/", "▸ 旅行", "最後 — http://last.jp/"}));
 }
@@ -333,7 +325,7 @@ void tst_BookmarkManager::drops()
     QVERIFY(rect.isValid());
     const QPoint point(rect.center().x(), where < 0 ? rect.top() + 1 : where > 0 ? rect.bottom() - 1 : rect.center().y());
     QCOMPARE(drop(source, rowsDragged, target, point), taken);
-    QCOMPARE(outline(PlacesBookmarks::kRoot), after);
+    QCOMPARE(BookmarkOutline::Of(PlacesBookmarks::kRoot), after);
     // The tree shows the folders as they are now: the root and one per bracket.
     int folders = 0;
     for (QTreeWidgetItemIterator it(manager->tvwFolders); *it; ++it)

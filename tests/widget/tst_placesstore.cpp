@@ -8,6 +8,7 @@
 #include "browser/places/placesdatabase.h"
 #include "browser/places/placestext.h"
 #include "browser/places/suggestions.h"
+#include "bookmarkoutline.h"
 #include "scriptedprompts.h"
 #include "testmain.h"
 
@@ -495,14 +496,6 @@ QMap<QString, qint64> moveFixture()
     return ids;
 }
 
-QString outline(qint64 folder)
-{
-    QStringList parts;
-    for (const PlacesBookmarks::Item &item : PlacesBookmarks::Children(folder))
-        parts << (item.folder ? item.title + u'(' + outline(item.id) + u')' : item.title);
-    return parts.join(u' ');
-}
-
 } // namespace
 
 void tst_PlacesStore::moves_data()
@@ -535,7 +528,7 @@ void tst_PlacesStore::moves()
     QFETCH(QString, after);
     const QMap<QString, qint64> ids = moveFixture();
     QCOMPARE(PlacesBookmarks::Move(ids[item], ids[folder], ids[before]), moved);
-    QCOMPARE(outline(PlacesBookmarks::kRoot), after);
+    QCOMPARE(BookmarkOutline::Of(PlacesBookmarks::kRoot), after);
 }
 
 void tst_PlacesStore::updateNeverMakesALoop()
@@ -546,9 +539,9 @@ void tst_PlacesStore::updateNeverMakesALoop()
     QVERIFY(!PlacesBookmarks::Contains(ids[QStringLiteral("G")], ids[QStringLiteral("F")]));
     PlacesBookmarks::Update(ids[QStringLiteral("F")], QStringLiteral("F2"), ids[QStringLiteral("G")]);
     PlacesBookmarks::Update(ids[QStringLiteral("B")], QStringLiteral("B2"), ids[QStringLiteral("A")]);
-    QCOMPARE(outline(PlacesBookmarks::kRoot), QStringLiteral("A F2(B2 G(C))"));
+    QCOMPARE(BookmarkOutline::Of(PlacesBookmarks::kRoot), QStringLiteral("A F2(B2 G(C))"));
     PlacesBookmarks::Update(ids[QStringLiteral("B")], QStringLiteral("B"), ids[QStringLiteral("G")]);
-    QCOMPARE(outline(PlacesBookmarks::kRoot), QStringLiteral("A F2(G(C B))"));
+    QCOMPARE(BookmarkOutline::Of(PlacesBookmarks::kRoot), QStringLiteral("A F2(G(C B))"));
 }
 
 void tst_PlacesStore::twoCopiesLoseNoVisit()
