@@ -28,18 +28,21 @@ bool WaitFor(const std::function<bool()> &predicate, int timeout)
     // A predicate may wait for the engine in an event loop of its own, in which this timer fires
     // again: one evaluation at a time, or the waits nest without end and none of them returns.
     bool evaluating = false;
+    // What the predicate said when the wait ended: asking it again could get another answer
+    // (a predicate may run a script that changes what it reads).
+    bool met = false;
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
         if (evaluating)
             return;
         evaluating = true;
-        const bool done = predicate() || clock.elapsed() > timeout;
+        met = predicate();
         evaluating = false;
-        if (done)
+        if (met || clock.elapsed() > timeout)
             loop.quit();
     });
     check.start(5);
     loop.exec();
-    return predicate();
+    return met;
 }
 
 EngineWebView *Engine(WebView *view)

@@ -41,7 +41,8 @@ const char kInstall[] =
 
 // Both scripts run in the same world at document creation, in either order: the page's one
 // leaves a mark that the profile's one heeds, and takes off a sheet already added.
-const char kEveryPage[] = "(function(){var w=window;if(w.__quorvelNoGeneric)return;"
+// The engine's own developer tools are pages of the profile too, and no ads.
+const char kEveryPage[] = "(function(){var w=window;if(w.__quorvelNoGeneric||location.protocol==='devtools:')return;"
                           "try{w.__quorvelGeneric=(%1)(document,%2[0],%3[0]);}catch(e){}})();";
 // The page's script may still be in place for the first document after a navigation to another
 // host: it leaves such a top-level document alone.
