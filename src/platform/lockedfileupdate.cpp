@@ -62,9 +62,12 @@ QByteArray resolveLinks(QByteArray path)
     return path;
 }
 
-// Any process that can read the folder can hold the lock for as long as it likes.
+// Any process that can read the folder can hold the lock for as long as it likes: a lock held
+// this long while the file stays the same counts as stuck. Other copies that keep writing are
+// waited for up to the longer limit, so that a busy spell loses no write.
 constexpr int kLockWaitMs = 3000;
-constexpr int kLockRetryMs = 50;
+constexpr int kBusyLockWaitMs = 30000;
+constexpr int kLockRetryMs = 20;
 
 // Between two tries the program's own events go on (painting, pages loading), but no user
 // input, which could start another settings write inside this one.
@@ -80,14 +83,32 @@ void pauseBeforeRetry()
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool lockExclusive(int fd)
+FileStamp stampOrNone(const QByteArray &target)
 {
-    const QDeadlineTimer deadline(kLockWaitMs);
+    FileStamp stamp;
+    FileSnapshot::stampOf(target, &stamp);
+    return stamp;
+}
+
+// Flock offers no order among waiters: a copy that writes again and again can take the lock back
+// before a waiter's next try, so the wait for a stuck lock starts again whenever the file changed.
+bool lockExclusive(int fd, const QByteArray &target)
+{
+    const QDeadlineTimer busyDeadline(kBusyLockWaitMs);
+    QDeadlineTimer deadline(kLockWaitMs);
+    FileStamp seen = stampOrNone(target);
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
-        if (errno != EWOULDBLOCK || deadline.hasExpired())
+        if (errno != EWOULDBLOCK || busyDeadline.hasExpired())
             return false;
+        const FileStamp now = stampOrNone(target);
+        if (now != seen) {
+            seen = now;
+            deadline.setRemainingTime(kLockWaitMs);
+        } else if (deadline.hasExpired()) {
+            return false;
+        }
         pauseBeforeRetry();
     }
     return true;
@@ -163,7 +184,7 @@ bool UpdateFileLocked(const QString &path, const std::function<QByteArray(const 
         qCWarning(lcFiles) << "cannot open the lock file of" << path;
         return false;
     }
-    if (!lockExclusive(lock.get())) {
+    if (!lockExclusive(lock.get(), target)) {
         qCWarning(lcFiles) << "the lock of" << path << "was not taken in time";
         return false;
     }

@@ -10,8 +10,8 @@
 #include <functional>
 
 // Under an exclusive flock on the sibling "<name>.lock" (never renamed or deleted, never a link;
-// a lock held elsewhere is waited for a few seconds, events other than user input going on,
-// and then counts as a failure): reads the file
+// a lock held elsewhere is waited for, events other than user input going on, and counts as a
+// failure once the file has not changed for a few seconds or after half a minute): reads the file
 // (empty when missing), asks change for the new content, writes it to a temporary file in the same
 // folder, fsyncs it, gives it the old file's permissions and renames it over the file.
 // A symbolic link is followed first, so the link stays and its target changes.
