@@ -127,7 +127,7 @@ QSqlDatabase Places::Reader()
 {
     if (!Available())
         return QSqlDatabase();
-    QSqlDatabase db = PlacesDatabase::Connect(kReader);
+    QSqlDatabase db = PlacesDatabase::Connect(kReader, m_writer->Access());
     if (m_textIndex < 0 && db.isOpen())
         m_textIndex = PlacesDatabase::HasTextIndex(db) ? 1 : 0;
     return db;

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcPlaces, "quorvel.places")
 
@@ -165,12 +166,19 @@ bool runStep(QSqlQuery &query, int step)
     return true;
 }
 
-bool migrate(QSqlDatabase &db)
+// -1 when it cannot be read.
+int schemaVersion(QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+    return query.exec(QStringLiteral("PRAGMA user_version")) && query.next() ? query.value(0).toInt() : -1;
+}
+
+bool migrate(QSqlDatabase &db)
+{
+    const int version = schemaVersion(db);
+    if (version < 0)
         return false;
-    const int version = query.value(0).toInt();
+    QSqlQuery query(db);
     if (version > kVersion) {
         // A later program's database: its tables are a superset of these.
         qCInfo(lcPlaces) << "schema version" << version << "is newer than" << kVersion;
@@ -217,6 +225,38 @@ QString unavailableMessage(const QString &path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+QString readOnlyMessage(const QString &path)
+{
+    return QStringLiteral("履歴とブックマークのデータベース %1 に書き込めないため、"
+                          "この実行中は履歴とブックマークを保存しません（これまでの分は表示します）。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// The name SQLite opens the file by for reading alone; percent-encoded, as a path may hold '?' or '#'.
+QString readingUri(const QString &path, PlacesDatabase::Access access)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
+           + (access == PlacesDatabase::Access::Immutable ? QLatin1String("?immutable=1") : QLatin1String("?mode=ro"));
+}
+
+// The file as it stands, to be read: first through the journal another copy may be keeping
+// (mode=ro needs its shared-memory file there already), then as a file nothing changes. Only at
+// this schema version: an older file cannot be brought up to date without writing.
+PlacesDatabase::Prepared openToRead(const QString &connectionName, const QString &path)
+{
+    using PlacesDatabase::Access;
+    for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+        QSqlDatabase db = PlacesDatabase::Connect(connectionName, access);
+        if (db.isOpen() && checkHealth(db) == Health::Good && schemaVersion(db) >= kVersion) {
+            qCWarning(lcPlaces) << "cannot write" << path << "- read only this run";
+            return {true, readOnlyMessage(path), access};
+        }
+        db = QSqlDatabase();
+        PlacesDatabase::Disconnect(connectionName);
+    }
+    return {false, unavailableMessage(path)};
+}
+
 } // namespace
 
 namespace PlacesDatabase {
@@ -237,21 +277,27 @@ bool HasTextIndex(QSqlDatabase &db)
     return query.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'places_text'")) && query.next();
 }
 
-QSqlDatabase Connect(const QString &connectionName)
+QSqlDatabase Connect(const QString &connectionName, Access access)
 {
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     if (db.isOpen())
         return db;
-    db.setDatabaseName(Path());
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    const bool writing = access == Access::ReadWrite;
+    db.setDatabaseName(writing ? Path() : readingUri(Path(), access));
+    db.setConnectOptions(writing ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000")
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
         qCWarning(lcPlaces) << "cannot open" << Path() << db.lastError().text();
         return db;
     }
     QSqlQuery query(db);
-    for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+    // Read alone, the journal mode is the file's own.
+    const QList<const char *> pragmas = writing ? QList<const char *>{"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL",
+                                                                       "PRAGMA synchronous = NORMAL"}
+                                                : QList<const char *>{"PRAGMA foreign_keys = ON"};
+    for (const char *pragma : pragmas) {
         if (!query.exec(QLatin1String(pragma)))
             qCWarning(lcPlaces) << pragma << "failed:" << query.lastError().text();
     }
@@ -286,6 +332,11 @@ Prepared Prepare(const QString &connectionName)
     QString message;
     QSqlDatabase db = Connect(connectionName);
     Health health = db.isOpen() ? checkHealth(db) : Health::Unusable;
+    if (health == Health::Unusable && info.isFile()) {
+        db = QSqlDatabase();
+        Disconnect(connectionName);
+        return openToRead(connectionName, path);
+    }
     if (health == Health::Damaged) {
         db = QSqlDatabase(); // the connection goes only when no handle is left
         Disconnect(connectionName);

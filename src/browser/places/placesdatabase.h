@@ -8,19 +8,27 @@
 namespace PlacesDatabase {
 // AppDataLocation/places.sqlite.
 QString Path();
+
+// How the file is opened. A folder this user cannot write to leaves the file to be read only:
+// through another copy's journal where there is one, else as a file nothing else changes.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
 // The connection of this name (one per thread), opened with the settings every use needs: WAL,
 // foreign keys, a busy timeout for another running copy. Invalid (not open) when it cannot be.
-QSqlDatabase Connect(const QString &connectionName);
+QSqlDatabase Connect(const QString &connectionName, Access access = Access::ReadWrite);
 void Disconnect(const QString &connectionName);
 
 struct Prepared {
     bool available = false;
     // For the user, once; empty when all went well.
     QString message;
+    // Not ReadWrite: what is stored is read, nothing is written this run.
+    Access access = Access::ReadWrite;
 };
 // Checks the file (quick_check), sets a damaged one aside under a name of its own and starts a
 // fresh one, and brings the schema up to date; for the connection of this name, which is left
-// open when available.
+// open when available. A file that cannot be written but reads soundly, at this schema version,
+// is opened to be read.
 Prepared Prepare(const QString &connectionName);
 // The name a damaged file is set aside under: never one that exists already.
 QString SetAsideName(const QString &path, const QString &stamp);

@@ -1,8 +1,6 @@
 // The places writer: a queue of jobs drained in batches on the writer's own thread.
 #include "browser/places/placeswriter.h"
 
-#include "browser/places/placesdatabase.h"
-
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,7 +34,8 @@ void PlacesWriter::Schedule(int delayMs)
 void PlacesWriter::Open()
 {
     const PlacesDatabase::Prepared prepared = PlacesDatabase::Prepare(kConnection);
-    m_available = prepared.available;
+    m_access = prepared.access;
+    m_writable = prepared.available && prepared.access == PlacesDatabase::Access::ReadWrite;
     emit Opened(prepared.available, prepared.message);
 }
 
@@ -48,8 +47,13 @@ void PlacesWriter::Drain()
         jobs.swap(m_jobs);
         m_scheduled = false;
     }
-    if (jobs.empty() || !m_available)
+    if (jobs.empty())
         return;
+    // The user was told when the database was opened; the jobs' callers learn it by the count.
+    if (!m_writable) {
+        ++m_failures;
+        return;
+    }
     QSqlDatabase db = QSqlDatabase::database(kConnection, false);
     QSqlQuery query(db);
     // Immediate: the write lock is taken (or waited for) first, so that another copy's commit
@@ -87,6 +91,6 @@ void PlacesWriter::Drain()
 void PlacesWriter::Close()
 {
     Drain();
-    m_available = false;
+    m_writable = false;
     PlacesDatabase::Disconnect(kConnection);
 }

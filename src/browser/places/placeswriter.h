@@ -2,6 +2,8 @@
 // The one writer of the places database: jobs posted from any thread are run on its own thread,
 // gathered into one transaction a short while after the first of them.
 
+#include "browser/places/placesdatabase.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QSqlDatabase>
@@ -29,6 +31,9 @@ public:
     void Close();
     // How many batches failed so far; any thread.
     int Failures() const { return m_failures; }
+    // How the database was opened; read once Opened has been sent. Not ReadWrite: every batch is
+    // dropped, counted as failed, without a further message.
+    PlacesDatabase::Access Access() const { return m_access; }
 
 signals:
     void Written();
@@ -42,6 +47,7 @@ private:
     QMutex m_mutex;
     std::vector<Job> m_jobs;
     bool m_scheduled = false;
-    bool m_available = false;
+    PlacesDatabase::Access m_access = PlacesDatabase::Access::ReadWrite;
+    bool m_writable = false;
     std::atomic<int> m_failures{0};
 };
