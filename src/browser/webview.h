@@ -87,7 +87,8 @@ public:
     // capture, no dialog); showing it or any operation on it resumes it first.
     virtual void Freeze() {}
     // Closes a hidden frozen page to free its memory, keeping its address and history, where
-    // nothing would be lost (no text typed into a form, not a private page); true when it did.
+    // nothing would be lost (no text typed into a form, not a form's answer, not a private page);
+    // true when it did.
     // Showing it or any operation on it loads it again.
     virtual bool Discard() { return false; }
 

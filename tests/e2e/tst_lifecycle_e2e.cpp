@@ -250,13 +250,16 @@ void tst_lifecycle_e2e::lowMemoryDiscardsTheLongestHiddenFirst()
 
 void tst_lifecycle_e2e::discardedUnlessSomethingWouldBeLost_data()
 {
-    QTest::addColumn<QString>("typeInto"); // "", "main" or "frame"
+    // "", "main" or "frame"; "post": a form sent, "redirected post": its answer sent on elsewhere
+    QTest::addColumn<QString>("typeInto");
     QTest::addColumn<bool>("privateWindow");
     QTest::addColumn<bool>("frameMinimized"); // hides the active window too
     QTest::addColumn<bool>("discarded");
     QTest::newRow("nothing typed") << "" << false << false << true;
     QTest::newRow("typed form text") << "main" << false << false << false;
     QTest::newRow("typed text in another site's frame") << "frame" << false << false << false;
+    QTest::newRow("a form's answer") << "post" << false << false << false;
+    QTest::newRow("a form's answer sent on elsewhere") << "redirected post" << false << false << true;
     QTest::newRow("private window") << "" << true << false << false;
     QTest::newRow("active window") << "" << false << true << false;
 }
@@ -291,6 +294,20 @@ void tst_lifecycle_e2e::discardedUnlessSomethingWouldBeLost()
         }));
         QTest::keyClicks(PageWidget(view), QStringLiteral("abc"));
         QVERIFY(WaitFor([&] { return RunScript(view, "window.framed").toString() == QLatin1String("abc"); }));
+    } else if (typeInto.endsWith(QLatin1String("post"))) {
+        // Brought back, a form's answer could only be had by sending the form again.
+        TestHttpServer::Response answer;
+        answer.body = "<title>sent</title>";
+        if (typeInto.startsWith(QLatin1String("redirected"))) {
+            answer.status = 303;
+            answer.headers = {{"Location", "/page"}};
+        }
+        m_server->setRoute("/send", answer);
+        RunScript(view, "var f = document.createElement('form'); f.method = 'post'; f.action = '/send';"
+                        "document.body.appendChild(f); f.submit()");
+        const QString title = answer.status == 303 ? QStringLiteral("page") : QStringLiteral("sent");
+        QVERIFY(WaitFor([&] { return RunScript(view, "document.title").toString() == title; }));
+        QCOMPARE(m_server->requestCount("/send"), 1);
     }
     if (frameMinimized) {
         m_frame->frame->showMinimized();

@@ -91,6 +91,9 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
                     m_navigationKind = NavigationKind::Reload;
                 else if (type != QWebEnginePage::NavigationTypeRedirect)
                     m_navigationKind = NavigationKind::Link;
+                // A reload sends a form again; a redirect after a form leads to a page of its own.
+                if (type != QWebEnginePage::NavigationTypeReload)
+                    m_formAnswerComing = type == QWebEnginePage::NavigationTypeFormSubmitted;
                 emit DocumentComing(EnginePermissions::SiteOf(url));
                 m_loadingUrl = url;
                 emit BeforeNavigate2(ShownAddress(url));
@@ -101,6 +104,7 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
         // first address of a load is its new document's.
         m_requested = false;
         if (std::exchange(m_commitPending, false)) {
+            m_formAnswer = m_formAnswerComing;
             emit DocumentCommitted();
             m_permissions->EndDocument();
         }
@@ -522,8 +526,9 @@ void EngineWebView::Freeze()
 bool EngineWebView::Discard()
 {
     // The engine recommends discarding a page with typed form text all the same; a private
-    // page's state would be lost for good.
-    if (m_offTheRecord || m_logins->HasTypedText() || m_page->isVisible()
+    // page's state would be lost for good, and a form's answer could only come back by sending
+    // the form again.
+    if (m_offTheRecord || m_formAnswer || m_logins->HasTypedText() || m_page->isVisible()
         || m_page->lifecycleState() != QWebEnginePage::LifecycleState::Frozen
         || m_page->recommendedState() != QWebEnginePage::LifecycleState::Discarded)
         return false;

@@ -110,6 +110,9 @@ private:
     bool m_navigationPending = false;
     // A load started whose new document has not committed yet.
     bool m_commitPending = false;
+    // The main frame's document is, or the coming one will be, the answer to a sent form.
+    bool m_formAnswer = false;
+    bool m_formAnswerComing = false;
     QTimer *m_requestTimeout;
     const bool m_offTheRecord;
     NavigationKind m_navigationKind = NavigationKind::Typed;
