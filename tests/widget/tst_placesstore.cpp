@@ -341,19 +341,38 @@ void tst_PlacesStore::readOnlyFolder()
     Places::Instance()->Flush();
     restart();
     const QString folder = QFileInfo(PlacesDatabase::Path()).absolutePath();
+    const auto bytes = [] {
+        QFile file(PlacesDatabase::Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray stored = bytes();
+    QVERIFY(!stored.isEmpty());
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     {
         ScriptedPrompts prompts;
         const WithoutPermissionOverride asAnyUser;
         QVERIFY2(!QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly), "the folder is writable still");
+        // What was stored is shown.
+        QVERIFY(Places::Instance()->Available());
+        QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
+        QCOMPARE(PlacesHistory::Visits(PlacesText::SearchWords(QStringLiteral("kept")), 10).size(), 1);
+        QVERIFY(urlsOf(Suggestions::For(QStringLiteral("127.0.0.1/k"))).contains(QStringLiteral("http://127.0.0.1/kept")));
+        QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
+        // Nothing new is taken for written, and the user hears of it once.
         PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/lost"), VisitKind::Link, now());
-        PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("失う"), QStringLiteral("http://127.0.0.1/lost"));
+        QCOMPARE(PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("失う"), QStringLiteral("http://127.0.0.1/lost")),
+                 0);
         Places::Instance()->Flush();
+        QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
+        QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
         QTRY_COMPARE(prompts.log.size(), 1);
         QCOMPARE(prompts.log[0].kind, QStringLiteral("MsgBox"));
         QVERIFY(prompts.log[0].prompt.contains(QStringLiteral("保存しません")));
         restart();
+        QCOMPARE(prompts.log.size(), 1);
     }
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("places.sqlite")});
+    QVERIFY(bytes() == stored);
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
     QCOMPARE(PlacesHistory::Visits({}, 10).first().url, QStringLiteral("http://127.0.0.1/kept"));
