@@ -39,7 +39,7 @@ QStringList visits(const TestHttpServer &server)
     Places::Instance()->Flush();
     QStringList out;
     QSqlQuery query(Places::Instance()->Reader());
-    query.exec(QStringLiteral("SELECT url, kind FROM visits JOIN places ON places.id = place_id ORDER BY visits.id"));
+    query.exec(QStringLiteral("SELECT url, kind FROM visits JOIN places ON places.id = place_id ORDER BY time"));
     while (query.next())
         out << query.value(0).toString().mid(server.url(QString()).size()) + u' ' + query.value(1).toString();
     return out;

@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <csignal>
 
@@ -53,6 +54,31 @@ QStringList setAsideFiles()
 {
     return QDir(QFileInfo(PlacesDatabase::Path()).absolutePath())
         .entryList({QStringLiteral("places.sqlite.damaged-*")}, QDir::Files | QDir::Dirs | QDir::System);
+}
+
+// Makes the places database from a fixture of SQL statements, one a line, before places starts.
+bool loadFixture(const QString &name)
+{
+    QFile fixture(QStringLiteral(QUORVEL_TEST_FIXTURES "/") + name);
+    if (!fixture.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QDir().mkpath(QFileInfo(PlacesDatabase::Path()).absolutePath());
+    bool loaded = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(PlacesDatabase::Path());
+        loaded = db.open();
+        QSqlQuery query(db);
+        for (const QString &line : QString::fromUtf8(fixture.readAll()).split(u'\n')) {
+            if (loaded && !line.isEmpty() && !line.startsWith(QLatin1String("--")) && !query.exec(line)) {
+                qWarning() << line << query.lastError().text();
+                loaded = false;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    return loaded;
 }
 
 // Files of the process grow no further than this many bytes while it lives: a write beyond fails
@@ -118,6 +144,7 @@ private slots:
     void diskFull();
     void importsNeverDuplicate();
     void olderFileIsMigrated();
+    void version3FileIsMigrated();
     void moves_data();
     void moves();
     void updateNeverMakesALoop();
@@ -231,18 +258,35 @@ void tst_PlacesStore::removals()
     const qint64 t = now();
     PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/one"), VisitKind::Link, t);
     PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/one"), VisitKind::Link, t + 1);
-    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/two"), VisitKind::Link, t + 2);
+    // In the same millisecond as the one before: both are kept.
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/two"), VisitKind::Link, t + 1);
     PlacesHistory::RecordVisit(QStringLiteral("http://localhost/three"), VisitKind::Link, t + 3);
+    // Addresses that hold the host without being of it.
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.10/near"), VisitKind::Link, t + 4);
+    PlacesHistory::RecordVisit(QStringLiteral("http://localhost/127.0.0.1/"), VisitKind::Link, t + 5);
+    PlacesHistory::RecordVisit(QStringLiteral("http://日本語.jp/"), VisitKind::Link, t + 6);
     PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("kept"), QStringLiteral("http://127.0.0.1/one"));
     Places::Instance()->Flush();
+    const auto urls = [] {
+        QStringList urls;
+        for (const PlacesHistory::Visit &visit : PlacesHistory::Visits({}, 10))
+            urls << visit.url;
+        return urls;
+    };
+    QCOMPARE(urls(), QStringList({"http://xn--wgv71a119e.jp/", "http://localhost/127.0.0.1/", "http://127.0.0.10/near",
+                                  "http://localhost/three", "http://127.0.0.1/two", "http://127.0.0.1/one",
+                                  "http://127.0.0.1/one"}));
 
     PlacesHistory::RemoveVisit(PlacesHistory::Visits({}, 10).last().id);
     Places::Instance()->Flush();
-    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 3);
+    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 6);
     PlacesHistory::RemoveSite(QStringLiteral("127.0.0.1"));
+    PlacesHistory::RemoveSite(QUrl(QStringLiteral("http://xn--wgv71a119e.jp/")).host());
     Places::Instance()->Flush();
-    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
+    QCOMPARE(urls(), QStringList({"http://localhost/127.0.0.1/", "http://127.0.0.10/near", "http://localhost/three"}));
     PlacesHistory::RemoveAddress(QStringLiteral("http://localhost/three"));
+    PlacesHistory::RemoveAddress(QStringLiteral("http://localhost/127.0.0.1/"));
+    PlacesHistory::RemoveAddress(QStringLiteral("http://127.0.0.10/near"));
     Places::Instance()->Flush();
     QCOMPARE(PlacesHistory::Visits({}, 10).size(), 0);
     PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/four"), VisitKind::Link, t);
@@ -423,15 +467,13 @@ void tst_PlacesStore::diskFull()
 void tst_PlacesStore::olderFileIsMigrated()
 {
     const QString plain = QStringLiteral("http://127.0.0.1/plain"), wide = QStringLiteral("http://127.0.0.1/wide");
-    PlacesHistory::RecordVisit(plain, VisitKind::Link, now());
-    PlacesHistory::SetTitle(plain, QStringLiteral("東京の天気 Weather"));
-    PlacesHistory::RecordVisit(wide, VisitKind::Link, now());
-    PlacesHistory::SetTitle(wide, QStringLiteral("ｶﾀｶﾅ Ｗｉｄｅ"));
-    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("大阪 Guide"), QStringLiteral("http://osaka.jp/"));
-    Places::Instance()->Flush();
-    // The file as the previous version left it: full search texts in indexes with positions.
+    QVERIFY(loadFixture(QStringLiteral("places-v3.sql")));
+    // The file as version 2 left it: full search texts in indexes with positions.
     {
-        QSqlQuery query(Places::Instance()->Reader());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version 2"));
+        db.setDatabaseName(PlacesDatabase::Path());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
         for (const char *table : {"places", "bookmarks"}) {
             const QString name = QLatin1String(table);
             for (const QString &sql :
@@ -458,8 +500,10 @@ void tst_PlacesStore::olderFileIsMigrated()
             }
         }
         QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 2")));
+        query.finish();
+        db.close();
     }
-    restart();
+    QSqlDatabase::removeDatabase(QStringLiteral("version 2"));
     QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'places_host'")), 0);
     // Only what lower() cannot make is kept.
@@ -469,6 +513,7 @@ void tst_PlacesStore::olderFileIsMigrated()
         QStringList urls;
         for (const PlacesHistory::Visit &visit : PlacesHistory::Visits(PlacesText::SearchWords(typed), 10))
             urls << visit.url;
+        urls.removeDuplicates();
         return urls;
     };
     QCOMPARE(found(QStringLiteral("東京の天気")), QStringList{plain});
@@ -482,6 +527,38 @@ void tst_PlacesStore::olderFileIsMigrated()
     Places::Instance()->Flush();
     QCOMPARE(found(QStringLiteral("東京の天気")), QStringList());
     QCOMPARE(found(QStringLiteral("京都の雨")), QStringList{plain});
+}
+
+void tst_PlacesStore::version3FileIsMigrated()
+{
+    QVERIFY(loadFixture(QStringLiteral("places-v3.sql")));
+    QVERIFY(Places::Instance()->Available());
+    QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
+    // Every visit is kept, in its order; a time taken already moves on by a millisecond.
+    QSqlQuery query(Places::Instance()->Reader());
+    QVERIFY(query.exec(QStringLiteral("SELECT time - 1766000000000, place_id, kind FROM visits ORDER BY time")));
+    QStringList rows;
+    while (query.next())
+        rows << QStringLiteral("%1 %2 %3").arg(query.value(0).toInt()).arg(query.value(1).toInt()).arg(query.value(2).toInt());
+    QCOMPARE(rows, QStringList({"0 1 1", "1 1 2", "2 2 2", "3 1 4", "5 3 2"}));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'visits_time'")), 0);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pragma_table_info('places') WHERE name = 'host'")), 0);
+    QVERIFY(query.exec(QStringLiteral("PRAGMA quick_check")) && query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("ok"));
+    query.finish();
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 3);
+    QCOMPARE(PlacesHistory::Visits(PlacesText::SearchWords(QStringLiteral("東京の天気")), 10).size(), 3);
+    QCOMPARE(PlacesHistory::Visits(PlacesText::SearchWords(QStringLiteral("カタカナ")), 10).size(), 1);
+    QCOMPARE(PlacesBookmarks::Matches(PlacesText::SearchWords(QStringLiteral("大阪")), 10).size(), 1);
+    QVERIFY(urlsOf(Suggestions::For(QStringLiteral("weather"))).contains(QStringLiteral("http://127.0.0.1/plain")));
+
+    // Visits go on, and a page's visits go with it.
+    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/plain"), VisitKind::Link, 1766000000001);
+    PlacesHistory::RemoveSite(QUrl(QStringLiteral("http://xn--wgv71a119e.jp/")).host());
+    Places::Instance()->Flush();
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM visits WHERE place_id = 1")), 4);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM visits")), 5);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 2);
 }
 
 void tst_PlacesStore::importsNeverDuplicate()

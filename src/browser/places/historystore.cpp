@@ -48,6 +48,23 @@ QSqlError updateFrecency(QSqlDatabase &db, const QString &url, qint64 now)
                {Frecency::Score(latest, count, now), id});
 }
 
+// A visit's time is its key: one taken already (another tab, another running copy in the same
+// millisecond) moves the visit on to the next free millisecond.
+QSqlError freeTime(QSqlDatabase &db, qint64 *time)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM visits WHERE time = ?) THEN ?"
+                                 " ELSE (SELECT time + 1 FROM visits AS taken WHERE time >= ? AND NOT EXISTS"
+                                 " (SELECT 1 FROM visits WHERE time = taken.time + 1) ORDER BY time LIMIT 1) END"));
+    for (int i = 0; i < 3; ++i)
+        query.addBindValue(*time);
+    if (!query.exec())
+        return query.lastError();
+    if (query.next())
+        *time = query.value(0).toLongLong();
+    return QSqlError();
+}
+
 void post(PlacesWriter::Job job)
 {
     Places::Instance()->Post(std::move(job));
@@ -62,22 +79,24 @@ void RecordVisit(const QString &address, VisitKind kind, qint64 time)
     if (!PlacesText::IsRecorded(address))
         return;
     const QString url = StoredAddress(address);
-    const QString host = QUrl(url).host();
-    post([url, host, kind, time](QSqlDatabase &db) {
+    post([url, kind, time](QSqlDatabase &db) {
         QSqlError error = run(db,
-                              QStringLiteral("INSERT INTO places(url, host, search) VALUES (?, ?, ?)"
+                              QStringLiteral("INSERT INTO places(url, search) VALUES (?, ?)"
                                              " ON CONFLICT(url) DO NOTHING"),
-                              {url, host, PlacesText::StoredSearch(QString(), url)});
+                              {url, PlacesText::StoredSearch(QString(), url)});
         if (!error.isValid())
             error = run(db,
                         QStringLiteral("UPDATE places SET visit_count = visit_count + 1,"
                                        " typed_count = typed_count + ?, last_visit = max(last_visit, ?) WHERE url = ?"),
                         {kind == VisitKind::Typed ? 1 : 0, time, url});
+        qint64 key = time;
+        if (!error.isValid())
+            error = freeTime(db, &key);
         if (!error.isValid())
             error = run(db,
-                        QStringLiteral("INSERT INTO visits(place_id, time, kind)"
-                                       " SELECT id, ?, ? FROM places WHERE url = ?"),
-                        {time, int(kind), url});
+                        QStringLiteral("INSERT INTO visits(time, place_id, kind)"
+                                       " SELECT ?, id, ? FROM places WHERE url = ?"),
+                        {key, int(kind), url});
         return error.isValid() ? error : updateFrecency(db, url, time);
     });
 }
@@ -150,7 +169,7 @@ QList<Visit> Visits(const QStringList &words, int limit)
     query.setForwardOnly(true);
     QVariantList values;
     const QString condition = Places::Instance()->WordsCondition(words, QStringLiteral("places"), &values);
-    query.prepare(QStringLiteral("SELECT visits.id, url, title, time FROM visits"
+    query.prepare(QStringLiteral("SELECT time, url, title, time FROM visits"
                                  " JOIN places ON places.id = visits.place_id WHERE place_id IN"
                                  " (SELECT id FROM places WHERE %1) ORDER BY time DESC LIMIT %2")
                       .arg(condition)
@@ -169,14 +188,14 @@ void RemoveVisit(qint64 id)
 {
     post([id](QSqlDatabase &db) {
         QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT place_id FROM visits WHERE id = ?"));
+        query.prepare(QStringLiteral("SELECT place_id FROM visits WHERE time = ?"));
         query.addBindValue(id);
         if (!query.exec())
             return query.lastError();
         if (!query.next())
             return QSqlError();
         const qint64 place = query.value(0).toLongLong();
-        QSqlError error = run(db, QStringLiteral("DELETE FROM visits WHERE id = ?"), {id});
+        QSqlError error = run(db, QStringLiteral("DELETE FROM visits WHERE time = ?"), {id});
         if (!error.isValid())
             error = run(db,
                         QStringLiteral("UPDATE places SET visit_count = max(visit_count - 1, 0) WHERE id = ?"),
@@ -198,7 +217,26 @@ void RemoveAddress(const QString &address)
 
 void RemoveSite(const QString &host)
 {
-    post([host](QSqlDatabase &db) { return run(db, QStringLiteral("DELETE FROM places WHERE host = ?"), {host}); });
+    // The host is not kept: the pages whose address holds it are read, and each address decides.
+    post([host](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT id, url FROM places WHERE instr(url, ?) > 0"));
+        query.addBindValue(QString::fromLatin1(QUrl::toAce(host))); // as stored
+        if (!query.exec())
+            return query.lastError();
+        QVariantList ids;
+        while (query.next()) {
+            if (QUrl(query.value(1).toString()).host() == host)
+                ids.append(query.value(0));
+        }
+        for (const QVariant &id : ids) {
+            const QSqlError error = run(db, QStringLiteral("DELETE FROM places WHERE id = ?"), {id});
+            if (error.isValid())
+                return error;
+        }
+        return QSqlError();
+    });
 }
 
 void Clear()

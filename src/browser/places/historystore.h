@@ -15,7 +15,7 @@ struct Page {
     int frecency = 0;
 };
 struct Visit {
-    qint64 id = 0;
+    qint64 id = 0; // its key: its time as stored
     QString url;
     QString title;
     qint64 time = 0; // ms since the epoch

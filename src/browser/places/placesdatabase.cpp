@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <optional>
+
 Q_LOGGING_CATEGORY(lcPlaces, "quorvel.places")
 
 namespace {
@@ -53,6 +55,10 @@ const char *const kMigrations[][12] = {
     // Version 3: smaller. The search column holds only what lower() cannot make of the title and
     // address (see PlacesText::StoredSearch); the indexes keep no text and no positions, only
     // which rows hold each trigram.
+    {nullptr},
+    // Version 4: smaller again. A visit's time is its key (the history window reads them in that
+    // order; times that fall together are made a millisecond apart), and a page is found by its
+    // visits through one index; the host column goes (a site's pages are found by their addresses).
     {nullptr},
 };
 constexpr int kVersion = int(sizeof kMigrations / sizeof kMigrations[0]);
@@ -144,7 +150,53 @@ bool dropTextIndexes(QSqlQuery &query)
     return true;
 }
 
-bool runStep(QSqlQuery &query, int step)
+// Every visit into the table keyed by time, in the order of their times; a time already taken
+// moves on to the next free millisecond.
+bool keyVisitsByTime(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    const char *const before[] = {
+        "DROP INDEX visits_place",
+        "DROP INDEX visits_time",
+        "ALTER TABLE visits RENAME TO visits_old",
+        "CREATE TABLE visits(time INTEGER PRIMARY KEY,"
+        " place_id INTEGER NOT NULL REFERENCES places(id) ON DELETE CASCADE, kind INTEGER NOT NULL)",
+    };
+    for (const char *sql : before) {
+        if (!query.exec(QLatin1String(sql))) {
+            qCWarning(lcPlaces) << "migration 3 failed:" << query.lastError().text();
+            return false;
+        }
+    }
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT time, place_id, kind FROM visits_old ORDER BY time, id")))
+        return false;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO visits(time, place_id, kind) VALUES (?, ?, ?)"));
+    std::optional<qint64> last;
+    while (query.next()) {
+        const qint64 time = query.value(0).toLongLong();
+        last = last ? qMax(time, *last + 1) : time;
+        insert.addBindValue(*last);
+        insert.addBindValue(query.value(1));
+        insert.addBindValue(query.value(2));
+        if (!insert.exec()) {
+            qCWarning(lcPlaces) << "migration 3 failed:" << insert.lastError().text();
+            return false;
+        }
+    }
+    // The index made after the rows is packed full.
+    for (const char *sql : {"DROP TABLE visits_old", "CREATE INDEX visits_place ON visits(place_id)",
+                            "ALTER TABLE places DROP COLUMN host"}) {
+        if (!query.exec(QLatin1String(sql))) {
+            qCWarning(lcPlaces) << "migration 3 failed:" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool runStep(QSqlDatabase &db, QSqlQuery &query, int step)
 {
     if (step == 1)
         return true; // its indexes are replaced by version 3's
@@ -157,6 +209,8 @@ bool runStep(QSqlQuery &query, int step)
             return query.exec(QStringLiteral("RELEASE text_index"));
         return query.exec(QStringLiteral("ROLLBACK TO text_index")) && query.exec(QStringLiteral("RELEASE text_index"));
     }
+    if (step == 3)
+        return keyVisitsByTime(db);
     for (const char *const *sql = kMigrations[step]; *sql; ++sql) {
         if (!query.exec(QString::fromUtf8(*sql))) {
             qCWarning(lcPlaces) << "migration" << step << "failed:" << query.lastError().text();
@@ -187,7 +241,7 @@ bool migrate(QSqlDatabase &db)
     for (int step = version; step < kVersion; ++step) {
         if (!db.transaction())
             return false;
-        if (!runStep(query, step)) {
+        if (!runStep(db, query, step)) {
             db.rollback();
             return false;
         }
@@ -196,8 +250,8 @@ bool migrate(QSqlDatabase &db)
             return false;
         }
     }
-    // Version 2's indexes leave their pages free in the file: given back once.
-    if (version == 2)
+    // The tables and indexes rebuilt leave their pages free in the file: given back once.
+    if (version > 0 && version < kVersion)
         query.exec(QStringLiteral("VACUUM"));
     return true;
 }
