@@ -137,6 +137,7 @@ private slots:
     void suggestionsRankTypedFirst();
     void suggestionsOfBookmarksAndWords();
     void removals();
+    void clearedHistoryLeavesTheFile();
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
     void unusablePlaceIsLeftAlone();
@@ -295,6 +296,23 @@ void tst_PlacesStore::removals()
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 0);
     // Bookmarks are not history.
     QVERIFY(PlacesBookmarks::FindByUrl(QStringLiteral("http://127.0.0.1/one")));
+}
+
+void tst_PlacesStore::clearedHistoryLeavesTheFile()
+{
+    const QString long_(300, u'x');
+    for (int i = 0; i < 3000; ++i)
+        PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/%1/").arg(i) + long_, VisitKind::Link, now());
+    Places::Instance()->Flush();
+    restart(); // checkpointed: the file holds everything
+    const qint64 full = QFileInfo(PlacesDatabase::Path()).size();
+    QVERIFY2(full > 1000 * 1000, qPrintable(QString::number(full)));
+    PlacesHistory::Clear();
+    Places::Instance()->Flush();
+    restart();
+    const qint64 cleared = QFileInfo(PlacesDatabase::Path()).size();
+    QVERIFY2(cleared < full / 10, qPrintable(QStringLiteral("%1 of %2").arg(cleared).arg(full)));
+    QCOMPARE(count(QStringLiteral("PRAGMA auto_vacuum")), 1);
 }
 
 void tst_PlacesStore::damagedFileIsSetAside_data()
@@ -542,6 +560,7 @@ void tst_PlacesStore::version3FileIsMigrated()
         rows << QStringLiteral("%1 %2 %3").arg(query.value(0).toInt()).arg(query.value(1).toInt()).arg(query.value(2).toInt());
     QCOMPARE(rows, QStringList({"0 1 1", "1 1 2", "2 2 2", "3 1 4", "5 3 2"}));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'visits_time'")), 0);
+    QCOMPARE(count(QStringLiteral("PRAGMA auto_vacuum")), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pragma_table_info('places') WHERE name = 'host'")), 0);
     QVERIFY(query.exec(QStringLiteral("PRAGMA quick_check")) && query.next());
     QCOMPARE(query.value(0).toString(), QStringLiteral("ok"));

@@ -238,6 +238,10 @@ bool migrate(QSqlDatabase &db)
         qCInfo(lcPlaces) << "schema version" << version << "is newer than" << kVersion;
         return true;
     }
+    // Pages that deletions free (history cleared, a site's pages deleted) leave the file at the
+    // commit; the VACUUM below makes it so, the file being in WAL mode already.
+    if (version < kVersion)
+        query.exec(QStringLiteral("PRAGMA auto_vacuum = FULL"));
     for (int step = version; step < kVersion; ++step) {
         if (!db.transaction())
             return false;
@@ -250,8 +254,9 @@ bool migrate(QSqlDatabase &db)
             return false;
         }
     }
-    // The tables and indexes rebuilt leave their pages free in the file: given back once.
-    if (version > 0 && version < kVersion)
+    // The tables and indexes rebuilt leave their pages free in the file: given back once (an
+    // empty file's is soon done).
+    if (version < kVersion)
         query.exec(QStringLiteral("VACUUM"));
     return true;
 }
