@@ -14,12 +14,14 @@
 #include "testmain.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -60,15 +62,49 @@ QTreeWidgetItem *folderItem(QTreeWidget *tree, const QString &title)
     return nullptr;
 }
 
+// What the drop indicator shows: nothing (empty), "box <row>" round a row of the tree or the list,
+// or "line above <row>" / "line below <last row>" of the list.
+QString indicatorOf(BookmarkManager *manager)
+{
+    const QFrame *indicator = manager->fraDropIndicator;
+    if (!indicator->isVisible())
+        return QString();
+    if (indicator->frameShape() == QFrame::Box) {
+        for (QTreeWidgetItemIterator it(manager->tvwFolders); *it; ++it) {
+            if (indicator->parentWidget() == manager->tvwFolders->viewport()
+                && manager->tvwFolders->visualItemRect(*it) == indicator->geometry())
+                return QStringLiteral("box ") + (*it)->text(0);
+        }
+        for (int i = 0; i < manager->lstItems->count(); ++i) {
+            if (indicator->parentWidget() == manager->lstItems->viewport()
+                && manager->lstItems->visualItemRect(manager->lstItems->item(i)) == indicator->geometry())
+                return QStringLiteral("box ") + manager->lstItems->item(i)->text();
+        }
+        return QStringLiteral("box elsewhere");
+    }
+    const int y = indicator->geometry().center().y();
+    for (int i = 0; i < manager->lstItems->count(); ++i) {
+        if (qAbs(manager->lstItems->visualItemRect(manager->lstItems->item(i)).top() - y) <= 1)
+            return QStringLiteral("line above ") + manager->lstItems->item(i)->text();
+    }
+    QListWidgetItem *last = manager->lstItems->item(manager->lstItems->count() - 1);
+    if (last && qAbs(manager->lstItems->visualItemRect(last).bottom() + 1 - y) <= 1)
+        return QStringLiteral("line below ") + last->text();
+    return QStringLiteral("line elsewhere");
+}
+
 // Drops what the view's model makes of the rows onto the point of the target's viewport, as the
-// end of a drag does; whether the drop was taken.
-bool drop(QAbstractItemView *source, const QModelIndexList &rows, QAbstractItemView *target, const QPoint &point)
+// end of a drag does; whether the drop was taken. Over is called while the drag is over the point.
+bool drop(QAbstractItemView *source, const QModelIndexList &rows, QAbstractItemView *target, const QPoint &point,
+          const std::function<void()> &over = {})
 {
     std::unique_ptr<QMimeData> mime(source->model()->mimeData(rows));
     QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target->viewport(), &enter);
     QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target->viewport(), &move);
+    if (over)
+        over();
     QDropEvent event(point, Qt::CopyAction | Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target->viewport(), &event);
     return enter.isAccepted() && move.isAccepted() && event.isAccepted();
@@ -248,34 +284,35 @@ void tst_BookmarkManager::drops_data()
     QTest::addColumn<int>("where");    // -1 the top edge of the row, 0 its middle, 1 its bottom edge
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("indicator"); // as indicatorOf tells it while the drag is over the point
 
     const QString root = QStringLiteral("ブックマーク");
     const QString unchanged = QStringLiteral("気象庁 旅行(京都 奈良 寺(金閣))");
     QTest::newRow("a bookmark onto a folder's row") << false << root << QStringList{"気象庁"} << false << "▸ 旅行" << 0
-                                                  << true << "旅行(京都 奈良 寺(金閣) 気象庁)";
+                                                  << true << "旅行(京都 奈良 寺(金閣) 気象庁)" << "box ▸ 旅行";
     QTest::newRow("a bookmark below a folder's row") << false << root << QStringList{"気象庁"} << false << "▸ 旅行" << 1
-                                                   << true << "旅行(京都 奈良 寺(金閣)) 気象庁";
+                                                   << true << "旅行(京都 奈良 寺(金閣)) 気象庁" << "line below ▸ 旅行";
     QTest::newRow("a bookmark into the free space") << false << root << QStringList{"気象庁"} << false << "" << 0
-                                                  << true << "旅行(京都 奈良 寺(金閣)) 気象庁";
+                                                  << true << "旅行(京都 奈良 寺(金閣)) 気象庁" << "line below ▸ 旅行";
     QTest::newRow("a bookmark onto itself") << false << root << QStringList{"気象庁"} << false << "気象庁" << 0
-                                          << true << unchanged;
+                                          << true << unchanged << "line above ▸ 旅行";
     QTest::newRow("two rows above the first") << false << "旅行" << QStringList{"奈良", "▸ 寺"} << false << "京都" << -1
-                                            << true << "気象庁 旅行(奈良 寺(金閣) 京都)";
+                                            << true << "気象庁 旅行(奈良 寺(金閣) 京都)" << "line above 京都 — http://kyoto.jp/";
     QTest::newRow("two rows onto a folder of the tree") << false << "旅行" << QStringList{"京都", "奈良"} << true << root
-                                                      << 0 << true << "気象庁 旅行(寺(金閣)) 京都 奈良";
+                                                      << 0 << true << "気象庁 旅行(寺(金閣)) 京都 奈良" << "box ブックマーク";
     QTest::newRow("a folder of the tree onto another") << true << root << QStringList{"寺"} << true << root << 0 << true
-                                                     << "気象庁 旅行(京都 奈良) 寺(金閣)";
+                                                     << "気象庁 旅行(京都 奈良) 寺(金閣)" << "box ブックマーク";
     QTest::newRow("a folder onto itself") << true << root << QStringList{"旅行"} << true << "旅行" << 0 << false
-                                        << unchanged;
+                                        << unchanged << QString();
     QTest::newRow("a folder into its own folder") << true << root << QStringList{"旅行"} << true << "寺" << 0 << false
-                                                << unchanged;
+                                                << unchanged << QString();
     QTest::newRow("a folder's row onto itself in the tree") << false << "旅行" << QStringList{"▸ 寺"} << true << "寺"
-                                                          << 0 << false << unchanged;
+                                                          << 0 << false << unchanged << QString();
     QTest::newRow("a folder's row onto a folder under it") << false << root << QStringList{"▸ 旅行"} << true << "寺" << 0
-                                                         << false << unchanged;
-    QTest::newRow("the root") << true << root << QStringList{root} << true << "旅行" << 0 << false << unchanged;
+                                                         << false << unchanged << QString();
+    QTest::newRow("the root") << true << root << QStringList{root} << true << "旅行" << 0 << false << unchanged << QString();
     QTest::newRow("between rows of search results") << false << "" << QStringList{"京都"} << false << "奈良" << 1
-                                                    << false << unchanged;
+                                                    << false << unchanged << QString();
 }
 
 void tst_BookmarkManager::drops()
@@ -288,6 +325,7 @@ void tst_BookmarkManager::drops()
     QFETCH(int, where);
     QFETCH(bool, taken);
     QFETCH(QString, after);
+    QFETCH(QString, indicator);
     const qint64 temples = PlacesBookmarks::AddFolder(m_travel, QStringLiteral("寺"));
     PlacesBookmarks::Add(temples, QStringLiteral("金閣"), QStringLiteral("http://kinkaku.jp/"));
     BookmarkManager *manager = open();
@@ -324,7 +362,10 @@ void tst_BookmarkManager::drops()
     }
     QVERIFY(rect.isValid());
     const QPoint point(rect.center().x(), where < 0 ? rect.top() + 1 : where > 0 ? rect.bottom() - 1 : rect.center().y());
-    QCOMPARE(drop(source, rowsDragged, target, point), taken);
+    QString shownWhileOver;
+    QCOMPARE(drop(source, rowsDragged, target, point, [&] { shownWhileOver = indicatorOf(manager); }), taken);
+    QCOMPARE(shownWhileOver, indicator);
+    QVERIFY(!manager->fraDropIndicator->isVisible());
     QCOMPARE(BookmarkOutline::Of(PlacesBookmarks::kRoot), after);
     // The tree shows the folders as they are now: the root and one per bracket.
     int folders = 0;

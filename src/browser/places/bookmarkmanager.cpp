@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDataStream>
 #include <QDropEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -95,7 +96,7 @@ BookmarkManager::BookmarkManager(QWidget *parent)
     : QDialog(parent), tvwFolders(new QTreeWidget), lstItems(new QListWidget), txtSearch(new QLineEdit),
       cmdNewFolder(new QPushButton(QStringLiteral("新しいフォルダー(&N)"))),
       cmdRename(new QPushButton(QStringLiteral("名前の変更(&R)..."))),
-      cmdDelete(new QPushButton(QStringLiteral("削除(&D)"))),
+      cmdDelete(new QPushButton(QStringLiteral("削除(&D)"))), fraDropIndicator(new QFrame(this)),
       actOpen(new QAction(QStringLiteral("新しいウィンドウで開く(&O)"), this)),
       actRename(new QAction(QStringLiteral("名前の変更(&R)..."), this)),
       actDelete(new QAction(QStringLiteral("削除(&D)"), this))
@@ -115,6 +116,15 @@ BookmarkManager::BookmarkManager(QWidget *parent)
         allowDrags(view);
         view->viewport()->installEventFilter(this);
     }
+    fraDropIndicator->setObjectName(QStringLiteral("fraDropIndicator"));
+    // Never in the way of the drag: its events go on to the view beneath.
+    fraDropIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette highlighted = fraDropIndicator->palette();
+    highlighted.setColor(QPalette::WindowText, highlighted.color(QPalette::Highlight));
+    highlighted.setColor(QPalette::Window, highlighted.color(QPalette::Highlight));
+    fraDropIndicator->setPalette(highlighted);
+    fraDropIndicator->setLineWidth(2);
+    fraDropIndicator->hide();
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setPlaceholderText(QStringLiteral("ブックマークを検索"));
     txtSearch->setClearButtonEnabled(true);
@@ -344,9 +354,40 @@ BookmarkManager::Target BookmarkManager::DropTarget(QObject *viewport, const QPo
     return {CurrentFolder(), next < lstItems->count() ? lstItems->item(next)->data(IdRole).toLongLong() : 0};
 }
 
+void BookmarkManager::ShowDropIndicator(QObject *viewport, const QPoint &position, const Target &target)
+{
+    auto *on = static_cast<QWidget *>(viewport);
+    QRect box;
+    if (viewport == tvwFolders->viewport()) {
+        box = tvwFolders->visualItemRect(tvwFolders->itemAt(position));
+    } else if (QListWidgetItem *row = lstItems->itemAt(position);
+               row && row->data(IdRole).toLongLong() == target.folder) {
+        box = lstItems->visualItemRect(row);
+    }
+    int lineAt = 0; // above the row the items go before, or under the last row
+    for (int i = 0; box.isNull() && i < lstItems->count(); ++i) {
+        const QRect rect = lstItems->visualItemRect(lstItems->item(i));
+        lineAt = rect.bottom() + 1;
+        if (lstItems->item(i)->data(IdRole).toLongLong() == target.before) {
+            lineAt = rect.top();
+            break;
+        }
+    }
+    if (fraDropIndicator->parentWidget() != on)
+        fraDropIndicator->setParent(on);
+    fraDropIndicator->setFrameShape(box.isNull() ? QFrame::NoFrame : QFrame::Box);
+    fraDropIndicator->setAutoFillBackground(box.isNull());
+    fraDropIndicator->setGeometry(box.isNull() ? QRect(0, qMax(0, lineAt - 1), on->width(), 2) : box);
+    fraDropIndicator->show();
+    fraDropIndicator->raise();
+}
+
 bool BookmarkManager::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::DragLeave:
+        fraDropIndicator->hide();
+        return QDialog::eventFilter(watched, event);
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
@@ -359,16 +400,19 @@ bool BookmarkManager::eventFilter(QObject *watched, QEvent *event)
         });
         const Target target = DropTarget(watched, drop->position().toPoint(), ids);
         if (!CanMove(ids, target.folder)) {
+            fraDropIndicator->hide();
             drop->ignore();
             return true;
         }
         if (event->type() == QEvent::Drop) {
+            fraDropIndicator->hide();
             for (const qint64 id : ids)
                 PlacesBookmarks::Move(id, target.folder, target.before);
             Reload();
             // Told as a copy: on a move the view would take the dragged rows out itself.
             drop->setDropAction(Qt::CopyAction);
         } else {
+            ShowDropIndicator(watched, drop->position().toPoint(), target);
             drop->setDropAction(Qt::MoveAction);
         }
         drop->accept();

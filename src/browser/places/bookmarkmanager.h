@@ -8,6 +8,7 @@
 
 class QAction;
 class QDropEvent;
+class QFrame;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -29,6 +30,9 @@ public:
     QPushButton *cmdNewFolder;
     QPushButton *cmdRename;
     QPushButton *cmdDelete;
+    // While a drag is over a view: a line where the items would go, or a box round the folder
+    // they would go into.
+    QFrame *fraDropIndicator;
     // The list's menu.
     QAction *actOpen;
     QAction *actRename;
@@ -71,6 +75,7 @@ private:
     QList<qint64> SelectedIds() const;
     // Where a drop at this point of the view's viewport goes; no folder when nowhere.
     Target DropTarget(QObject *viewport, const QPoint &position, const QList<qint64> &ids) const;
+    void ShowDropIndicator(QObject *viewport, const QPoint &position, const Target &target);
 
     // Each deletion, oldest first: every row it took, in the order they stood.
     QList<QList<Deleted>> m_deleted;
