@@ -119,10 +119,10 @@ BookmarkManager::BookmarkManager(QWidget *parent)
     fraDropIndicator->setObjectName(QStringLiteral("fraDropIndicator"));
     // Never in the way of the drag: its events go on to the view beneath.
     fraDropIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette highlighted = fraDropIndicator->palette();
-    highlighted.setColor(QPalette::WindowText, highlighted.color(QPalette::Highlight));
-    highlighted.setColor(QPalette::Window, highlighted.color(QPalette::Highlight));
-    fraDropIndicator->setPalette(highlighted);
+    // In the text's colour, seen on plain rows and on chosen ones alike (both roles set: inside a
+    // view's viewport they would be the viewport's).
+    fraDropIndicator->setForegroundRole(QPalette::Text);
+    fraDropIndicator->setBackgroundRole(QPalette::Text);
     fraDropIndicator->setLineWidth(2);
     fraDropIndicator->hide();
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
