@@ -57,7 +57,6 @@ private:
     PlacesWriter *m_writer;
     std::atomic<bool> m_available{false};
     std::atomic<bool> m_checked{false};
-
     bool m_open = false;
     int m_textIndex = -1; // unknown until the reader opens
     bool m_told = false;

@@ -169,8 +169,10 @@ bool keyVisitsByTime(QSqlDatabase &db)
         }
     }
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT time, place_id, kind FROM visits_old ORDER BY time, id")))
+    if (!query.exec(QStringLiteral("SELECT time, place_id, kind FROM visits_old ORDER BY time, id"))) {
+        qCWarning(lcPlaces) << "migration 3 failed:" << query.lastError().text();
         return false;
+    }
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO visits(time, place_id, kind) VALUES (?, ?, ?)"));
     std::optional<qint64> last;
