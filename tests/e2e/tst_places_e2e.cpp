@@ -1,6 +1,7 @@
 // Places with the real engine: the visits that pages leave (the page's own commits, not its
 // frames', nothing from private windows), suggestions for a visited page, Ctrl+D followed by
-// the ブックマーク menu, and the bookmark manager opening several bookmarks at once.
+// the ブックマーク menu, the bookmark manager opening several bookmarks at once, and a data folder
+// that cannot be written.
 
 #include "browser/places/addresssuggestions.h"
 #include "browser/places/bookmarkmanager.h"
@@ -14,8 +15,10 @@
 #include "engineframe.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"
+#include "scriptedprompts.h"
 #include "testhttpserver.h"
 #include "testmain.h"
+#include "withoutpermissionoverride.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -58,6 +61,7 @@ private slots:
     void suggestsVisitedPage();
     void ctrlDThenTheMenuOpensIt();
     void managerOpensSeveral();
+    void readOnlyFolderStillSuggests();
 
 private:
     TestHttpServer m_server;
@@ -85,6 +89,9 @@ void tst_places_e2e::cleanup()
     delete m_frame;
     m_frame = nullptr;
     Places::Shutdown();
+    // Writable again after a test that made it read-only.
+    QFile::setPermissions(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void tst_places_e2e::visitsOfThePageItself()
@@ -179,6 +186,37 @@ void tst_places_e2e::managerOpensSeveral()
     QVERIFY(WaitForPage(m_frame->Windows()[before]->brwWebBrowser, m_server.url("/next")));
     QVERIFY(WaitForPage(m_frame->Windows()[before + 1]->brwWebBrowser, m_server.url("/star")));
     QVERIFY(manager->isVisible());
+}
+
+void tst_places_e2e::readOnlyFolderStillSuggests()
+{
+    QVERIFY(m_frame->OpenLoaded(m_server.url("/framed")));
+    QVERIFY(WaitFor([this] { return !visits(m_server).isEmpty(); }));
+    const QStringList before = visits(m_server);
+    Places::Shutdown();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        ScriptedPrompts prompts;
+        const WithoutPermissionOverride asAnyUser;
+        frmBrowser *window = OpenBrowserWindow(QString());
+        window->cboAddress->setFocus();
+        window->cboAddress->lineEdit()->clear();
+        QTest::keyClicks(window->cboAddress, QStringLiteral("framed"));
+        auto *list = window->findChild<AddressSuggestions *>();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("枠のある頁 Framed"));
+        QTest::keyClick(window->cboAddress, Qt::Key_Down);
+        QTest::keyClick(window->cboAddress, Qt::Key_Down);
+        QTest::keyClick(window->cboAddress, Qt::Key_Return);
+        QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/framed")));
+        Places::Instance()->Flush();
+        QCOMPARE(visits(m_server), before);
+        QVERIFY(WaitFor([&prompts] { return prompts.log.size() == 1; }));
+        QVERIFY(prompts.log[0].prompt.contains(QStringLiteral("保存しません")));
+        Places::Shutdown();
+    }
 }
 
 QUORVEL_TEST_MAIN(tst_places_e2e)

@@ -11,6 +11,7 @@
 #include "bookmarkoutline.h"
 #include "scriptedprompts.h"
 #include "testmain.h"
+#include "withoutpermissionoverride.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,10 +24,7 @@
 
 #include <csignal>
 
-#include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -100,29 +98,6 @@ public:
 
 private:
     rlimit m_before{};
-};
-
-// Root passes every permission check while these capabilities are in effect: they are put down on
-// this thread, for the threads started meanwhile (the places writer's), and up again at the end.
-class WithoutPermissionOverride {
-public:
-    WithoutPermissionOverride() { set(false); }
-    ~WithoutPermissionOverride() { set(true); }
-
-private:
-    static void set(bool on)
-    {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
-        if (syscall(SYS_capget, &header, data) != 0)
-            return;
-        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
-            __user_cap_data_struct &word = data[capability / 32];
-            const quint32 bit = 1u << (capability % 32);
-            word.effective = on ? word.effective | (word.permitted & bit) : word.effective & ~bit;
-        }
-        syscall(SYS_capset, &header, data);
-    }
 };
 
 } // namespace
