@@ -123,6 +123,9 @@ void ContentBlocker::Reload()
         m_rebuildAgain = true;
         return;
     }
+    // Turned off, the blocker holds no filters: they are read or compiled when it is turned on.
+    if (!m_enabled)
+        return;
     m_rebuilding = true;
     const Sources sources = currentSources();
     const QString cachePath = BlockingSettings::CachePath();
@@ -191,6 +194,11 @@ void ContentBlocker::UseEngine(const Loaded &loaded)
     m_firstEngine = {};
     m_firstLoad = {};
     m_firstCompiling.reset();
+    // Turned off while they were made: they are not kept.
+    if (!m_enabled) {
+        m_rebuildAgain = false;
+        return;
+    }
     m_engine = loaded.engine;
     m_lists = loaded.lists;
     m_cacheWritten = loaded.written;
@@ -272,7 +280,8 @@ bool ContentBlocker::BlocksPopup(const QUrl &address, const QUrl &opener)
 
 QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric)
 {
-    *sharedGeneric = false;
+    // Turned off, no profile holds rules for every page either: the page needs nothing.
+    *sharedGeneric = !m_enabled;
     if (!m_enabled || IsSiteDisabled(page.host()))
         return {};
     // Before the first filters are there, the page is left to the rules for every page.
@@ -297,8 +306,23 @@ void ContentBlocker::UseDisk()
 
 void ContentBlocker::SetEnabled(bool on)
 {
+    if (on == m_enabled)
+        return;
     m_enabled = on;
     BlockingSettings::SetEnabled(on);
+    if (on) {
+        // A load still under way is used when it comes.
+        if (!m_rebuilding)
+            Reload();
+        return;
+    }
+    // The filters and the hiding script go: profiles drop the script, pages their rules.
+    m_engine.reset();
+    m_genericScript.clear();
+    m_lists.clear();
+    m_cacheWritten = false;
+    m_lastPage.clear();
+    emit FiltersChanged();
 }
 
 bool ContentBlocker::IsSiteDisabled(const QString &host) const
