@@ -21,6 +21,10 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcBlocking, "quorvel.blocking", QtWarningMsg)
 
 namespace {
@@ -173,9 +177,20 @@ void ContentBlocker::Reload()
                              && writeListInfo(cachePath + QStringLiteral(".lists"), print, loaded.lists);
             if (useDisk && !loaded.written)
                 qCWarning(lcBlocking) << "The compiled filters could not be saved";
+            // Saved, they are used from the file, as at the next start, not from the heap.
+            if (loaded.written) {
+                if (auto saved = FilterCache::Read(cachePath, print))
+                    loaded.engine = std::move(saved);
+            }
         }
         engineDone->set_value(loaded.engine);
         loaded.genericScript = HidingScript::ForEveryPage(loaded.engine->GenericStyleSheet());
+        // The check and the script read all of the filters; requests need few of them.
+        loaded.engine->LetPagesGo();
+#ifdef __GLIBC__
+        // The parse and the script's making leave freed pages in this thread's heap.
+        malloc_trim(0);
+#endif
         done->set_value(loaded);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, loaded] {
             if (self)
