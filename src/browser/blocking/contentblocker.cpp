@@ -184,7 +184,7 @@ void ContentBlocker::Reload()
             }
         }
         engineDone->set_value(loaded.engine);
-        loaded.genericScript = HidingScript::ForEveryPage(loaded.engine->GenericStyleSheet());
+        loaded.genericScript = HidingScript::ForEveryPage(loaded.engine->GenericStyleSheet()).toUtf8();
         // The check and the script read all of the filters; requests need few of them.
         loaded.engine->LetPagesGo();
 #ifdef __GLIBC__

@@ -403,6 +403,10 @@ void FilterEngine::index()
         }
     }
     std::sort(m_cosmeticByDomain.begin(), m_cosmeticByDomain.end());
+    // Grown by doubling: what is left over stays for as long as the engine.
+    m_cosmeticByDomain.shrink_to_fit();
+    m_generic.shrink_to_fit();
+    m_genericWithExclusions.shrink_to_fit();
 }
 
 bool FilterEngine::valid() const
