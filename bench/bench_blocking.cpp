@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,6 +90,26 @@ qint64 heapInUse()
     return qint64(info.uordblks + info.hblkhd);
 }
 
+// The resident bytes of this process's mappings of the file.
+qint64 residentBytes(const QString &path)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray name = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    qint64 bytes = 0;
+    bool inFile = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        // A mapping's line ("start-end perms offset dev inode path"), then its fields ("Rss: 12 kB").
+        const QByteArray first = line.left(line.indexOf(' '));
+        if (!first.isEmpty() && !first.endsWith(':'))
+            inFile = line.endsWith(' ' + name);
+        else if (inFile && first == "Rss:")
+            bytes += line.mid(4).simplified().split(' ').value(0).toLongLong() * 1024;
+    }
+    return bytes;
+}
+
 QVector<Row> readRequests(const QString &path)
 {
     QProcess gzip;
@@ -133,20 +154,15 @@ QByteArray measureOurs(BenchFigures &figures, const QStringList &paths, const QV
         loads.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     figures.Add(BenchFigures::Quorvel, QStringLiteral("cache load"), QStringLiteral("ms"), median(loads));
-    engine.reset();
-    const qint64 before = heapInUse();
-    engine = FilterCache::Read(cache, 1);
-    figures.Add(BenchFigures::Quorvel, QStringLiteral("engine memory"), QStringLiteral("KiB"),
-                double(heapInUse() - before) / 1024.0);
-    std::printf("ours: %d network filters, %d element-hiding filters, %lld KiB counted by the engine\n",
-                engine->NetworkFilterCount(), engine->CosmeticFilterCount(),
-                static_cast<long long>(engine->MemoryBytes() / 1024));
 
     std::vector<quint32> types;
     for (const Row &row : rows)
         types.push_back(typeOf(row.type));
     std::vector<double> times(size_t(rows.size()));
     QByteArray verdicts(rows.size(), '0');
+    engine.reset();
+    const qint64 before = heapInUse();
+    engine = FilterCache::Read(cache, 1);
     // The first pass warms the caches, the second is measured, as for the anchor.
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < rows.size(); ++i) {
@@ -157,6 +173,14 @@ QByteArray measureOurs(BenchFigures &figures, const QStringList &paths, const QV
             verdicts[i] = blocked ? '1' : '0';
         }
     }
+    // As the anchor's: once every request is answered, its heap and the pages of the cache file
+    // it has read in place.
+    figures.Add(BenchFigures::Quorvel, QStringLiteral("engine memory"), QStringLiteral("KiB"),
+                double(heapInUse() - before + residentBytes(cache)) / 1024.0);
+    std::printf("ours: %d network filters, %d element-hiding filters, %lld KiB counted by the engine, "
+                "%lld KiB of them resident from the cache file\n",
+                engine->NetworkFilterCount(), engine->CosmeticFilterCount(),
+                static_cast<long long>(engine->MemoryBytes() / 1024), static_cast<long long>(residentBytes(cache) / 1024));
     std::sort(times.begin(), times.end());
     figures.Add(BenchFigures::Quorvel, QStringLiteral("decision median"), QStringLiteral("us"), percentile(times, 0.5));
     figures.Add(BenchFigures::Quorvel, QStringLiteral("decision p99"), QStringLiteral("us"), percentile(times, 0.99));

@@ -1,7 +1,9 @@
 // Content blocking with the real engine: ad and tracker requests of a page never reach the
-// server while its own ones load, element hiding, the status count, a site turned off, the
-// shipped lists from the first start, a damaged cache, a list update, a private window.
+// server while its own ones load, element hiding, the status count, a site turned off, blocking
+// turned off and on, the shipped lists from the first start, a damaged cache, a list update, a
+// private window.
 
+#include "browser/blocking/blockingoptionspage.h"
 #include "browser/blocking/blockingpanel.h"
 #include "browser/blocking/blockingsettings.h"
 #include "browser/blocking/contentblocker.h"
@@ -14,6 +16,7 @@
 #include "testmain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -58,6 +61,7 @@ private slots:
     void hidesElements();
     void hidesElementsAddedLater();
     void siteTurnedOffLoadsEverything();
+    void turnedOffHoldsNoFiltersAndBlocksNothing();
     void damagedCacheIsMadeAgain();
     void listUpdateFromItsAddress();
     void privateWindowBlocksToo();
@@ -93,6 +97,7 @@ void tst_blocking_e2e::init()
 
 void tst_blocking_e2e::cleanup()
 {
+    ContentBlocker::instance()->SetEnabled(true);
     m_frame.reset();
     m_server.reset();
 }
@@ -226,6 +231,52 @@ void tst_blocking_e2e::siteTurnedOffLoadsEverything()
     QVERIFY(WaitFor([&] { return m_server->requestCount("/news.html") == 3 && !window->brwWebBrowser->Busy(); }));
     QCOMPARE(m_server->requestCount("/ad.js"), 1);
     QVERIFY(BlockingSettings::DisabledSites().isEmpty());
+}
+
+void tst_blocking_e2e::turnedOffHoldsNoFiltersAndBlocksNothing()
+{
+    QVERIFY(UseFilters({}));
+    ContentBlocker *blocker = ContentBlocker::instance();
+    BlockingOptionsPage options;
+    QVERIFY(options.chkBlocking->isChecked());
+    options.chkBlocking->setChecked(false);
+    options.Apply();
+    QVERIFY(!BlockingSettings::Enabled());
+    QVERIFY(!blocker->Ready());
+    QVERIFY(blocker->GenericHidingScript().isEmpty());
+    // Off, the filters are neither read nor compiled.
+    QVERIFY(QFile::remove(BlockingSettings::CachePath()));
+    blocker->Reload();
+    frmBrowser *window = m_frame->OpenLoaded(NewsPage());
+    for (const QByteArray &path : blockedPaths)
+        QVERIFY2(m_server->requestCount(path) == 1, path);
+    const auto display = [&](const char *id) {
+        return RunScript(window->brwWebBrowser,
+                         QStringLiteral("getComputedStyle(document.getElementById('%1')).display").arg(QLatin1String(id)))
+            .toString();
+    };
+    // Neither the page's rules nor those for every page.
+    QCOMPARE(display("ad"), QStringLiteral("block"));
+    QCOMPARE(display("side"), QStringLiteral("block"));
+    QCOMPARE(window->picBlocking->text(), QStringLiteral("広告ブロック オフ"));
+    QVERIFY(!blocker->Ready());
+    QVERIFY(!QFile::exists(BlockingSettings::CachePath()));
+
+    // On again: the filters are made, and block and hide once more.
+    QSignalSpy changed(blocker, &ContentBlocker::FiltersChanged);
+    options.Reload();
+    QVERIFY(!options.chkBlocking->isChecked());
+    options.chkBlocking->setChecked(true);
+    options.Apply();
+    QVERIFY(WaitFor([&] { return !changed.isEmpty(); }));
+    QVERIFY(blocker->Ready());
+    window->brwWebBrowser->Refresh();
+    QVERIFY(WaitFor([&] { return m_server->requestCount("/news.html") == 2 && !window->brwWebBrowser->Busy(); }));
+    for (const QByteArray &path : blockedPaths)
+        QVERIFY2(m_server->requestCount(path) == 1, path);
+    QCOMPARE(display("ad"), QStringLiteral("none"));
+    QCOMPARE(display("side"), QStringLiteral("none"));
+    QVERIFY(WaitFor([&] { return QFile::exists(BlockingSettings::CachePath()); }));
 }
 
 void tst_blocking_e2e::damagedCacheIsMadeAgain()

@@ -346,6 +346,13 @@ void tst_FilterEngine::cacheRoundTrip()
     QCOMPARE(loaded->StyleSheet("news.jp", 0), engine->StyleSheet("news.jp", 0));
     // Made from other lists: not used.
     QVERIFY(!FilterCache::Read(path, 43));
+    // The file read in place is replaced by the next one; the engine that reads it answers as
+    // before, also once its pages were let go.
+    QVERIFY(FilterCache::Write(path, 43, *compile("||other.jp^")));
+    loaded->LetPagesGo();
+    QVERIFY(loaded->Blocks(FilterRequest("https://ads.jp/x.js", "news.jp", RequestType::Script)));
+    QCOMPARE(loaded->StyleSheet("news.jp", 0), engine->StyleSheet("news.jp", 0));
+    QCOMPARE(loaded->Save(), engine->Save());
 }
 
 void tst_FilterEngine::damagedCacheIsRefused_data()

@@ -39,7 +39,7 @@ bool Enabled()
 void SetEnabled(bool on)
 {
     UserStore::Open()->setValue(kGroup + QStringLiteral("Enabled"), on);
-    }
+}
 
 QStringList DisabledSites()
 {

@@ -21,6 +21,10 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcBlocking, "quorvel.blocking", QtWarningMsg)
 
 namespace {
@@ -123,6 +127,9 @@ void ContentBlocker::Reload()
         m_rebuildAgain = true;
         return;
     }
+    // Turned off, the blocker holds no filters: they are read or compiled when it is turned on.
+    if (!m_enabled)
+        return;
     m_rebuilding = true;
     const Sources sources = currentSources();
     const QString cachePath = BlockingSettings::CachePath();
@@ -170,9 +177,20 @@ void ContentBlocker::Reload()
                              && writeListInfo(cachePath + QStringLiteral(".lists"), print, loaded.lists);
             if (useDisk && !loaded.written)
                 qCWarning(lcBlocking) << "The compiled filters could not be saved";
+            // Saved, they are used from the file, as at the next start, not from the heap.
+            if (loaded.written) {
+                if (auto saved = FilterCache::Read(cachePath, print))
+                    loaded.engine = std::move(saved);
+            }
         }
         engineDone->set_value(loaded.engine);
-        loaded.genericScript = HidingScript::ForEveryPage(loaded.engine->GenericStyleSheet());
+        loaded.genericScript = HidingScript::ForEveryPage(loaded.engine->GenericStyleSheet()).toUtf8();
+        // The check and the script read all of the filters; requests need few of them.
+        loaded.engine->LetPagesGo();
+#ifdef __GLIBC__
+        // The parse and the script's making leave freed pages in this thread's heap.
+        malloc_trim(0);
+#endif
         done->set_value(loaded);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, loaded] {
             if (self)
@@ -191,6 +209,11 @@ void ContentBlocker::UseEngine(const Loaded &loaded)
     m_firstEngine = {};
     m_firstLoad = {};
     m_firstCompiling.reset();
+    // Turned off while they were made: they are not kept.
+    if (!m_enabled) {
+        m_rebuildAgain = false;
+        return;
+    }
     m_engine = loaded.engine;
     m_lists = loaded.lists;
     m_cacheWritten = loaded.written;
@@ -272,7 +295,8 @@ bool ContentBlocker::BlocksPopup(const QUrl &address, const QUrl &opener)
 
 QByteArray ContentBlocker::StyleSheet(const QUrl &page, bool *sharedGeneric)
 {
-    *sharedGeneric = false;
+    // Turned off, no profile holds rules for every page either: the page needs nothing.
+    *sharedGeneric = !m_enabled;
     if (!m_enabled || IsSiteDisabled(page.host()))
         return {};
     // Before the first filters are there, the page is left to the rules for every page.
@@ -297,8 +321,23 @@ void ContentBlocker::UseDisk()
 
 void ContentBlocker::SetEnabled(bool on)
 {
+    if (on == m_enabled)
+        return;
     m_enabled = on;
     BlockingSettings::SetEnabled(on);
+    if (on) {
+        // A load still under way is used when it comes.
+        if (!m_rebuilding)
+            Reload();
+        return;
+    }
+    // The filters and the hiding script go: profiles drop the script, pages their rules.
+    m_engine.reset();
+    m_genericScript.clear();
+    m_lists.clear();
+    m_cacheWritten = false;
+    m_lastPage.clear();
+    emit FiltersChanged();
 }
 
 bool ContentBlocker::IsSiteDisabled(const QString &host) const

@@ -26,7 +26,7 @@ public:
     // *sharedGeneric tells whether the page also takes those of GenericHidingScript.
     QByteArray StyleSheet(const QUrl &page, bool *sharedGeneric);
     // The script that hides with the rules for every page, made once for each set of filters.
-    QString GenericHidingScript() const { return m_genericScript; }
+    QString GenericHidingScript() const { return QString::fromUtf8(m_genericScript); }
 
     bool Ready() const { return m_engine != nullptr; }
     bool Enabled() const { return m_enabled; }
@@ -68,7 +68,7 @@ private:
     struct Loaded {
         std::shared_ptr<const FilterEngine> engine;
         QVector<ListInfo> lists;
-        QString genericScript;
+        QByteArray genericScript; // UTF-8: half the size, and kept while the filters are in use
         bool written = false;
         int generation = 0;
     };
@@ -91,7 +91,7 @@ private:
     int m_generation = 0;
     int m_usedGeneration = 0;
     QVector<ListInfo> m_lists;
-    QString m_genericScript;
+    QByteArray m_genericScript;
     bool m_enabled = true;
     bool m_cacheWritten = false;
     bool m_rebuilding = false;

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'B', 'L', 'O', 'C', 'K', '\n'};
-constexpr quint32 kFormatVersion = 3;
+constexpr quint32 kFormatVersion = 4;
 constexpr int kMaxTokens = 256;
 constexpr int kMaxPageDomains = 16;
 // Page hosts as index keys of filters that have no token of their address.
@@ -152,29 +152,47 @@ quint32 addDomains(std::vector<quint32> *domains, QVector<quint32> include, QVec
     return at;
 }
 
-template <typename T> void putArray(QByteArray *out, const std::vector<T> &items)
+// The bytes' arrays start at multiples of this, so that they are read in place.
+constexpr qsizetype kAlign = 8;
+constexpr qsizetype kHeaderSize = 24; // magic, version, 4 unused, checksum
+
+void pad(QByteArray *out)
 {
-    const quint64 n = items.size();
-    out->append(reinterpret_cast<const char *>(&n), sizeof n);
-    if (n)
-        out->append(reinterpret_cast<const char *>(items.data()), qsizetype(n * sizeof(T)));
+    while (out->size() % kAlign)
+        out->append('\0');
 }
 
+template <typename T> void putArray(QByteArray *out, const T *items, size_t count)
+{
+    const quint64 n = count;
+    out->append(reinterpret_cast<const char *>(&n), sizeof n);
+    if (n)
+        out->append(reinterpret_cast<const char *>(items), qsizetype(n * sizeof(T)));
+    pad(out);
+}
+
+template <typename T> void putArray(QByteArray *out, const std::vector<T> &items)
+{
+    putArray(out, items.data(), items.size());
+}
+
+// Arrays of the bytes as they lie; the bytes start on a multiple of kAlign.
 struct Reader {
     const QByteArray &bytes;
-    qsizetype pos = 0;
+    qsizetype pos = kHeaderSize;
     bool ok = true;
 
-    template <typename T> void array(std::vector<T> *items)
+    template <typename T> void array(FilterEngine::Items<T> *items)
     {
         quint64 n = 0;
         if (!take(&n, sizeof n) || n > quint64(bytes.size() - pos) / sizeof(T)) {
             ok = false;
             return;
         }
-        items->resize(n);
-        if (n)
-            take(items->data(), qsizetype(n * sizeof(T)));
+        items->first = reinterpret_cast<const T *>(bytes.constData() + pos);
+        items->count = size_t(n);
+        pos += qsizetype(n * sizeof(T));
+        pos = qMin(bytes.size(), (pos + kAlign - 1) / kAlign * kAlign);
     }
     bool take(void *out, qsizetype size)
     {
@@ -222,7 +240,13 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
     static const QSet<QByteArray> kCommon = {"http", "https", "www", "com", "js", "net", "org", "html", "jp"};
     const quint16 pageWide = NoBlocking | NoHiding | NoGenericHiding;
 
-    auto engine = std::make_shared<FilterEngine>();
+    // The arrays of the engine, laid out as its bytes at the end.
+    std::vector<Filter> tableFilters[TableCount];
+    std::vector<Slot> tableBuckets[TableCount];
+    quint32 untokenized[TableCount] = {};
+    QByteArray text;
+    std::vector<quint32> domains;
+    std::vector<Cosmetic> cosmetic;
     std::vector<std::pair<quint32, Filter>> keyed[TableCount];
     QSet<QByteArray> seen;
     for (const ParsedFilterList &list : lists) {
@@ -234,16 +258,16 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
             f.types = quint16(parsed.types);
             f.flags = parsed.flags;
             f.anchors = parsed.anchors;
-            f.domains = addDomains(&engine->m_domains, parsed.includeDomains, parsed.excludeDomains);
+            f.domains = addDomains(&domains, parsed.includeDomains, parsed.excludeDomains);
             if (parsed.flags & ParsedNetworkFilter::Regex) {
                 const QByteArray literal = regexLiteral(parsed.pattern);
                 const QByteArray stored = (parsed.flags & ParsedNetworkFilter::MatchCase) ? literal : literal.toLower();
                 f.literalSize = quint8(qMin(stored.size(), qsizetype(255)));
-                engine->m_text += stored.left(f.literalSize);
+                text += stored.left(f.literalSize);
             }
-            f.patternOffset = quint32(engine->m_text.size());
+            f.patternOffset = quint32(text.size());
             f.patternSize = quint16(qMin(parsed.pattern.size(), qsizetype(0xffff)));
-            engine->m_text += parsed.pattern.left(f.patternSize);
+            text += parsed.pattern.left(f.patternSize);
 
             int best = -1;
             quint32 bestToken = 0;
@@ -278,24 +302,25 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
         }
         for (const ParsedCosmeticFilter &parsed : list.cosmetic) {
             Cosmetic c = {};
-            c.selectorOffset = quint32(engine->m_text.size());
+            c.selectorOffset = quint32(text.size());
             c.selectorSize = quint16(qMin(parsed.selector.size(), qsizetype(0xffff)));
-            engine->m_text += parsed.selector.left(c.selectorSize);
-            c.domains = addDomains(&engine->m_domains, parsed.includeDomains, parsed.excludeDomains);
+            text += parsed.selector.left(c.selectorSize);
+            c.domains = addDomains(&domains, parsed.includeDomains, parsed.excludeDomains);
             c.exception = parsed.exception;
-            engine->m_cosmetic.push_back(c);
+            cosmetic.push_back(c);
         }
     }
     for (int kind = 0; kind < TableCount; ++kind) {
         std::vector<std::pair<quint32, Filter>> &filters = keyed[kind];
         std::stable_sort(filters.begin(), filters.end(),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
-        Table &table = engine->m_tables[kind];
+        std::vector<Filter> &tableFilter = tableFilters[kind];
+        std::vector<Slot> &buckets = tableBuckets[kind];
         std::vector<std::pair<quint32, quint32>> ranges; // token, (first << 8) | count
         for (size_t i = 0; i < filters.size(); ++i) {
-            table.filters.push_back(filters[i].second);
+            tableFilter.push_back(filters[i].second);
             if (!filters[i].first) {
-                table.untokenized = quint32(i + 1);
+                untokenized[kind] = quint32(i + 1);
                 continue;
             }
             // Long runs go into several slots of the same token.
@@ -306,16 +331,30 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
         size_t capacity = 16;
         while (capacity < ranges.size() * 4 / 3 + 1)
             capacity *= 2;
-        table.buckets.assign(capacity, Slot{0, 0});
+        buckets.assign(capacity, Slot{0, 0});
         for (const auto &range : ranges) {
             size_t slot = range.first & (capacity - 1);
-            while (table.buckets[slot].token)
+            while (buckets[slot].token)
                 slot = (slot + 1) & (capacity - 1);
-            table.buckets[slot] = Slot{range.first, range.second};
+            buckets[slot] = Slot{range.first, range.second};
         }
     }
-    engine->index();
-    return engine;
+
+    QByteArray bytes(kMagic, sizeof kMagic);
+    bytes.append(reinterpret_cast<const char *>(&kFormatVersion), sizeof kFormatVersion);
+    bytes.append(kHeaderSize - bytes.size(), '\0'); // the checksum's place, filled in below
+    for (int kind = 0; kind < TableCount; ++kind) {
+        putArray(&bytes, tableFilters[kind]);
+        putArray(&bytes, tableBuckets[kind]);
+        const quint64 first = untokenized[kind];
+        bytes.append(reinterpret_cast<const char *>(&first), sizeof first);
+    }
+    putArray(&bytes, text.constData(), size_t(text.size()));
+    putArray(&bytes, domains);
+    putArray(&bytes, cosmetic);
+    const quint64 sum = checksum(bytes.constData() + kHeaderSize, bytes.size() - kHeaderSize);
+    std::memcpy(bytes.data() + kHeaderSize - sizeof sum, &sum, sizeof sum);
+    return fromBytes(bytes, nullptr);
 }
 
 void FilterEngine::index()
@@ -364,6 +403,10 @@ void FilterEngine::index()
         }
     }
     std::sort(m_cosmeticByDomain.begin(), m_cosmeticByDomain.end());
+    // Grown by doubling: what is left over stays for as long as the engine.
+    m_cosmeticByDomain.shrink_to_fit();
+    m_generic.shrink_to_fit();
+    m_genericWithExclusions.shrink_to_fit();
 }
 
 bool FilterEngine::valid() const
@@ -401,46 +444,44 @@ bool FilterEngine::valid() const
     return true;
 }
 
-QByteArray FilterEngine::Save() const
+std::shared_ptr<const FilterEngine> FilterEngine::Load(const QByteArray &bytes, std::shared_ptr<const Keeper> keeper)
 {
-    QByteArray payload;
-    for (const Table &table : m_tables) {
-        putArray(&payload, table.filters);
-        putArray(&payload, table.buckets);
-        payload.append(reinterpret_cast<const char *>(&table.untokenized), sizeof table.untokenized);
-    }
-    putArray(&payload, std::vector<char>(m_text.begin(), m_text.end()));
-    putArray(&payload, m_domains);
-    putArray(&payload, m_cosmetic);
-
-    QByteArray out(kMagic, sizeof kMagic);
-    const quint64 sum = checksum(payload.constData(), payload.size());
-    out.append(reinterpret_cast<const char *>(&kFormatVersion), sizeof kFormatVersion);
-    out.append(reinterpret_cast<const char *>(&sum), sizeof sum);
-    return out + payload;
+    // Copied, the bytes are the engine's own and lie where its arrays can be read in place.
+    if (!keeper || quintptr(bytes.constData()) % kAlign)
+        return fromBytes(QByteArray(bytes.constData(), bytes.size()), nullptr);
+    return fromBytes(bytes, std::move(keeper));
 }
 
-std::shared_ptr<const FilterEngine> FilterEngine::Load(const QByteArray &bytes)
+void FilterEngine::LetPagesGo() const
 {
-    constexpr qsizetype header = sizeof kMagic + sizeof kFormatVersion + sizeof(quint64);
-    if (bytes.size() < header || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
+    if (m_keeper)
+        m_keeper->LetGo(m_bytes.constData(), m_bytes.size());
+}
+
+std::shared_ptr<const FilterEngine> FilterEngine::fromBytes(const QByteArray &bytes, std::shared_ptr<const Keeper> keeper)
+{
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
         return nullptr;
     quint32 version = 0;
     quint64 sum = 0;
     std::memcpy(&version, bytes.constData() + sizeof kMagic, sizeof version);
-    std::memcpy(&sum, bytes.constData() + sizeof kMagic + sizeof version, sizeof sum);
-    if (version != kFormatVersion || checksum(bytes.constData() + header, bytes.size() - header) != sum)
+    std::memcpy(&sum, bytes.constData() + kHeaderSize - sizeof sum, sizeof sum);
+    if (version != kFormatVersion || checksum(bytes.constData() + kHeaderSize, bytes.size() - kHeaderSize) != sum)
         return nullptr;
     auto engine = std::make_shared<FilterEngine>();
-    Reader reader{bytes, header};
+    engine->m_bytes = bytes;
+    engine->m_keeper = std::move(keeper);
+    Reader reader{engine->m_bytes};
     for (Table &table : engine->m_tables) {
         reader.array(&table.filters);
         reader.array(&table.buckets);
-        reader.take(&table.untokenized, sizeof table.untokenized);
+        quint64 untokenized = 0;
+        reader.take(&untokenized, sizeof untokenized);
+        table.untokenized = quint32(qMin(untokenized, quint64(0xffffffffu)));
     }
-    std::vector<char> text;
+    Items<char> text;
     reader.array(&text);
-    engine->m_text = QByteArray(text.data(), qsizetype(text.size()));
+    engine->m_text = QByteArray::fromRawData(text.first, qsizetype(text.count));
     reader.array(&engine->m_domains);
     reader.array(&engine->m_cosmetic);
     if (!reader.ok || reader.pos != bytes.size() || !engine->valid())
@@ -453,7 +494,7 @@ bool FilterEngine::domainsAllow(quint32 record, const quint32 *pageDomains, int 
 {
     if (record == kNoDomains)
         return true;
-    const quint32 *d = m_domains.data() + record;
+    const quint32 *d = m_domains.first + record;
     const int include = int(d[0]);
     const int exclude = int(d[1]);
     if (exclude && inSorted(d + 2 + include, exclude, pageDomains, pageDomainCount))
@@ -632,12 +673,9 @@ int FilterEngine::NetworkFilterCount() const
 
 qint64 FilterEngine::MemoryBytes() const
 {
-    qint64 bytes = sizeof *this + m_text.capacity() + qint64(m_domains.capacity() * sizeof(quint32))
-                   + qint64(m_cosmetic.capacity() * sizeof(Cosmetic)) + qint64(m_tokenBits.capacity() * 8)
+    qint64 bytes = sizeof *this + m_bytes.size() + qint64(m_tokenBits.capacity() * 8)
                    + qint64(m_cosmeticByDomain.capacity() * 8)
                    + qint64((m_generic.capacity() + m_genericWithExclusions.capacity()) * 4);
-    for (const Table &table : m_tables)
-        bytes += qint64(table.filters.capacity() * sizeof(Filter) + table.buckets.capacity() * sizeof(Slot));
     // A compiled regular expression: about its pattern's size several times over.
     for (const QRegularExpression &re : m_regexes)
         bytes += 8 * re.pattern().size() + 256;

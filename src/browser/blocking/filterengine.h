@@ -1,6 +1,6 @@
 #pragma once
 // The compiled filters: network filters indexed by one rare token each, element hiding by
-// page host, in flat arrays that the cache file holds as they are.
+// page host, in flat arrays that the cache file holds as they are and that are read in place.
 
 #include "browser/blocking/filterlistparser.h"
 
@@ -23,10 +23,22 @@ public:
         NoGenericHiding = ParsedNetworkFilter::GenericHideException,
     };
 
+    // What holds the bytes of an engine that reads them where they lie, such as a mapped file.
+    class Keeper {
+    public:
+        virtual ~Keeper() = default;
+        // The bytes may leave memory until they are read again.
+        virtual void LetGo(const char *bytes, qsizetype size) const = 0;
+    };
+
     static std::shared_ptr<const FilterEngine> Compile(const QVector<ParsedFilterList> &lists);
-    // nullptr when the bytes are not a whole compiled engine of this version.
-    static std::shared_ptr<const FilterEngine> Load(const QByteArray &bytes);
-    QByteArray Save() const;
+    // nullptr when the bytes are not a whole compiled engine of this version. Given a keeper of
+    // the bytes, the engine reads them where they lie as long as it lives; without, it copies them.
+    static std::shared_ptr<const FilterEngine> Load(const QByteArray &bytes, std::shared_ptr<const Keeper> keeper = nullptr);
+    QByteArray Save() const { return m_bytes; }
+    // Once the engine is made and its first users are served: what a keeper holds leaves memory,
+    // and only the pages that matching reads come back.
+    void LetPagesGo() const;
 
     // The verdict of the filters alone; page exceptions are the caller's (PageExceptions).
     bool Blocks(const FilterRequest &request) const;
@@ -57,10 +69,20 @@ public:
         quint32 token;
         quint32 range;
     };
+    // Items of an array in the engine's bytes.
+    template <typename T> struct Items {
+        const T *first = nullptr;
+        size_t count = 0;
+        const T *begin() const { return first; }
+        const T *end() const { return first + count; }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        const T &operator[](size_t i) const { return first[i]; }
+    };
     // Network filters with an open-addressed index of their tokens.
     struct Table {
-        std::vector<Filter> filters;
-        std::vector<Slot> buckets;
+        Items<Filter> filters;
+        Items<Slot> buckets;
         quint32 untokenized = 0; // filters [0, untokenized) have no token: asked always
     };
     struct Cosmetic {
@@ -80,14 +102,17 @@ private:
     bool filterMatches(const Filter &filter, const FilterRequest &request, const quint32 *pageDomains,
                        int pageDomainCount) const;
     bool domainsAllow(quint32 record, const quint32 *pageDomains, int pageDomainCount) const;
+    static std::shared_ptr<const FilterEngine> fromBytes(const QByteArray &bytes, std::shared_ptr<const Keeper> keeper);
     void index();
     bool valid() const;
 
+    QByteArray m_bytes; // the serialized engine: every array below lies in it
+    std::shared_ptr<const Keeper> m_keeper;
     Table m_tables[TableCount];
-    QByteArray m_text;               // patterns, regular expressions and selectors
+    QByteArray m_text; // patterns, regular expressions and selectors
     // Domain records: include count, exclude count, then the sorted hashes of each.
-    std::vector<quint32> m_domains;
-    std::vector<Cosmetic> m_cosmetic;
+    Items<quint32> m_domains;
+    Items<Cosmetic> m_cosmetic;
     // Built at load.
     std::vector<quint64> m_tokenBits; // a token's bit is set when some filter has it
     QHash<quint32, QRegularExpression> m_regexes; // by pattern offset

@@ -35,6 +35,9 @@ ListUpdater::ListUpdater(QObject *parent)
 
 void ListUpdater::FetchDue()
 {
+    // Lists of a blocker turned off are not used: fetched when the user asks or blocking is on.
+    if (!BlockingSettings::Enabled())
+        return;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const QString &address : BlockingSettings::ListAddresses()) {
         const QDateTime last = BlockingSettings::LastUpdate(address);
