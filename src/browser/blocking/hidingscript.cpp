@@ -8,26 +8,33 @@ namespace HidingScript {
 namespace {
 
 const QByteArray kRuleEnd = "{display:none!important}";
+constexpr size_t kBlockLines = 16;
+// From '@' up to 'z': never a block's first character ('#' or '.') nor a line end.
+constexpr qsizetype kMostShared = 'z' - '@';
 
 // Adds a sheet to document d and returns what takes it off again. The rules in css apply at
 // once; those of keyed (a selector a line, sorted by its lower-case id or class name, the name
 // it starts with) from when an element of the document carries that id or class. Nearly all
 // rules of the lists name one, and a few dozen rules cost a document far less than thousands
-// (the renderer's parsing of EasyList's whole generic sheet delayed every first paint). A name's
-// lines are found by a binary search over the text itself, so that a document holds nothing of
-// its own but the names it has seen. The elements are looked at as the parser and the page's
-// scripts add them, before they are painted. Class and id names are compared without ASCII
-// case, as a document in quirks mode does.
+// (the renderer's parsing of EasyList's whole generic sheet delayed every first paint). In
+// blocks of lines, each line but a block's first gives the length it shares with the line before
+// ('@' + length) and the rest, as sorted names share much. A name's lines are found by a binary
+// search over the blocks in the text itself, so that a document holds nothing of its own but the
+// names it has seen. The elements are looked at as the parser and the page's scripts add them,
+// before they are painted. Class and id names are compared without ASCII case, as a document in
+// quirks mode does.
 const char kInstall[] =
-    "function(d,css,keyed){var s=new CSSStyleSheet(),seen=new Set(),obs=null,name=/[#.][-\\w\\u0080-\\uffff]*/y;"
+    "function(d,css,keyed){var s=new CSSStyleSheet(),seen=new Set(),obs=null,"
+    "name=/[#.][-\\w\\u0080-\\uffff]*/y,head=/\\n[#.]/g;"
     "try{s.replaceSync(css);}catch(e){}d.adoptedStyleSheets=d.adoptedStyleSheets.concat([s]);"
-    "function end(o){var e=keyed.indexOf('\\n',o);return e<0?keyed.length:e;}"
     "function low(k){return /[A-Z]/.test(k)?k.replace(/[A-Z]/g,function(c){return c.toLowerCase();}):k;}"
-    "function key(o){name.lastIndex=o;return low(name.exec(keyed)[0]);}"
-    "function want(k){k=low(k);if(seen.has(k))return;seen.add(k);var lo=0,hi=keyed.length+1,o,e;"
-    "while(lo<hi){o=keyed.lastIndexOf('\\n',((lo+hi)>>1)-1)+1;if(key(o)<k)lo=end(o)+1;else hi=o;}"
-    "for(;lo<keyed.length&&key(lo)===k;lo=e+1){e=end(lo);"
-    "try{s.insertRule(keyed.slice(lo,e)+'{display:none!important}',s.cssRules.length);}catch(x){}}}"
+    "function key(t,o){name.lastIndex=o;return low(name.exec(t)[0]);}"
+    "function block(p){if(!p)return 0;head.lastIndex=p-1;var r=head.exec(keyed);return r?r.index+1:keyed.length;}"
+    "function want(k){k=low(k);if(seen.has(k))return;seen.add(k);var lo=0,hi=keyed.length,b=0,m,o,e,c,t='',n;"
+    "while(lo<hi){m=(lo+hi)>>1;o=block(m);if(o>=hi)hi=m;else if(key(keyed,o)<k){b=o;lo=o+1;}else hi=o;}"
+    "for(;b<keyed.length;b=e+1){e=keyed.indexOf('\\n',b);if(e<0)e=keyed.length;c=keyed.charCodeAt(b);"
+    "t=c===35||c===46?keyed.slice(b,e):t.slice(0,c-64)+keyed.slice(b+1,e);n=key(t,0);if(n<k)continue;if(n!==k)return;"
+    "try{s.insertRule(t+'{display:none!important}',s.cssRules.length);}catch(x){}}}"
     "function look(e){if(e.id)want('#'+e.id);var c=e.classList;if(c)for(var i=0;i<c.length;i++)want('.'+c[i]);}"
     "function walk(n){if(n.nodeType!==1)return;look(n);var a=n.querySelectorAll('[id],[class]');"
     "for(var i=0;i<a.length;i++)look(a[i]);}"
@@ -57,12 +64,12 @@ const char kPage[] = "(function(){var w=window;"
 
 // A string as JavaScript reads it: a one-element JSON array, taken by the templates with [0].
 // Pure ASCII, so that the engine keeps the script in one byte a character.
-QString quoted(const QByteArray &text)
+QString quoted(const QString &text)
 {
     static const char hex[] = "0123456789abcdef";
     QString out = QStringLiteral("[\"");
     out.reserve(text.size() + text.size() / 8 + 4);
-    for (const QChar c : QString::fromUtf8(text)) {
+    for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == '"' || u == '\\') {
             out += u'\\';
@@ -95,8 +102,8 @@ bool isPlainText(const QByteArray &text)
 struct Sheets {
     // The rules that apply at once, as a sheet.
     QByteArray now;
-    // The keyed rules, a selector a line (see kInstall).
-    QByteArray keyed;
+    // The keyed rules, in blocks of lines (see kInstall).
+    QString keyed;
 };
 
 // With inComment, a keyed rule whose text could not stand in a comment of pure ASCII applies at
@@ -126,11 +133,23 @@ Sheets split(const QByteArray &sheet, bool inComment)
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
         return QString::fromUtf8(a.first) < QString::fromUtf8(b.first);
     });
-    out.keyed.reserve(sheet.size() / 2);
-    for (const auto &rule : keyed) {
-        if (!out.keyed.isEmpty())
-            out.keyed += '\n';
-        out.keyed += rule.second;
+    out.keyed.reserve(sheet.size() / 3);
+    QString previous;
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        const QString selector = QString::fromUtf8(keyed[i].second);
+        if (i > 0)
+            out.keyed += u'\n';
+        if (i % kBlockLines == 0) {
+            out.keyed += selector;
+        } else {
+            const qsizetype most = std::min({selector.size(), previous.size(), kMostShared});
+            qsizetype shared = 0;
+            while (shared < most && selector[shared] == previous[shared])
+                ++shared;
+            out.keyed += QChar(char16_t(u'@' + shared));
+            out.keyed += QStringView(selector).mid(shared);
+        }
+        previous = selector;
     }
     return out;
 }
@@ -142,16 +161,17 @@ QString ForEveryPage(const QByteArray &sheet)
     if (sheet.isEmpty())
         return {};
     const Sheets parts = split(sheet, true);
-    return QString::fromLatin1(kEveryPage).arg(QString::fromLatin1(kInstall), quoted(parts.now),
-                                               QString::fromLatin1(parts.keyed));
+    return QString::fromLatin1(kEveryPage).arg(QString::fromLatin1(kInstall), quoted(QString::fromUtf8(parts.now)),
+                                               parts.keyed);
 }
 
 QString ForPage(const QByteArray &sheet, bool shared, const QString &host)
 {
     const Sheets parts = split(sheet, false);
-    return QString::fromLatin1(kPage).arg(QString::fromLatin1(kInstall), quoted(parts.now), quoted(parts.keyed),
+    return QString::fromLatin1(kPage).arg(QString::fromLatin1(kInstall), quoted(QString::fromUtf8(parts.now)),
+                                          quoted(parts.keyed),
                                           shared ? QStringLiteral("false") : QStringLiteral("true"),
-                                          quoted(host.toUtf8()) + QStringLiteral("[0]"));
+                                          quoted(host) + QStringLiteral("[0]"));
 }
 
 QByteArray SelectorKey(const QByteArray &selector)
