@@ -44,8 +44,8 @@ void tst_HidingScript::scriptCarriesEveryRule()
     const QByteArray sheet = ".ad{display:none!important}\n.Box > p{display:none!important}\n"
                              "[data-ad]{display:none!important}\n";
     const QString script = HidingScript::ForEveryPage(sheet);
-    // The rule of its name alone goes as the name, the others whole; keys without case, in order.
-    QVERIFY(script.contains(QStringLiteral("\".ad\\n.box\\u0009.Box > p\"")));
+    // A rule a line, in the order of their keys without case; the second shares "." with the first.
+    QVERIFY(script.contains(QStringLiteral("/*.ad\nABox > p*/")));
     QVERIFY(script.contains(QStringLiteral("[data-ad]{display:none!important}")));
     QVERIFY(HidingScript::ForEveryPage(QByteArray()).isEmpty());
 }

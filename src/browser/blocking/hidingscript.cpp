@@ -8,27 +8,33 @@ namespace HidingScript {
 namespace {
 
 const QByteArray kRuleEnd = "{display:none!important}";
+constexpr size_t kBlockLines = 16;
+// From '@' up to 'z': never a block's first character ('#' or '.') nor a line end.
+constexpr qsizetype kMostShared = 'z' - '@';
 
 // Adds a sheet to document d and returns what takes it off again. The rules in css apply at
-// once; those of keyed (lines "name" or "name<TAB>selector", sorted by the lower-case id or
-// class name) from when an element of the document carries that id or class. Nearly all rules
-// of the lists name one, and a few dozen rules cost a document far less than thousands (the
-// renderer's parsing of EasyList's whole generic sheet delayed every first paint). The names
-// are found by a binary search over the text's line starts, so that a document holds the text
-// once and an index of it, not an object of every rule. The elements are looked at as the
-// parser and the page's scripts add them, before they are painted. Class and id names are
-// compared without ASCII case, as a document in quirks mode does.
+// once; those of keyed (a selector a line, sorted by its lower-case id or class name, the name
+// it starts with) from when an element of the document carries that id or class. Nearly all
+// rules of the lists name one, and a few dozen rules cost a document far less than thousands
+// (the renderer's parsing of EasyList's whole generic sheet delayed every first paint). In
+// blocks of lines, each line but a block's first gives the length it shares with the line before
+// ('@' + length) and the rest, as sorted names share much. A name's lines are found by a binary
+// search over the blocks in the text itself, so that a document holds nothing of its own but the
+// names it has seen. The elements are looked at as the parser and the page's scripts add them,
+// before they are painted. Class and id names are compared without ASCII case, as a document in
+// quirks mode does.
 const char kInstall[] =
-    "function(d,css,keyed){var s=new CSSStyleSheet(),idx=null,seen=new Set(),obs=null;"
+    "function(d,css,keyed){var s=new CSSStyleSheet(),seen=new Set(),obs=null,"
+    "name=/[#.][-\\w\\u0080-\\uffff]*/y,head=/\\n[#.]/g;"
     "try{s.replaceSync(css);}catch(e){}d.adoptedStyleSheets=d.adoptedStyleSheets.concat([s]);"
-    "function index(){var a=[0],p=-1;while((p=keyed.indexOf('\\n',p+1))>=0)a.push(p+1);idx=Int32Array.from(a);}"
-    "function line(i){var o=idx[i],e=keyed.indexOf('\\n',o),t;if(e<0)e=keyed.length;t=keyed.indexOf('\\t',o);"
-    "return t<0||t>e?[keyed.slice(o,e),null]:[keyed.slice(o,t),keyed.slice(t+1,e)];}"
-    "function want(k){if(/[A-Z]/.test(k))k=k.replace(/[A-Z]/g,function(c){return c.toLowerCase();});"
-    "if(seen.has(k))return;seen.add(k);if(!idx)index();var lo=0,hi=idx.length,m,r;"
-    "while(lo<hi){m=(lo+hi)>>1;if(line(m)[0]<k)lo=m+1;else hi=m;}"
-    "for(;lo<idx.length;lo++){r=line(lo);if(r[0]!==k)return;"
-    "try{s.insertRule((r[1]===null?k:r[1])+'{display:none!important}',s.cssRules.length);}catch(e){}}}"
+    "function low(k){return /[A-Z]/.test(k)?k.replace(/[A-Z]/g,function(c){return c.toLowerCase();}):k;}"
+    "function key(t,o){name.lastIndex=o;return low(name.exec(t)[0]);}"
+    "function block(p){if(!p)return 0;head.lastIndex=p-1;var r=head.exec(keyed);return r?r.index+1:keyed.length;}"
+    "function want(k){k=low(k);if(seen.has(k))return;seen.add(k);var lo=0,hi=keyed.length,b=0,m,o,e,c,t='',n;"
+    "while(lo<hi){m=(lo+hi)>>1;o=block(m);if(o>=hi)hi=m;else if(key(keyed,o)<k){b=o;lo=o+1;}else hi=o;}"
+    "for(;b<keyed.length;b=e+1){e=keyed.indexOf('\\n',b);if(e<0)e=keyed.length;c=keyed.charCodeAt(b);"
+    "t=c===35||c===46?keyed.slice(b,e):t.slice(0,c-64)+keyed.slice(b+1,e);n=key(t,0);if(n<k)continue;if(n!==k)return;"
+    "try{s.insertRule(t+'{display:none!important}',s.cssRules.length);}catch(x){}}}"
     "function look(e){if(e.id)want('#'+e.id);var c=e.classList;if(c)for(var i=0;i<c.length;i++)want('.'+c[i]);}"
     "function walk(n){if(n.nodeType!==1)return;look(n);var a=n.querySelectorAll('[id],[class]');"
     "for(var i=0;i<a.length;i++)look(a[i]);}"
@@ -42,8 +48,13 @@ const char kInstall[] =
 // Both scripts run in the same world at document creation, in either order: the page's one
 // leaves a mark that the profile's one heeds, and takes off a sheet already added.
 // The engine's own developer tools are pages of the profile too, and no ads.
+// Every renderer process keeps this script and compiles it once: the keyed rules stand in a
+// comment, read back through the function's source text, which the engine hands out as a view
+// of the script it already holds instead of another copy of them as a string literal.
 const char kEveryPage[] = "(function(){var w=window;if(w.__quorvelNoGeneric||location.protocol==='devtools:')return;"
-                          "try{w.__quorvelGeneric=(%1)(document,%2[0],%3[0]);}catch(e){}})();";
+                          "function rules(){/*%3*/}var t=rules.toString();"
+                          "try{w.__quorvelGeneric=(%1)(document,%2[0],t.slice(t.indexOf('/*')+2,t.lastIndexOf('*/')));}"
+                          "catch(e){}})();";
 // The page's script may still be in place for the first document after a navigation to another
 // host: it leaves such a top-level document alone.
 const char kPage[] = "(function(){var w=window;"
@@ -51,35 +62,30 @@ const char kPage[] = "(function(){var w=window;"
                      "if(%4&&w.__quorvelGeneric){w.__quorvelGeneric();w.__quorvelGeneric=null;}"
                      "if(%2[0]||%3[0])try{(%1)(document,%2[0],%3[0]);}catch(e){}})();";
 
-void appendJsonString(QByteArray &out, const QByteArray &text)
+// A string as JavaScript reads it: a one-element JSON array, taken by the templates with [0].
+// Pure ASCII, so that the engine keeps the script in one byte a character.
+QString quoted(const QString &text)
 {
     static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
+    QString out = QStringLiteral("[\"");
+    out.reserve(text.size() + text.size() / 8 + 4);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == '\\') {
+            out += u'\\';
             out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (uchar(c) < 0x20) {
-            out += "\\u00";
-            out += hex[uchar(c) >> 4];
-            out += hex[uchar(c) & 15];
+        } else if (u == '\n') {
+            out += QLatin1String("\\n");
+        } else if (u < 0x20 || u > 0x7e) {
+            out += QLatin1String("\\u");
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += QLatin1Char(hex[(u >> shift) & 15]);
         } else {
             out += c;
         }
     }
-    out += '"';
-}
-
-// A string as JavaScript reads it: a one-element JSON array, taken by the templates with [0].
-QString quoted(const QByteArray &text)
-{
-    QByteArray out = "[";
-    out.reserve(text.size() + text.size() / 8 + 4);
-    appendJsonString(out, text);
-    out += ']';
-    return QString::fromUtf8(out);
+    out += QLatin1String("\"]");
+    return out;
 }
 
 bool isNameByte(char c)
@@ -88,10 +94,23 @@ bool isNameByte(char c)
            || (uchar(c) & 0x80);
 }
 
-// The two sheet arguments of kInstall, each quoted: the rules that apply at once and the keyed ones.
-std::pair<QString, QString> installArguments(const QByteArray &sheet)
+bool isPlainText(const QByteArray &text)
 {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+}
+
+struct Sheets {
+    // The rules that apply at once, as a sheet.
     QByteArray now;
+    // The keyed rules, in blocks of lines (see kInstall).
+    QString keyed;
+};
+
+// With inComment, a keyed rule whose text could not stand in a comment of pure ASCII applies at
+// once instead: it hides the same elements, only sooner.
+Sheets split(const QByteArray &sheet, bool inComment)
+{
+    Sheets out;
     // (lower-case key, selector), sorted by key, the sheet's order kept within a key.
     std::vector<std::pair<QByteArray, QByteArray>> keyed;
     qsizetype start = 0;
@@ -103,8 +122,8 @@ std::pair<QString, QString> installArguments(const QByteArray &sheet)
         if (size > 0 && std::memcmp(sheet.constData() + start + size, kRuleEnd.constData(), kRuleEnd.size()) == 0) {
             const QByteArray selector = sheet.mid(start, size);
             const QByteArray key = SelectorKey(selector).toLower();
-            if (key.isEmpty())
-                now += sheet.mid(start, end - start) + '\n';
+            if (key.isEmpty() || (inComment && (!isPlainText(selector) || selector.contains("*/"))))
+                out.now += sheet.mid(start, end - start) + '\n';
             else
                 keyed.emplace_back(key, selector);
         }
@@ -114,17 +133,25 @@ std::pair<QString, QString> installArguments(const QByteArray &sheet)
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
         return QString::fromUtf8(a.first) < QString::fromUtf8(b.first);
     });
-    QByteArray lines;
-    lines.reserve(sheet.size() / 2);
-    for (const auto &[key, selector] : keyed) {
-        if (!lines.isEmpty())
-            lines += '\n';
-        lines += key;
-        // Most rules are their name alone: then the name is all the script carries.
-        if (selector != key)
-            lines += '\t' + selector;
+    out.keyed.reserve(sheet.size() / 3);
+    QString previous;
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        const QString selector = QString::fromUtf8(keyed[i].second);
+        if (i > 0)
+            out.keyed += u'\n';
+        if (i % kBlockLines == 0) {
+            out.keyed += selector;
+        } else {
+            const qsizetype most = std::min({selector.size(), previous.size(), kMostShared});
+            qsizetype shared = 0;
+            while (shared < most && selector[shared] == previous[shared])
+                ++shared;
+            out.keyed += QChar(char16_t(u'@' + shared));
+            out.keyed += QStringView(selector).mid(shared);
+        }
+        previous = selector;
     }
-    return {quoted(now), quoted(lines)};
+    return out;
 }
 
 } // namespace
@@ -133,16 +160,18 @@ QString ForEveryPage(const QByteArray &sheet)
 {
     if (sheet.isEmpty())
         return {};
-    const auto [now, keyed] = installArguments(sheet);
-    return QString::fromLatin1(kEveryPage).arg(QString::fromLatin1(kInstall), now, keyed);
+    const Sheets parts = split(sheet, true);
+    return QString::fromLatin1(kEveryPage).arg(QString::fromLatin1(kInstall), quoted(QString::fromUtf8(parts.now)),
+                                               parts.keyed);
 }
 
 QString ForPage(const QByteArray &sheet, bool shared, const QString &host)
 {
-    const auto [now, keyed] = installArguments(sheet);
-    return QString::fromLatin1(kPage).arg(QString::fromLatin1(kInstall), now, keyed,
+    const Sheets parts = split(sheet, false);
+    return QString::fromLatin1(kPage).arg(QString::fromLatin1(kInstall), quoted(QString::fromUtf8(parts.now)),
+                                          quoted(parts.keyed),
                                           shared ? QStringLiteral("false") : QStringLiteral("true"),
-                                          quoted(host.toUtf8()) + QStringLiteral("[0]"));
+                                          quoted(host) + QStringLiteral("[0]"));
 }
 
 QByteArray SelectorKey(const QByteArray &selector)
