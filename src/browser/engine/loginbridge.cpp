@@ -127,11 +127,15 @@ constexpr char kLoginScript[] = R"JS(
 })();
 )JS";
 
-QString channelScript()
+// Made once: the channel's script is a compressed resource, and every page takes the same text.
+const QString &pageScript()
 {
-    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
+    static const QString source = [] {
+        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()) + QString::fromUtf8(kLoginScript);
+    }();
+    return source;
 }
 
 QUrl originOf(const QUrl &url)
@@ -151,7 +155,7 @@ LoginBridge::LoginBridge(QWebEnginePage *page, QObject *parent)
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(channelScript() + QString::fromUtf8(kLoginScript));
+    script.setSourceCode(pageScript());
     m_page->scripts().insert(script);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
         const QUrl origin = originOf(url);
