@@ -85,13 +85,11 @@ frmBrowser::frmBrowser(QWidget *parent, bool privateWindow) : QWidget(parent), m
     timTimer->setInterval(5);
     connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimer_Timer);
     ConnectWebView();
-    // Places: suggestions under the address box (a chosen row goes as if typed); the bookmark
-    // star at its end and visits into history in ordinary windows only.
-    connect(new AddressSuggestions(cboAddress, this, m_private), &AddressSuggestions::Chosen, this,
-            [this](const QString &address) {
-                cboAddress->setEditText(address);
-                cboAddress_KeyPress(13);
-            });
+    // Places: suggestions under the address box, made at the first typing (most windows are
+    // never typed into, and many open at once); the bookmark star at its end and visits into
+    // history in ordinary windows only.
+    connect(cboAddress->lineEdit(), &QLineEdit::textEdited, this, &frmBrowser::MakeSuggestions,
+            Qt::SingleShotConnection);
     new SiteInfoButton(cboAddress->lineEdit(), brwWebBrowser, m_private);
     if (!m_private) {
         new BookmarkStar(cboAddress->lineEdit(), brwWebBrowser);
@@ -212,6 +210,18 @@ void frmBrowser::CreateAddressBar()
                                   Twips::toPixels(3795, 300).expandedTo(QSize(0, cboAddress->sizeHint().height()))));
     cboAddress->installEventFilter(this);
     lblAddress->setBuddy(cboAddress);
+}
+
+void frmBrowser::MakeSuggestions(const QString &typed)
+{
+    auto *suggestions = new AddressSuggestions(cboAddress, this, m_private);
+    // A chosen row goes as if typed.
+    connect(suggestions, &AddressSuggestions::Chosen, this, [this](const QString &address) {
+        cboAddress->setEditText(address);
+        cboAddress_KeyPress(13);
+    });
+    // It follows the typing from here on; this first text came before it was there.
+    suggestions->Suggest(typed);
 }
 
 void frmBrowser::CreateStatusBar()

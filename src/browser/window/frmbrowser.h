@@ -130,6 +130,7 @@ private:
     void CreateToolBar();
     void CreateAddressBar();
     void CreateStatusBar();
+    void MakeSuggestions(const QString &typed);
     void CreateFindBar();
     void MarkPrivate();
     void cmdAllowPopups_Click();
