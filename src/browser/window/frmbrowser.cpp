@@ -532,7 +532,10 @@ void frmBrowser::tbToolBar_ButtonClick(const QString &key)
 void frmBrowser::timTimer_Timer()
 {
     if (brwWebBrowser->Busy()) {
-        SetCaption(kLoading + CaptionSuffix());
+        // Every tick of every loading window: set only when it is not the caption already.
+        static const QString loading = kLoading + CaptionSuffix();
+        if (Caption() != loading)
+            SetCaption(loading);
         return;
     }
     timTimer->stop();
