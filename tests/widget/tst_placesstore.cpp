@@ -173,6 +173,8 @@ void tst_PlacesStore::visitsAndTitles()
     QCOMPARE(PlacesHistory::Visits(PlacesText::SearchWords(QStringLiteral("天気")), 10).size(), 2);
     QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
     QCOMPARE(count(QStringLiteral("PRAGMA foreign_keys")), 1);
+    // The page cache is bounded (KiB, negative in SQLite's terms).
+    QCOMPARE(count(QStringLiteral("PRAGMA cache_size")), -512);
 }
 
 void tst_PlacesStore::hostileTitle()

@@ -354,10 +354,12 @@ QSqlDatabase Connect(const QString &connectionName, Access access)
         return db;
     }
     QSqlQuery query(db);
-    // Read alone, the journal mode is the file's own.
-    const QList<const char *> pragmas = writing ? QList<const char *>{"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL",
-                                                                       "PRAGMA synchronous = NORMAL"}
-                                                : QList<const char *>{"PRAGMA foreign_keys = ON"};
+    // Read alone, the journal mode is the file's own. Each connection's page cache is 512 KiB:
+    // SQLite's own 2 MiB would keep what the start-up check read, and the suggestions' queries
+    // are as fast with the smaller one (the file's pages stay in the system's cache).
+    const QList<const char *> pragmas = writing ? QList<const char *>{"PRAGMA foreign_keys = ON", "PRAGMA cache_size = -512",
+                                                                       "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}
+                                                : QList<const char *>{"PRAGMA foreign_keys = ON", "PRAGMA cache_size = -512"};
     for (const char *pragma : pragmas) {
         if (!query.exec(QLatin1String(pragma)))
             qCWarning(lcPlaces) << pragma << "failed:" << query.lastError().text();
