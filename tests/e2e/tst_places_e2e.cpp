@@ -64,6 +64,9 @@ private slots:
     void readOnlyFolderStillSuggests();
 
 private:
+    // In a new window: types "framed", takes the visited page from the suggestions and waits for it.
+    void pickFramedSuggestion();
+
     TestHttpServer m_server;
     EngineFrame *m_frame = nullptr;
 };
@@ -121,10 +124,8 @@ void tst_places_e2e::privateWindowRecordsNothing()
     QVERIFY(visits(m_server).isEmpty());
 }
 
-void tst_places_e2e::suggestsVisitedPage()
+void tst_places_e2e::pickFramedSuggestion()
 {
-    QVERIFY(m_frame->OpenLoaded(m_server.url("/framed")));
-    QVERIFY(WaitFor([this] { return !visits(m_server).isEmpty(); }));
     frmBrowser *window = OpenBrowserWindow(QString());
     window->cboAddress->setFocus();
     window->cboAddress->lineEdit()->clear();
@@ -137,6 +138,15 @@ void tst_places_e2e::suggestsVisitedPage()
     QTest::keyClick(window->cboAddress, Qt::Key_Down);
     QTest::keyClick(window->cboAddress, Qt::Key_Return);
     QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/framed")));
+}
+
+void tst_places_e2e::suggestsVisitedPage()
+{
+    QVERIFY(m_frame->OpenLoaded(m_server.url("/framed")));
+    QVERIFY(WaitFor([this] { return !visits(m_server).isEmpty(); }));
+    pickFramedSuggestion();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(visits(m_server).last(), QStringLiteral("/framed 1"));
 }
 
@@ -199,18 +209,9 @@ void tst_places_e2e::readOnlyFolderStillSuggests()
     {
         ScriptedPrompts prompts;
         const WithoutPermissionOverride asAnyUser;
-        frmBrowser *window = OpenBrowserWindow(QString());
-        window->cboAddress->setFocus();
-        window->cboAddress->lineEdit()->clear();
-        QTest::keyClicks(window->cboAddress, QStringLiteral("framed"));
-        auto *list = window->findChild<AddressSuggestions *>();
-        QVERIFY(list->isVisible());
-        QCOMPARE(list->count(), 2);
-        QCOMPARE(list->item(1)->text(), QStringLiteral("枠のある頁 Framed"));
-        QTest::keyClick(window->cboAddress, Qt::Key_Down);
-        QTest::keyClick(window->cboAddress, Qt::Key_Down);
-        QTest::keyClick(window->cboAddress, Qt::Key_Return);
-        QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/framed")));
+        pickFramedSuggestion();
+        if (QTest::currentTestFailed())
+            return;
         Places::Instance()->Flush();
         QCOMPARE(visits(m_server), before);
         QVERIFY(WaitFor([&prompts] { return prompts.log.size() == 1; }));
