@@ -47,6 +47,14 @@ const char kNewsPage[] =
 
 const QByteArray blockedPaths[] = {"/ad.js", "/banner.png", "/pixel.gif", "/frame.html"};
 
+// The computed display of the element of the window's page with that id.
+QString displayOf(frmBrowser *window, const char *id)
+{
+    return RunScript(window->brwWebBrowser,
+                     QStringLiteral("getComputedStyle(document.getElementById('%1')).display").arg(QLatin1String(id)))
+        .toString();
+}
+
 } // namespace
 
 class tst_blocking_e2e : public QObject {
@@ -164,11 +172,7 @@ void tst_blocking_e2e::hidesElements()
 {
     QVERIFY(UseFilters({}));
     frmBrowser *window = m_frame->OpenLoaded(NewsPage());
-    const auto display = [&](const char *id) {
-        return RunScript(window->brwWebBrowser,
-                         QStringLiteral("getComputedStyle(document.getElementById('%1')).display").arg(QLatin1String(id)))
-            .toString();
-    };
+    const auto display = [window](const char *id) { return displayOf(window, id); };
     QCOMPARE(display("ad"), QStringLiteral("none"));
     QCOMPARE(display("side"), QStringLiteral("none"));
     QCOMPARE(display("story"), QStringLiteral("block"));
@@ -196,11 +200,7 @@ void tst_blocking_e2e::hidesElementsAddedLater()
                                                    "<div class='ad-frame'><p id='inner'>i</p></div>"
                                                    "<div id='kept'><p id='other'>o</p></div>"));
     frmBrowser *window = m_frame->OpenLoaded(QStringLiteral("http://late.test:%1/late.html").arg(m_server->port()));
-    const auto display = [&](const char *id) {
-        return RunScript(window->brwWebBrowser,
-                         QStringLiteral("getComputedStyle(document.getElementById('%1')).display").arg(QLatin1String(id)))
-            .toString();
-    };
+    const auto display = [window](const char *id) { return displayOf(window, id); };
     // A rule of attributes alone, and one for what is inside an element of a class.
     QCOMPARE(display("attr"), QStringLiteral("none"));
     QCOMPARE(display("inner"), QStringLiteral("none"));
@@ -250,11 +250,7 @@ void tst_blocking_e2e::turnedOffHoldsNoFiltersAndBlocksNothing()
     frmBrowser *window = m_frame->OpenLoaded(NewsPage());
     for (const QByteArray &path : blockedPaths)
         QVERIFY2(m_server->requestCount(path) == 1, path);
-    const auto display = [&](const char *id) {
-        return RunScript(window->brwWebBrowser,
-                         QStringLiteral("getComputedStyle(document.getElementById('%1')).display").arg(QLatin1String(id)))
-            .toString();
-    };
+    const auto display = [window](const char *id) { return displayOf(window, id); };
     // Neither the page's rules nor those for every page.
     QCOMPARE(display("ad"), QStringLiteral("block"));
     QCOMPARE(display("side"), QStringLiteral("block"));
