@@ -161,7 +161,9 @@ void tst_blocking_e2e::blocksAdsAndTrackersButNotThePage()
     for (const QByteArray &path : blockedPaths)
         QVERIFY2(m_server->requestCount(path) == 0, path);
     QCOMPARE(RunScript(window->brwWebBrowser, QStringLiteral("window.loaded")).toInt(), 1);
-    QVERIFY(WaitFor([&] { return window->picBlocking->BlockedCount() == 4; }));
+    // The count itself on failure: one missed or one counted twice.
+    WaitFor([&] { return window->picBlocking->BlockedCount() >= 4; });
+    QCOMPARE(window->picBlocking->BlockedCount(), 4);
     QCOMPARE(window->picBlocking->text(), QStringLiteral("広告ブロック 4"));
     // The blocked hosts' pages themselves load when asked for.
     m_frame->OpenLoaded(QStringLiteral("http://ads.test:%1/frame.html").arg(m_server->port()));
