@@ -6,24 +6,21 @@
 // "--child <address>..." is the Quorvel side.
 
 #include "app/basquorvel.h"
-#include "browser/engine/engineprofile.h"
 #include "browser/engine/enginewebview.h"
 #include "browser/window/frmbrowser.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"
 #include "frame/startup.h"
-#include "platform/appinit.h"
-#include "platform/engineinit.h"
 
 #include "benchenvironment.h"
 #include "benchfigures.h"
 #include "benchpages.h"
 #include "childrun.h"
 #include "lifecyclescenario.h"
+#include "quorvelchild.h"
 #include "testhttpserver.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWebEngineView>
@@ -83,19 +80,6 @@ private:
         return nullptr;
     }
 };
-
-int runQuorvel(int argc, char *argv[])
-{
-    // As main() does.
-    PrepareWebEngine();
-    QApplication app(argc, argv);
-    SetUpApplication(app, [] { SharedEngineProfile(); });
-    QuorvelSide side;
-    const int rc = RunLifecycleScenario(side, app.arguments().mid(2));
-    delete g_MainForm;
-    g_MainForm = nullptr;
-    return rc;
-}
 
 int drive(int argc, char *argv[])
 {
@@ -166,6 +150,9 @@ int drive(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     if (argc > 2 && qstrcmp(argv[1], "--child") == 0)
-        return runQuorvel(argc, argv);
+        return RunQuorvelChild(argc, argv, [](const QStringList &addresses) {
+            QuorvelSide side;
+            return RunLifecycleScenario(side, addresses);
+        });
     return drive(argc, argv);
 }

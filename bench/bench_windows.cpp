@@ -5,25 +5,22 @@
 // "--scaling-child <address>..." the Quorvel side of bench_scaling.
 
 #include "app/basquorvel.h"
-#include "browser/engine/engineprofile.h"
 #include "browser/engine/enginewebview.h"
 #include "browser/window/frmbrowser.h"
 #include "frame/frmmain.h"
 #include "frame/launcher.h"
 #include "frame/startup.h"
-#include "platform/appinit.h"
-#include "platform/engineinit.h"
 
 #include "benchenvironment.h"
 #include "benchfigures.h"
 #include "benchpages.h"
 #include "childrun.h"
+#include "quorvelchild.h"
 #include "scalingscenario.h"
 #include "testhttpserver.h"
 #include "windowscenario.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QWebEngineView>
 
 namespace {
@@ -52,20 +49,6 @@ private:
         return static_cast<EngineWebView *>(browser->brwWebBrowser)->engineView()->page();
     }
 };
-
-int runQuorvel(int argc, char *argv[], bool scaling)
-{
-    // As main() does.
-    PrepareWebEngine();
-    QApplication app(argc, argv);
-    SetUpApplication(app, [] { SharedEngineProfile(); });
-    QuorvelSide side;
-    const QStringList addresses = app.arguments().mid(2);
-    const int rc = scaling ? RunScalingScenario(side, addresses) : RunWindowScenario(side, addresses.value(0));
-    delete g_MainForm;
-    g_MainForm = nullptr;
-    return rc;
-}
 
 int drive(int argc, char *argv[])
 {
@@ -113,8 +96,14 @@ int drive(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
-        return runQuorvel(argc, argv, false);
+        return RunQuorvelChild(argc, argv, [](const QStringList &addresses) {
+            QuorvelSide side;
+            return RunWindowScenario(side, addresses.value(0));
+        });
     if (argc > 2 && qstrcmp(argv[1], "--scaling-child") == 0)
-        return runQuorvel(argc, argv, true);
+        return RunQuorvelChild(argc, argv, [](const QStringList &addresses) {
+            QuorvelSide side;
+            return RunScalingScenario(side, addresses);
+        });
     return drive(argc, argv);
 }
