@@ -170,8 +170,18 @@ std::optional<Item> Find(qint64 id)
 
 std::optional<Item> FindByUrl(const QString &url)
 {
-    const QList<Item> items = select(QStringLiteral("folder = 0 AND url = ? ORDER BY id LIMIT 1"), {url});
-    return items.isEmpty() ? std::nullopt : std::optional<Item>(items.first());
+    Places *places = Places::Instance();
+    if (!places->Reader().isOpen())
+        return std::nullopt;
+    // Asked for every address a window shows: prepared once.
+    QSqlQuery &query = places->ReaderQuery(
+        QStringLiteral("SELECT %1 FROM bookmarks WHERE folder = 0 AND url = ? ORDER BY id LIMIT 1").arg(kColumns));
+    query.bindValue(0, url);
+    std::optional<Item> item;
+    if (query.exec() && query.next())
+        item = itemOf(query);
+    query.finish(); // no read left open
+    return item;
 }
 
 QList<QPair<qint64, QString>> Folders()

@@ -85,6 +85,7 @@ Places::~Places()
     m_thread->wait();
     delete m_writer;
     delete m_thread;
+    m_queries.clear(); // the statements go before their connection
     PlacesDatabase::Disconnect(kReader);
 }
 
@@ -131,6 +132,17 @@ QSqlDatabase Places::Reader()
     if (m_textIndex < 0 && db.isOpen())
         m_textIndex = PlacesDatabase::HasTextIndex(db) ? 1 : 0;
     return db;
+}
+
+QSqlQuery &Places::ReaderQuery(const QString &sql)
+{
+    auto found = m_queries.find(sql);
+    if (found == m_queries.end()) {
+        found = m_queries.insert(sql, QSqlQuery(Reader()));
+        found->setForwardOnly(true);
+        found->prepare(sql);
+    }
+    return *found;
 }
 
 QString Places::WordsCondition(const QStringList &words, const QString &table, QVariantList *values, bool useIndex)
