@@ -120,7 +120,8 @@ private slots:
     void diskFull();
     void importsNeverDuplicate();
     void olderFileIsMigrated();
-    void version3FileIsMigrated();
+    void laterVersionsAreMigrated_data();
+    void laterVersionsAreMigrated();
     void moves_data();
     void moves();
     void updateNeverMakesALoop();
@@ -255,7 +256,8 @@ void tst_PlacesStore::removals()
                                   "http://localhost/three", "http://127.0.0.1/two", "http://127.0.0.1/one",
                                   "http://127.0.0.1/one"}));
 
-    PlacesHistory::RemoveVisit(PlacesHistory::Visits({}, 10).last().id);
+    const PlacesHistory::Visit oldest = PlacesHistory::Visits({}, 10).last();
+    PlacesHistory::RemoveVisit(oldest.page, oldest.time);
     Places::Instance()->Flush();
     QCOMPARE(PlacesHistory::Visits({}, 10).size(), 6);
     PlacesHistory::RemoveSite(QStringLiteral("127.0.0.1"));
@@ -524,21 +526,35 @@ void tst_PlacesStore::olderFileIsMigrated()
     QCOMPARE(found(QStringLiteral("京都の雨")), QStringList{plain});
 }
 
-void tst_PlacesStore::version3FileIsMigrated()
+void tst_PlacesStore::laterVersionsAreMigrated_data()
 {
-    QVERIFY(loadFixture(QStringLiteral("places-v3.sql")));
+    QTest::addColumn<QString>("fixture");
+    // Two visits in one millisecond: version 4 made them a millisecond apart.
+    QTest::newRow("version 3") << QStringLiteral("places-v3.sql");
+    QTest::newRow("version 4") << QStringLiteral("places-v4.sql");
+}
+
+void tst_PlacesStore::laterVersionsAreMigrated()
+{
+    QFETCH(QString, fixture);
+    QVERIFY(loadFixture(fixture));
     QVERIFY(Places::Instance()->Available());
     QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
-    // Every visit is kept, in its order; a time taken already moves on by a millisecond.
-    QSqlQuery query(Places::Instance()->Reader());
-    QVERIFY(query.exec(QStringLiteral("SELECT time - 1766000000000, place_id, kind FROM visits ORDER BY time")));
+    // Every visit is kept, in its order, with its page and kind.
     QStringList rows;
-    while (query.next())
-        rows << QStringLiteral("%1 %2 %3").arg(query.value(0).toInt()).arg(query.value(1).toInt()).arg(query.value(2).toInt());
+    for (const PlacesHistory::Visit &visit : PlacesHistory::Visits({}, 10))
+        rows.prepend(QStringLiteral("%1 %2 %3").arg(visit.time - 1766000000000).arg(visit.page).arg(int(visit.kind)));
     QCOMPARE(rows, QStringList({"0 1 1", "1 1 2", "2 2 2", "3 1 4", "5 3 2"}));
+    QCOMPARE(count(QStringLiteral("SELECT visit_count FROM places WHERE id = 1")), 3);
+    QCOMPARE(count(QStringLiteral("SELECT typed_count FROM places WHERE id = 1")), 1);
+    // Pages are found by the hash of their address, not an index of whole addresses.
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'places'"
+                                  " AND name NOT IN ('places_hash', 'places_frecency')")),
+             0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'visits_time'")), 0);
     QCOMPARE(count(QStringLiteral("PRAGMA auto_vacuum")), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pragma_table_info('places') WHERE name = 'host'")), 0);
+    QSqlQuery query(Places::Instance()->Reader());
     QVERIFY(query.exec(QStringLiteral("PRAGMA quick_check")) && query.next());
     QCOMPARE(query.value(0).toString(), QStringLiteral("ok"));
     query.finish();
@@ -548,13 +564,15 @@ void tst_PlacesStore::version3FileIsMigrated()
     QCOMPARE(PlacesBookmarks::Matches(PlacesText::SearchWords(QStringLiteral("大阪")), 10).size(), 1);
     QVERIFY(urlsOf(Suggestions::For(QStringLiteral("weather"))).contains(QStringLiteral("http://127.0.0.1/plain")));
 
-    // Visits go on, and a page's visits go with it.
+    // Visits go on at their page, and a page's visits go with it.
     PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/plain"), VisitKind::Link, 1766000000001);
     PlacesHistory::RemoveSite(QUrl(QStringLiteral("http://xn--wgv71a119e.jp/")).host());
     Places::Instance()->Flush();
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM visits WHERE place_id = 1")), 4);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM visits")), 5);
+    const QList<PlacesHistory::Visit> visits = PlacesHistory::Visits({}, 10);
+    QCOMPARE(visits.size(), 5);
+    QCOMPARE(std::count_if(visits.cbegin(), visits.cend(), [](const PlacesHistory::Visit &v) { return v.page == 1; }), 4);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT visit_count FROM places WHERE url = 'http://127.0.0.1/plain'")), 4);
 }
 
 void tst_PlacesStore::importsNeverDuplicate()
@@ -651,7 +669,7 @@ void tst_PlacesStore::twoCopiesLoseNoVisit()
     Places::Instance()->Flush();
     QVERIFY(other.waitForFinished(60000));
     QCOMPARE(other.exitCode(), 0);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM visits")), 600);
+    QCOMPARE(PlacesHistory::Visits({}, 1000).size(), 600);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 600);
     QSqlQuery check(Places::Instance()->Reader());
     QVERIFY(check.exec(QStringLiteral("PRAGMA quick_check")) && check.next());

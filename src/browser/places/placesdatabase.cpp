@@ -2,6 +2,7 @@
 #include "browser/places/placesdatabase.h"
 
 #include "browser/places/placestext.h"
+#include "browser/places/visitpack.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <optional>
@@ -59,6 +61,10 @@ const char *const kMigrations[][12] = {
     // Version 4: smaller again. A visit's time is its key (the history window reads them in that
     // order; times that fall together are made a millisecond apart), and a page is found by its
     // visits through one index; the host column goes (a site's pages are found by their addresses).
+    {nullptr},
+    // Version 5: half the size. A page's visits are one packed value (see VisitPack) in a row of
+    // its own, and a page is found by a four-byte hash of its address instead of an index of
+    // whole addresses.
     {nullptr},
 };
 constexpr int kVersion = int(sizeof kMigrations / sizeof kMigrations[0]);
@@ -198,21 +204,108 @@ bool keyVisitsByTime(QSqlDatabase &db)
     return true;
 }
 
+// The trigram indexes of these tables; without the tokenizer, none (the step still counts).
+bool addTextIndexes(QSqlQuery &query, const QStringList &tables)
+{
+    query.exec(QStringLiteral("SAVEPOINT text_index"));
+    bool added = true;
+    for (const QString &table : tables)
+        added = added && addTextIndex(query, table);
+    if (added)
+        return query.exec(QStringLiteral("RELEASE text_index"));
+    return query.exec(QStringLiteral("ROLLBACK TO text_index")) && query.exec(QStringLiteral("RELEASE text_index"));
+}
+
+bool execAll(QSqlQuery &query, const QList<const char *> &statements, int step)
+{
+    for (const char *sql : statements) {
+        if (!query.exec(QLatin1String(sql))) {
+            qCWarning(lcPlaces) << "migration" << step << "failed:" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pages into a table without the index of whole addresses, found by their hash instead, and
+// each page's visits packed into one row; the trigram index made again for the new table.
+// Foreign keys are off: the old tables go without taking the new rows with them.
+bool packVisits(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!execAll(query,
+                 {"CREATE TABLE places_new(id INTEGER PRIMARY KEY, url TEXT NOT NULL, hash INTEGER NOT NULL,"
+                  " title TEXT NOT NULL DEFAULT '', search TEXT NOT NULL DEFAULT '',"
+                  " visit_count INTEGER NOT NULL DEFAULT 0, typed_count INTEGER NOT NULL DEFAULT 0,"
+                  " frecency INTEGER NOT NULL DEFAULT 0)",
+                  "CREATE TABLE visits_new(place_id INTEGER PRIMARY KEY REFERENCES places(id) ON DELETE CASCADE,"
+                  " times BLOB NOT NULL)",
+                  "SELECT id, url, title, search, visit_count, typed_count, frecency FROM places ORDER BY id"},
+                 4))
+        return false;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO places_new(id, url, hash, title, search, visit_count, typed_count,"
+                                  " frecency) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    while (query.next()) {
+        for (const int column : {0, 1})
+            insert.addBindValue(query.value(column));
+        insert.addBindValue(PlacesText::AddressHash(query.value(1).toString()));
+        for (const int column : {2, 3, 4, 5, 6})
+            insert.addBindValue(query.value(column));
+        if (!insert.exec()) {
+            qCWarning(lcPlaces) << "migration 4 failed:" << insert.lastError().text();
+            return false;
+        }
+    }
+    if (!query.exec(QStringLiteral("SELECT place_id, time, kind FROM visits WHERE place_id IN (SELECT id FROM places)"
+                                   " ORDER BY place_id, time DESC"))) {
+        qCWarning(lcPlaces) << "migration 4 failed:" << query.lastError().text();
+        return false;
+    }
+    insert.prepare(QStringLiteral("INSERT INTO visits_new(place_id, times) VALUES (?, ?)"));
+    qint64 page = 0;
+    QList<Frecency::Sample> visits;
+    const auto flush = [&] {
+        if (visits.isEmpty())
+            return true;
+        insert.addBindValue(page);
+        insert.addBindValue(VisitPack::Pack(visits));
+        visits.clear();
+        return insert.exec();
+    };
+    bool written = true;
+    while (written && query.next()) {
+        if (query.value(0).toLongLong() != page) {
+            written = flush();
+            page = query.value(0).toLongLong();
+        }
+        visits.append({query.value(1).toLongLong(), VisitKind(query.value(2).toInt())});
+    }
+    if (!written || !flush()) {
+        qCWarning(lcPlaces) << "migration 4 failed:" << insert.lastError().text();
+        return false;
+    }
+    const bool indexed = PlacesDatabase::HasTextIndex(db);
+    if (!execAll(query,
+                 {"DROP TABLE visits", "DROP TABLE places", "DROP TABLE IF EXISTS places_text",
+                  "ALTER TABLE places_new RENAME TO places", "ALTER TABLE visits_new RENAME TO visits",
+                  "CREATE INDEX places_hash ON places(hash)", "CREATE INDEX places_frecency ON places(frecency DESC)"},
+                 4))
+        return false;
+    return !indexed || addTextIndexes(query, {QStringLiteral("places")});
+}
+
 bool runStep(QSqlDatabase &db, QSqlQuery &query, int step)
 {
     if (step == 1)
         return true; // its indexes are replaced by version 3's
-    if (step == 2) {
-        if (!dropTextIndexes(query))
-            return false;
-        // Savepoint: without the tokenizer the step still counts, with no index.
-        query.exec(QStringLiteral("SAVEPOINT text_index"));
-        if (addTextIndex(query, QStringLiteral("places")) && addTextIndex(query, QStringLiteral("bookmarks")))
-            return query.exec(QStringLiteral("RELEASE text_index"));
-        return query.exec(QStringLiteral("ROLLBACK TO text_index")) && query.exec(QStringLiteral("RELEASE text_index"));
-    }
+    if (step == 2)
+        return dropTextIndexes(query) && addTextIndexes(query, {QStringLiteral("places"), QStringLiteral("bookmarks")});
     if (step == 3)
         return keyVisitsByTime(db);
+    if (step == 4)
+        return packVisits(db);
     for (const char *const *sql = kMigrations[step]; *sql; ++sql) {
         if (!query.exec(QString::fromUtf8(*sql))) {
             qCWarning(lcPlaces) << "migration" << step << "failed:" << query.lastError().text();
@@ -242,8 +335,12 @@ bool migrate(QSqlDatabase &db)
     }
     // Pages that deletions free (history cleared, a site's pages deleted) leave the file at the
     // commit; the VACUUM below makes it so, the file being in WAL mode already.
-    if (version < kVersion)
+    if (version < kVersion) {
         query.exec(QStringLiteral("PRAGMA auto_vacuum = FULL"));
+        // Tables are rebuilt: dropping an old one must not reach the rows of its new one.
+        query.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    }
+    const auto restore = qScopeGuard([&query] { query.exec(QStringLiteral("PRAGMA foreign_keys = ON")); });
     for (int step = version; step < kVersion; ++step) {
         if (!db.transaction())
             return false;
