@@ -116,6 +116,7 @@ private slots:
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
     void unusablePlaceIsLeftAlone();
+    void readOnlyFolder_data();
     void readOnlyFolder();
     void diskFull();
     void importsNeverDuplicate();
@@ -375,12 +376,33 @@ void tst_PlacesStore::unusablePlaceIsLeftAlone()
     QVERIFY(QFile::remove(folder));
 }
 
+void tst_PlacesStore::readOnlyFolder_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("visits");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("written by this version") << QString() << QStringLiteral("http://127.0.0.1/kept") << 1
+                                             << QStringLiteral("kept");
+    // It cannot be brought up to date where it is: what it holds is shown all the same.
+    QTest::newRow("of an earlier version") << QStringLiteral("places-v4.sql") << QStringLiteral("http://127.0.0.1/plain")
+                                           << 5 << QStringLiteral("東京の天気");
+}
+
 void tst_PlacesStore::readOnlyFolder()
 {
-    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/kept"), VisitKind::Link, now());
-    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("残る"), QStringLiteral("http://127.0.0.1/kept"));
-    Places::Instance()->Flush();
-    restart();
+    QFETCH(QString, fixture);
+    QFETCH(QString, kept);
+    QFETCH(int, visits);
+    QFETCH(QString, word);
+    if (fixture.isEmpty()) {
+        PlacesHistory::RecordVisit(kept, VisitKind::Link, now());
+        PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("残る"), kept);
+        Places::Instance()->Flush();
+        restart();
+    } else {
+        QVERIFY(loadFixture(fixture));
+    }
     const QString folder = QFileInfo(PlacesDatabase::Path()).absolutePath();
     const auto bytes = [] {
         QFile file(PlacesDatabase::Path());
@@ -395,16 +417,16 @@ void tst_PlacesStore::readOnlyFolder()
         QVERIFY2(!QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly), "the folder is writable still");
         // What was stored is shown.
         QVERIFY(Places::Instance()->Available());
-        QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
-        QCOMPARE(PlacesHistory::Visits(PlacesText::SearchWords(QStringLiteral("kept")), 10).size(), 1);
-        QVERIFY(urlsOf(Suggestions::For(QStringLiteral("127.0.0.1/k"))).contains(QStringLiteral("http://127.0.0.1/kept")));
+        QCOMPARE(PlacesHistory::Visits({}, 10).size(), visits);
+        QVERIFY(!PlacesHistory::Visits(PlacesText::SearchWords(word), 10).isEmpty());
+        QVERIFY(urlsOf(Suggestions::For(kept.mid(7, 11))).contains(kept));
         QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
         // Nothing new is taken for written, and the user hears of it once.
         PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/lost"), VisitKind::Link, now());
         QCOMPARE(PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("失う"), QStringLiteral("http://127.0.0.1/lost")),
                  0);
         Places::Instance()->Flush();
-        QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
+        QCOMPARE(PlacesHistory::Visits({}, 10).size(), visits);
         QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
         QTRY_COMPARE(prompts.log.size(), 1);
         QCOMPARE(prompts.log[0].kind, QStringLiteral("MsgBox"));
@@ -415,9 +437,11 @@ void tst_PlacesStore::readOnlyFolder()
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("places.sqlite")});
     QVERIFY(bytes() == stored);
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
-    QCOMPARE(PlacesHistory::Visits({}, 10).first().url, QStringLiteral("http://127.0.0.1/kept"));
+    const QList<PlacesHistory::Visit> after = PlacesHistory::Visits({}, 10);
+    QCOMPARE(after.size(), visits);
+    QVERIFY(std::any_of(after.cbegin(), after.cend(), [&kept](const PlacesHistory::Visit &v) { return v.url == kept; }));
     QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
+    QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
 }
 
 void tst_PlacesStore::diskFull()

@@ -83,10 +83,11 @@ Places::~Places()
     QMetaObject::invokeMethod(m_writer, &PlacesWriter::Close, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
-    delete m_writer;
-    delete m_thread;
+    // Before the writer, which holds the folder of a copy the reader may have open.
     m_queries.clear(); // the statements go before their connection
     PlacesDatabase::Disconnect(kReader);
+    delete m_writer;
+    delete m_thread;
 }
 
 void Places::Tell(const QString &message)
@@ -128,7 +129,7 @@ QSqlDatabase Places::Reader()
 {
     if (!Available())
         return QSqlDatabase();
-    QSqlDatabase db = PlacesDatabase::Connect(kReader, m_writer->Access());
+    QSqlDatabase db = PlacesDatabase::Connect(kReader, m_writer->Access(), m_writer->FilePath());
     if (m_textIndex < 0 && db.isOpen())
         m_textIndex = PlacesDatabase::HasTextIndex(db) ? 1 : 0;
     return db;

@@ -397,17 +397,52 @@ QString readingUri(const QString &path, PlacesDatabase::Access access)
            + (access == PlacesDatabase::Access::Immutable ? QLatin1String("?immutable=1") : QLatin1String("?mode=ro"));
 }
 
+// The database of the open connection copied into a temporary folder and brought up to date
+// there; read from then on, never written. False when that cannot be done.
+bool readFromCopy(QSqlDatabase &db, const QString &connectionName, PlacesDatabase::Prepared *prepared)
+{
+    auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvel-places-XXXXXX"));
+    const QString copy = folder->filePath(QStringLiteral("places.sqlite"));
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("VACUUM INTO ?"));
+    query.addBindValue(copy);
+    const bool copied = folder->isValid() && query.exec();
+    if (!copied)
+        qCWarning(lcPlaces) << "cannot copy the database to read it:" << query.lastError().text();
+    query = QSqlQuery();
+    db = QSqlDatabase();
+    PlacesDatabase::Disconnect(connectionName);
+    if (!copied)
+        return false;
+    db = PlacesDatabase::Connect(connectionName, PlacesDatabase::Access::ReadWrite, copy);
+    // Out of WAL: the readers open the copy to read alone, without a shared-memory file.
+    const bool migrated = db.isOpen() && migrate(db) && QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    db = QSqlDatabase();
+    PlacesDatabase::Disconnect(connectionName);
+    if (!migrated)
+        return false;
+    db = PlacesDatabase::Connect(connectionName, PlacesDatabase::Access::Copy, copy);
+    if (!db.isOpen())
+        return false;
+    prepared->access = PlacesDatabase::Access::Copy;
+    prepared->path = copy;
+    prepared->copyFolder = std::move(folder);
+    return true;
+}
+
 // The file as it stands, to be read: first through the journal another copy may be keeping
-// (mode=ro needs its shared-memory file there already), then as a file nothing changes. Only at
-// this schema version: an older file cannot be brought up to date without writing.
+// (mode=ro needs its shared-memory file there already), then as a file nothing changes. An older
+// file cannot be brought up to date without writing: a copy of it is.
 PlacesDatabase::Prepared openToRead(const QString &connectionName, const QString &path)
 {
     using PlacesDatabase::Access;
     for (const Access access : {Access::ReadOnly, Access::Immutable}) {
         QSqlDatabase db = PlacesDatabase::Connect(connectionName, access);
-        if (db.isOpen() && checkHealth(db) == Health::Good && schemaVersion(db) >= kVersion) {
+        const int version = db.isOpen() && checkHealth(db) == Health::Good ? schemaVersion(db) : -1;
+        PlacesDatabase::Prepared prepared{true, readOnlyMessage(path), access};
+        if (version >= kVersion || (version >= 0 && readFromCopy(db, connectionName, &prepared))) {
             qCWarning(lcPlaces) << "cannot write" << path << "- read only this run";
-            return {true, readOnlyMessage(path), access};
+            return prepared;
         }
         db = QSqlDatabase();
         PlacesDatabase::Disconnect(connectionName);
@@ -435,7 +470,7 @@ bool HasTextIndex(QSqlDatabase &db)
     return query.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'places_text'")) && query.next();
 }
 
-QSqlDatabase Connect(const QString &connectionName, Access access)
+QSqlDatabase Connect(const QString &connectionName, Access access, const QString &path)
 {
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
@@ -443,11 +478,11 @@ QSqlDatabase Connect(const QString &connectionName, Access access)
     if (db.isOpen())
         return db;
     const bool writing = access == Access::ReadWrite;
-    db.setDatabaseName(writing ? Path() : readingUri(Path(), access));
+    db.setDatabaseName(writing ? path : readingUri(path, access));
     db.setConnectOptions(writing ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000")
                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
-        qCWarning(lcPlaces) << "cannot open" << Path() << db.lastError().text();
+        qCWarning(lcPlaces) << "cannot open" << path << db.lastError().text();
         return db;
     }
     QSqlQuery query(db);
@@ -513,6 +548,10 @@ Prepared Prepare(const QString &connectionName)
     if (health == Health::Unusable || !migrate(db)) {
         db = QSqlDatabase();
         Disconnect(connectionName);
+        // A sound file that could not be brought up to date where it is (a folder it cannot be
+        // written in): read from a copy.
+        if (health == Health::Good && message.isEmpty() && info.isFile())
+            return openToRead(connectionName, path);
         return {false, message.isEmpty() ? unavailableMessage(path) : message};
     }
     return {true, message};
