@@ -576,6 +576,11 @@ void tst_PlacesStore::laterVersionsAreMigrated()
                                   " AND name NOT IN ('places_hash', 'places_frecency')")),
              0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'visits_time'")), 0);
+    // Bookmarks likewise.
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'bookmarks_url'")), 0);
+    const std::optional<PlacesBookmarks::Item> osaka = PlacesBookmarks::FindByUrl(QStringLiteral("http://osaka.jp/"));
+    QVERIFY(osaka);
+    QCOMPARE(osaka->title, QStringLiteral("大阪 Guide"));
     QCOMPARE(count(QStringLiteral("PRAGMA auto_vacuum")), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pragma_table_info('places') WHERE name = 'host'")), 0);
     QSqlQuery query(Places::Instance()->Reader());

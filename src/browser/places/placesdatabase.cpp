@@ -11,8 +11,9 @@
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
+#include <QSqlRecord>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <optional>
@@ -227,73 +228,89 @@ bool execAll(QSqlQuery &query, const QList<const char *> &statements, int step)
     return true;
 }
 
+// Runs the prepared statement once for each row of values; false at the first that fails.
+bool execEach(QSqlQuery &statement, const QList<QVariantList> &rows)
+{
+    for (const QVariantList &values : rows) {
+        for (const QVariant &value : values)
+            statement.addBindValue(value);
+        if (!statement.exec()) {
+            qCWarning(lcPlaces) << "migration 4 failed:" << statement.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rows the query gives, each after the hash of its address (its second column).
+QList<QVariantList> rowsWithHash(QSqlQuery &query)
+{
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row{PlacesText::AddressHash(query.value(1).toString())};
+        for (int column = 0; column < query.record().count(); ++column)
+            row << query.value(column);
+        rows << row;
+    }
+    return rows;
+}
+
+// Each page's visits as one packed row of places_new's visits, newest first.
+QList<QVariantList> packedVisits(QSqlQuery &query)
+{
+    QList<QVariantList> rows;
+    qint64 page = 0;
+    QList<Frecency::Sample> visits;
+    while (query.next()) {
+        if (query.value(0).toLongLong() != page && !visits.isEmpty())
+            rows << QVariantList{page, VisitPack::Pack(std::exchange(visits, {}))};
+        page = query.value(0).toLongLong();
+        visits.append({query.value(1).toLongLong(), VisitKind(query.value(2).toInt())});
+    }
+    if (!visits.isEmpty())
+        rows << QVariantList{page, VisitPack::Pack(visits)};
+    return rows;
+}
+
 // The pages into a table without the index of whole addresses, found by their hash instead, and
-// each page's visits packed into one row; the trigram index made again for the new table.
-// Foreign keys are off: the old tables go without taking the new rows with them.
+// each page's visits packed into one row; the trigram index made again for the new table. The
+// bookmarks are found by the hash of their address too. Foreign keys are off: the old tables go
+// without taking the new rows with them.
 bool packVisits(QSqlDatabase &db)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!execAll(query,
-                 {"CREATE TABLE places_new(id INTEGER PRIMARY KEY, url TEXT NOT NULL, hash INTEGER NOT NULL,"
-                  " title TEXT NOT NULL DEFAULT '', search TEXT NOT NULL DEFAULT '',"
-                  " visit_count INTEGER NOT NULL DEFAULT 0, typed_count INTEGER NOT NULL DEFAULT 0,"
-                  " frecency INTEGER NOT NULL DEFAULT 0)",
-                  "CREATE TABLE visits_new(place_id INTEGER PRIMARY KEY REFERENCES places(id) ON DELETE CASCADE,"
-                  " times BLOB NOT NULL)",
-                  "SELECT id, url, title, search, visit_count, typed_count, frecency FROM places ORDER BY id"},
-                 4))
-        return false;
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO places_new(id, url, hash, title, search, visit_count, typed_count,"
-                                  " frecency) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    while (query.next()) {
-        for (const int column : {0, 1})
-            insert.addBindValue(query.value(column));
-        insert.addBindValue(PlacesText::AddressHash(query.value(1).toString()));
-        for (const int column : {2, 3, 4, 5, 6})
-            insert.addBindValue(query.value(column));
-        if (!insert.exec()) {
-            qCWarning(lcPlaces) << "migration 4 failed:" << insert.lastError().text();
-            return false;
-        }
-    }
-    if (!query.exec(QStringLiteral("SELECT place_id, time, kind FROM visits WHERE place_id IN (SELECT id FROM places)"
-                                   " ORDER BY place_id, time DESC"))) {
-        qCWarning(lcPlaces) << "migration 4 failed:" << query.lastError().text();
-        return false;
-    }
-    insert.prepare(QStringLiteral("INSERT INTO visits_new(place_id, times) VALUES (?, ?)"));
-    qint64 page = 0;
-    QList<Frecency::Sample> visits;
-    const auto flush = [&] {
-        if (visits.isEmpty())
-            return true;
-        insert.addBindValue(page);
-        insert.addBindValue(VisitPack::Pack(visits));
-        visits.clear();
-        return insert.exec();
-    };
-    bool written = true;
-    while (written && query.next()) {
-        if (query.value(0).toLongLong() != page) {
-            written = flush();
-            page = query.value(0).toLongLong();
-        }
-        visits.append({query.value(1).toLongLong(), VisitKind(query.value(2).toInt())});
-    }
-    if (!written || !flush()) {
-        qCWarning(lcPlaces) << "migration 4 failed:" << insert.lastError().text();
-        return false;
-    }
     const bool indexed = PlacesDatabase::HasTextIndex(db);
-    if (!execAll(query,
-                 {"DROP TABLE visits", "DROP TABLE places", "DROP TABLE IF EXISTS places_text",
-                  "ALTER TABLE places_new RENAME TO places", "ALTER TABLE visits_new RENAME TO visits",
-                  "CREATE INDEX places_hash ON places(hash)", "CREATE INDEX places_frecency ON places(frecency DESC)"},
-                 4))
-        return false;
-    return !indexed || addTextIndexes(query, {QStringLiteral("places")});
+    return execAll(query,
+                   {"CREATE TABLE places_new(id INTEGER PRIMARY KEY, url TEXT NOT NULL, hash INTEGER NOT NULL,"
+                    " title TEXT NOT NULL DEFAULT '', search TEXT NOT NULL DEFAULT '',"
+                    " visit_count INTEGER NOT NULL DEFAULT 0, typed_count INTEGER NOT NULL DEFAULT 0,"
+                    " frecency INTEGER NOT NULL DEFAULT 0)",
+                    "CREATE TABLE visits_new(place_id INTEGER PRIMARY KEY REFERENCES places(id) ON DELETE CASCADE,"
+                    " times BLOB NOT NULL)",
+                    "SELECT id, url, title, search, visit_count, typed_count, frecency FROM places"},
+                   4)
+        && insert.prepare(QStringLiteral("INSERT INTO places_new(hash, id, url, title, search, visit_count,"
+                                         " typed_count, frecency) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"))
+        && execEach(insert, rowsWithHash(query))
+        && execAll(query,
+                   {"SELECT place_id, time, kind FROM visits WHERE place_id IN (SELECT id FROM places)"
+                    " ORDER BY place_id, time DESC"},
+                   4)
+        && insert.prepare(QStringLiteral("INSERT INTO visits_new(place_id, times) VALUES (?, ?)"))
+        && execEach(insert, packedVisits(query))
+        && execAll(query, {"ALTER TABLE bookmarks ADD COLUMN hash INTEGER NOT NULL DEFAULT 0", "SELECT id, url FROM bookmarks"},
+                   4)
+        && insert.prepare(QStringLiteral("UPDATE bookmarks SET hash = ? WHERE id = ? AND url = ?"))
+        && execEach(insert, rowsWithHash(query))
+        && execAll(query,
+                   {"DROP TABLE visits", "DROP TABLE places", "DROP TABLE IF EXISTS places_text",
+                    "ALTER TABLE places_new RENAME TO places", "ALTER TABLE visits_new RENAME TO visits",
+                    "CREATE INDEX places_hash ON places(hash)", "CREATE INDEX places_frecency ON places(frecency DESC)",
+                    "DROP INDEX bookmarks_url", "CREATE INDEX bookmarks_hash ON bookmarks(hash)"},
+                   4)
+        && (!indexed || addTextIndexes(query, {QStringLiteral("places")}));
 }
 
 bool runStep(QSqlDatabase &db, QSqlQuery &query, int step)
