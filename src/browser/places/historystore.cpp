@@ -6,12 +6,15 @@
 #include "browser/places/placestext.h"
 #include "browser/places/visitpack.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
+#include <vector>
+#include <tuple>
 
 namespace {
 
@@ -68,6 +71,53 @@ QSqlError writeVisits(QSqlDatabase &db, qint64 page, const QList<Frecency::Sampl
     return run(db, QStringLiteral("UPDATE places SET visit_count = ?, typed_count = ?, frecency = ? WHERE id = ?"),
                {int(visits.size()), typed, Frecency::Score(visits.mid(0, Frecency::kSamples), int(visits.size()), now),
                 page});
+}
+
+// The newest visits of the (page, packed visits) rows the query gives, newest first, without
+// their pages' addresses and titles.
+QList<PlacesHistory::Visit> newest(QSqlQuery &query, int limit)
+{
+    struct Seen {
+        qint64 time;
+        qint64 page;
+        VisitKind kind;
+    };
+    std::vector<Seen> seen;
+    while (query.next()) {
+        const qint64 page = query.value(0).toLongLong();
+        for (const Frecency::Sample &visit : VisitPack::Unpack(query.value(1).toByteArray()))
+            seen.push_back({visit.time, page, visit.kind});
+    }
+    const auto newer = [](const Seen &a, const Seen &b) { return a.time != b.time ? a.time > b.time : a.page > b.page; };
+    if (seen.size() > size_t(limit)) {
+        std::nth_element(seen.begin(), seen.begin() + limit, seen.end(), newer);
+        seen.resize(limit);
+    }
+    std::sort(seen.begin(), seen.end(), newer);
+    QList<PlacesHistory::Visit> visits;
+    visits.reserve(qsizetype(seen.size()));
+    for (const Seen &visit : seen)
+        visits.append({visit.page, QString(), QString(), visit.time, visit.kind});
+    return visits;
+}
+
+// The address and title of each visit's page, read once a page.
+void withPages(QSqlDatabase &db, QList<PlacesHistory::Visit> &visits)
+{
+    QHash<qint64, QPair<QString, QString>> pages;
+    for (const PlacesHistory::Visit &visit : std::as_const(visits))
+        pages.insert(visit.page, {});
+    QStringList ids;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it)
+        ids << QString::number(it.key());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (ids.isEmpty() || !query.exec(QStringLiteral("SELECT id, url, title FROM places WHERE id IN (%1)").arg(ids.join(u','))))
+        return;
+    while (query.next())
+        pages[query.value(0).toLongLong()] = {query.value(1).toString(), query.value(2).toString()};
+    for (PlacesHistory::Visit &visit : visits)
+        std::tie(visit.url, visit.title) = std::as_const(pages)[visit.page];
 }
 
 void post(PlacesWriter::Job job)
@@ -170,36 +220,24 @@ int FrecencyOf(const QString &address)
 
 QList<Visit> Visits(const QStringList &words, int limit)
 {
-    QList<Visit> visits;
     QSqlDatabase db = Places::Instance()->Reader();
     if (!db.isOpen() || limit <= 0)
-        return visits;
+        return {};
     QSqlQuery query(db);
     query.setForwardOnly(true);
     QVariantList values;
     const QString condition = Places::Instance()->WordsCondition(words, QStringLiteral("places"), &values);
-    query.prepare(QStringLiteral("SELECT id, url, title, times FROM places JOIN visits ON visits.place_id = places.id"
-                                 " WHERE %1")
-                      .arg(condition));
+    // Without words the pages are not read at all (the list of their ids alone takes milliseconds).
+    query.prepare(words.isEmpty() ? QStringLiteral("SELECT place_id, times FROM visits")
+                                  : QStringLiteral("SELECT place_id, times FROM visits WHERE place_id IN"
+                                                   " (SELECT id FROM places WHERE %1)")
+                                        .arg(condition));
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        return visits;
-    // Every matching page's visits, then the newest of all of them.
-    while (query.next()) {
-        const qint64 page = query.value(0).toLongLong();
-        const QString url = query.value(1).toString(), title = query.value(2).toString();
-        for (const Frecency::Sample &visit : VisitPack::Unpack(query.value(3).toByteArray()))
-            visits.append({page, url, title, visit.time, visit.kind});
-    }
-    const auto newer = [](const Visit &a, const Visit &b) {
-        return a.time != b.time ? a.time > b.time : a.page > b.page;
-    };
-    if (visits.size() > limit) {
-        std::nth_element(visits.begin(), visits.begin() + limit, visits.end(), newer);
-        visits.resize(limit);
-    }
-    std::sort(visits.begin(), visits.end(), newer);
+        return {};
+    QList<Visit> visits = newest(query, limit);
+    withPages(db, visits);
     return visits;
 }
 
