@@ -137,13 +137,13 @@ QSqlDatabase Places::Reader()
 
 QSqlQuery &Places::ReaderQuery(const QString &sql)
 {
-    auto found = m_queries.find(sql);
-    if (found == m_queries.end()) {
-        found = m_queries.insert(sql, QSqlQuery(Reader()));
-        found->setForwardOnly(true);
-        found->prepare(sql);
+    const auto [found, added] = m_queries.try_emplace(sql, Reader());
+    QSqlQuery &query = found->second;
+    if (added) {
+        query.setForwardOnly(true);
+        query.prepare(sql);
     }
-    return *found;
+    return query;
 }
 
 QString Places::WordsCondition(const QStringList &words, const QString &table, QVariantList *values, bool useIndex)

@@ -4,7 +4,6 @@
 
 #include "browser/places/placeswriter.h"
 
-#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -12,6 +11,7 @@
 #include <QVariantList>
 
 #include <atomic>
+#include <map>
 
 class QThread;
 
@@ -65,6 +65,6 @@ private:
     std::atomic<bool> m_checked{false};
     bool m_open = false;
     int m_textIndex = -1; // unknown until the reader opens
-    QHash<QString, QSqlQuery> m_queries;
+    std::map<QString, QSqlQuery> m_queries; // move-only: never copied
     bool m_told = false;
 };
