@@ -109,6 +109,7 @@ private slots:
     void cleanup();
     void visitsAndTitles();
     void hostileTitle();
+    void addressesSharingAHash();
     void suggestionsRankTypedFirst();
     void suggestionsOfBookmarksAndWords();
     void removals();
@@ -189,6 +190,34 @@ void tst_PlacesStore::hostileTitle()
     QCOMPARE(visits.size(), 1);
     QCOMPARE(visits[0].title.size(), PlacesText::kMaxTitle);
     QVERIFY(visits[0].title.startsWith(QStringLiteral("abxxx")));
+}
+
+void tst_PlacesStore::addressesSharingAHash()
+{
+    // Two addresses of one hash are two pages: the address decides.
+    const QString a = QStringLiteral("http://127.0.0.1/332789"), b = QStringLiteral("http://127.0.0.1/529192");
+    QCOMPARE(PlacesText::AddressHash(a), PlacesText::AddressHash(b));
+    const qint64 t = now();
+    PlacesHistory::RecordVisit(a, VisitKind::Typed, t);
+    PlacesHistory::RecordVisit(b, VisitKind::Link, t + 1);
+    PlacesHistory::RecordVisit(b, VisitKind::Link, t + 2);
+    PlacesHistory::SetTitle(a, QStringLiteral("甲"));
+    PlacesHistory::SetTitle(b, QStringLiteral("乙"));
+    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("乙の栞"), b);
+    Places::Instance()->Flush();
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 2);
+    QStringList rows;
+    for (const PlacesHistory::Visit &visit : PlacesHistory::Visits({}, 10))
+        rows << visit.url.right(6) + u' ' + visit.title;
+    QCOMPARE(rows, QStringList({"529192 乙", "529192 乙", "332789 甲"}));
+    QCOMPARE(PlacesHistory::FrecencyOf(a), 2000);
+    QCOMPARE(PlacesHistory::FrecencyOf(b), 200);
+    QVERIFY(!PlacesBookmarks::FindByUrl(a));
+    QCOMPARE(PlacesBookmarks::FindByUrl(b).value_or(PlacesBookmarks::Item{}).title, QStringLiteral("乙の栞"));
+    PlacesHistory::RemoveAddress(a);
+    Places::Instance()->Flush();
+    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 2);
+    QCOMPARE(PlacesHistory::FrecencyOf(b), 200);
 }
 
 void tst_PlacesStore::suggestionsRankTypedFirst()
