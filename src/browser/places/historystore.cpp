@@ -13,8 +13,9 @@
 #include <QVariant>
 
 #include <algorithm>
-#include <vector>
+#include <optional>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -55,7 +56,8 @@ QSqlError readVisits(QSqlDatabase &db, qint64 page, QList<Frecency::Sample> *vis
 }
 
 // The page's visits written back, with its counts and, when now is given, its frecency.
-QSqlError writeVisits(QSqlDatabase &db, qint64 page, const QList<Frecency::Sample> &visits, qint64 now = 0)
+QSqlError writeVisits(QSqlDatabase &db, qint64 page, const QList<Frecency::Sample> &visits,
+                      std::optional<qint64> now = std::nullopt)
 {
     QSqlError error = run(db,
                           QStringLiteral("INSERT INTO visits(place_id, times) VALUES (?, ?)"
@@ -69,7 +71,7 @@ QSqlError writeVisits(QSqlDatabase &db, qint64 page, const QList<Frecency::Sampl
         return run(db, QStringLiteral("UPDATE places SET visit_count = ?, typed_count = ? WHERE id = ?"),
                    {int(visits.size()), typed, page});
     return run(db, QStringLiteral("UPDATE places SET visit_count = ?, typed_count = ?, frecency = ? WHERE id = ?"),
-               {int(visits.size()), typed, Frecency::Score(visits.mid(0, Frecency::kSamples), int(visits.size()), now),
+               {int(visits.size()), typed, Frecency::Score(visits.mid(0, Frecency::kSamples), int(visits.size()), *now),
                 page});
 }
 
