@@ -53,8 +53,9 @@ QList<Frecency::Sample> Unpack(const QByteArray &bytes)
     quint64 value = 0;
     qint64 time = 0;
     while (takeNumber(bytes, at, &value)) {
-        const qint64 distance = qint64(value >> kKindBits);
-        time = visits.isEmpty() ? distance : time - distance;
+        // Unsigned: bytes that are no packed visits wrap instead of overflowing.
+        const quint64 distance = value >> kKindBits;
+        time = visits.isEmpty() ? qint64(distance) : qint64(quint64(time) - distance);
         visits.append({time, VisitKind(value & ((1 << kKindBits) - 1))});
     }
     return visits;
