@@ -118,24 +118,22 @@ qint64 rawTextBytes()
     qint64 bytes = 0;
     QSqlQuery query(Places::Instance()->Reader());
     for (const char *sql : {"SELECT sum(length(CAST(url AS BLOB)) + length(CAST(title AS BLOB))) FROM places",
-                            "SELECT sum(length(time)) FROM visits",
                             "SELECT sum(length(CAST(url AS BLOB)) + length(CAST(title AS BLOB))) FROM bookmarks"}) {
         if (query.exec(QLatin1String(sql)) && query.next())
             bytes += query.value(0).toLongLong();
     }
+    for (const PlacesHistory::Visit &visit : PlacesHistory::Visits({}, 2 * kVisits))
+        bytes += QByteArray::number(visit.time).size();
     return bytes;
 }
 
 // The same as a log of one line per visit: its time, its page's address and title.
 qint64 visitLogBytes()
 {
-    QSqlQuery query(Places::Instance()->Reader());
-    return query.exec(QStringLiteral("SELECT sum(length(time) + length(CAST(url AS BLOB))"
-                                     " + length(CAST(title AS BLOB)))"
-                                     " FROM visits JOIN places ON places.id = visits.place_id"))
-            && query.next()
-        ? query.value(0).toLongLong()
-        : 0;
+    qint64 bytes = 0;
+    for (const PlacesHistory::Visit &visit : PlacesHistory::Visits({}, 2 * kVisits))
+        bytes += QByteArray::number(visit.time).size() + visit.url.toUtf8().size() + visit.title.toUtf8().size();
+    return bytes;
 }
 
 // Starts of the program in a home, each timed from the process start to the load event of its

@@ -8,6 +8,7 @@
 #include "browser/places/bookmarkpopup.h"
 #include "browser/places/bookmarkstar.h"
 #include "browser/places/bookmarkstore.h"
+#include "browser/places/historystore.h"
 #include "browser/places/places.h"
 #include "browser/webview.h"
 #include "browser/window/frmbrowser.h"
@@ -41,10 +42,8 @@ QStringList visits(const TestHttpServer &server)
 {
     Places::Instance()->Flush();
     QStringList out;
-    QSqlQuery query(Places::Instance()->Reader());
-    query.exec(QStringLiteral("SELECT url, kind FROM visits JOIN places ON places.id = place_id ORDER BY time"));
-    while (query.next())
-        out << query.value(0).toString().mid(server.url(QString()).size()) + u' ' + query.value(1).toString();
+    for (const PlacesHistory::Visit &visit : PlacesHistory::Visits({}, 1000))
+        out.prepend(visit.url.mid(server.url(QString()).size()) + u' ' + QString::number(int(visit.kind)));
     return out;
 }
 

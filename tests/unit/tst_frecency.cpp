@@ -1,7 +1,9 @@
-// Frecency by kind and age of the latest visits, and the text forms places stores and searches.
+// Frecency by kind and age of the latest visits, the packed form of a page's visits, and the text
+// forms places stores and searches.
 
 #include "browser/places/frecency.h"
 #include "browser/places/placestext.h"
+#include "browser/places/visitpack.h"
 
 #include <QtTest>
 
@@ -23,6 +25,11 @@ private slots:
     void searchForm();
     void recorded_data();
     void recorded();
+    void packedVisits_data();
+    void packedVisits();
+    void packedCutShort();
+    void addressHash_data();
+    void addressHash();
 };
 
 using Samples = QList<Frecency::Sample>;
@@ -144,6 +151,64 @@ void tst_Frecency::recorded()
     QFETCH(QString, address);
     QFETCH(bool, recorded);
     QCOMPARE(PlacesText::IsRecorded(address), recorded);
+}
+
+void tst_Frecency::packedVisits_data()
+{
+    QTest::addColumn<Samples>("visits");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("none") << Samples{} << 0;
+    QTest::newRow("one") << Samples{{kNow, VisitKind::Typed}} << 7;
+    // A day apart: five bytes after the first; the same millisecond: one.
+    QTest::newRow("newest first") << Samples{{kNow, VisitKind::Reload}, {kNow - kDay, VisitKind::Link},
+                                             {kNow - kDay, VisitKind::RegisteredPage}, {0, VisitKind::Typed}}
+                                  << 7 + 5 + 1 + 7;
+}
+
+void tst_Frecency::packedVisits()
+{
+    QFETCH(Samples, visits);
+    QFETCH(int, bytes);
+    const QByteArray packed = VisitPack::Pack(visits);
+    QCOMPARE(packed.size(), bytes);
+    const Samples unpacked = VisitPack::Unpack(packed);
+    QCOMPARE(unpacked.size(), visits.size());
+    for (qsizetype i = 0; i < visits.size(); ++i) {
+        QCOMPARE(unpacked[i].time, visits[i].time);
+        QCOMPARE(unpacked[i].kind, visits[i].kind);
+    }
+}
+
+void tst_Frecency::packedCutShort()
+{
+    Samples visits{{kNow, VisitKind::Link}};
+    VisitPack::Insert(visits, {kNow + 5, VisitKind::Typed});
+    VisitPack::Insert(visits, {kNow - 5, VisitKind::Reload});
+    VisitPack::Insert(visits, {kNow, VisitKind::Typed}); // before the one of its time
+    QCOMPARE(VisitPack::Unpack(VisitPack::Pack(visits)).size(), 4);
+    QCOMPARE(visits[1].kind, VisitKind::Typed);
+    QCOMPARE(visits[2].kind, VisitKind::Link);
+    // Bytes cut inside a number give the visits before it; bytes of nothing give none.
+    const QByteArray packed = VisitPack::Pack(visits);
+    QCOMPARE(VisitPack::Unpack(packed.left(packed.size() - 1)).size(), 3);
+    QCOMPARE(VisitPack::Unpack(QByteArray(20, '\xff')).size(), 0);
+}
+
+void tst_Frecency::addressHash_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<quint32>("hash");
+    // FNV-1a's own test values: the number is the same in every build.
+    QTest::newRow("empty") << QString() << 0x811c9dc5u;
+    QTest::newRow("a") << QStringLiteral("a") << 0xe40c292cu;
+    QTest::newRow("foobar") << QStringLiteral("foobar") << 0xbf9cf968u;
+}
+
+void tst_Frecency::addressHash()
+{
+    QFETCH(QString, address);
+    QFETCH(quint32, hash);
+    QCOMPARE(quint32(PlacesText::AddressHash(address)), hash);
 }
 
 QTEST_GUILESS_MAIN(tst_Frecency)

@@ -24,7 +24,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -35,8 +34,7 @@ const QString kTokyo = QStringLiteral("http://127.0.0.1/tokyo");
 int visitCount()
 {
     Places::Instance()->Flush();
-    QSqlQuery query(Places::Instance()->Reader());
-    return query.exec(QStringLiteral("SELECT count(*) FROM visits")) && query.next() ? query.value(0).toInt() : -1;
+    return Places::Instance()->Available() ? int(PlacesHistory::Visits({}, 1000).size()) : -1;
 }
 
 } // namespace

@@ -109,6 +109,7 @@ private slots:
     void cleanup();
     void visitsAndTitles();
     void hostileTitle();
+    void addressesSharingAHash();
     void suggestionsRankTypedFirst();
     void suggestionsOfBookmarksAndWords();
     void removals();
@@ -116,11 +117,13 @@ private slots:
     void damagedFileIsSetAside_data();
     void damagedFileIsSetAside();
     void unusablePlaceIsLeftAlone();
+    void readOnlyFolder_data();
     void readOnlyFolder();
     void diskFull();
     void importsNeverDuplicate();
     void olderFileIsMigrated();
-    void version3FileIsMigrated();
+    void laterVersionsAreMigrated_data();
+    void laterVersionsAreMigrated();
     void moves_data();
     void moves();
     void updateNeverMakesALoop();
@@ -189,6 +192,34 @@ void tst_PlacesStore::hostileTitle()
     QVERIFY(visits[0].title.startsWith(QStringLiteral("abxxx")));
 }
 
+void tst_PlacesStore::addressesSharingAHash()
+{
+    // Two addresses of one hash are two pages: the address decides.
+    const QString a = QStringLiteral("http://127.0.0.1/332789"), b = QStringLiteral("http://127.0.0.1/529192");
+    QCOMPARE(PlacesText::AddressHash(a), PlacesText::AddressHash(b));
+    const qint64 t = now();
+    PlacesHistory::RecordVisit(a, VisitKind::Typed, t);
+    PlacesHistory::RecordVisit(b, VisitKind::Link, t + 1);
+    PlacesHistory::RecordVisit(b, VisitKind::Link, t + 2);
+    PlacesHistory::SetTitle(a, QStringLiteral("甲"));
+    PlacesHistory::SetTitle(b, QStringLiteral("乙"));
+    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("乙の栞"), b);
+    Places::Instance()->Flush();
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 2);
+    QStringList rows;
+    for (const PlacesHistory::Visit &visit : PlacesHistory::Visits({}, 10))
+        rows << visit.url.right(6) + u' ' + visit.title;
+    QCOMPARE(rows, QStringList({"529192 乙", "529192 乙", "332789 甲"}));
+    QCOMPARE(PlacesHistory::FrecencyOf(a), 2000);
+    QCOMPARE(PlacesHistory::FrecencyOf(b), 200);
+    QVERIFY(!PlacesBookmarks::FindByUrl(a));
+    QCOMPARE(PlacesBookmarks::FindByUrl(b).value_or(PlacesBookmarks::Item{}).title, QStringLiteral("乙の栞"));
+    PlacesHistory::RemoveAddress(a);
+    Places::Instance()->Flush();
+    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 2);
+    QCOMPARE(PlacesHistory::FrecencyOf(b), 200);
+}
+
 void tst_PlacesStore::suggestionsRankTypedFirst()
 {
     const qint64 t = now();
@@ -255,7 +286,8 @@ void tst_PlacesStore::removals()
                                   "http://localhost/three", "http://127.0.0.1/two", "http://127.0.0.1/one",
                                   "http://127.0.0.1/one"}));
 
-    PlacesHistory::RemoveVisit(PlacesHistory::Visits({}, 10).last().id);
+    const PlacesHistory::Visit oldest = PlacesHistory::Visits({}, 10).last();
+    PlacesHistory::RemoveVisit(oldest.page, oldest.time);
     Places::Instance()->Flush();
     QCOMPARE(PlacesHistory::Visits({}, 10).size(), 6);
     PlacesHistory::RemoveSite(QStringLiteral("127.0.0.1"));
@@ -373,12 +405,33 @@ void tst_PlacesStore::unusablePlaceIsLeftAlone()
     QVERIFY(QFile::remove(folder));
 }
 
+void tst_PlacesStore::readOnlyFolder_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("visits");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("written by this version") << QString() << QStringLiteral("http://127.0.0.1/kept") << 1
+                                             << QStringLiteral("kept");
+    // It cannot be brought up to date where it is: what it holds is shown all the same.
+    QTest::newRow("of an earlier version") << QStringLiteral("places-v4.sql") << QStringLiteral("http://127.0.0.1/plain")
+                                           << 5 << QStringLiteral("東京の天気");
+}
+
 void tst_PlacesStore::readOnlyFolder()
 {
-    PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/kept"), VisitKind::Link, now());
-    PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("残る"), QStringLiteral("http://127.0.0.1/kept"));
-    Places::Instance()->Flush();
-    restart();
+    QFETCH(QString, fixture);
+    QFETCH(QString, kept);
+    QFETCH(int, visits);
+    QFETCH(QString, word);
+    if (fixture.isEmpty()) {
+        PlacesHistory::RecordVisit(kept, VisitKind::Link, now());
+        PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("残る"), kept);
+        Places::Instance()->Flush();
+        restart();
+    } else {
+        QVERIFY(loadFixture(fixture));
+    }
     const QString folder = QFileInfo(PlacesDatabase::Path()).absolutePath();
     const auto bytes = [] {
         QFile file(PlacesDatabase::Path());
@@ -393,16 +446,16 @@ void tst_PlacesStore::readOnlyFolder()
         QVERIFY2(!QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly), "the folder is writable still");
         // What was stored is shown.
         QVERIFY(Places::Instance()->Available());
-        QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
-        QCOMPARE(PlacesHistory::Visits(PlacesText::SearchWords(QStringLiteral("kept")), 10).size(), 1);
-        QVERIFY(urlsOf(Suggestions::For(QStringLiteral("127.0.0.1/k"))).contains(QStringLiteral("http://127.0.0.1/kept")));
+        QCOMPARE(PlacesHistory::Visits({}, 10).size(), visits);
+        QVERIFY(!PlacesHistory::Visits(PlacesText::SearchWords(word), 10).isEmpty());
+        QVERIFY(urlsOf(Suggestions::For(kept.mid(7, 11))).contains(kept));
         QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
         // Nothing new is taken for written, and the user hears of it once.
         PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/lost"), VisitKind::Link, now());
         QCOMPARE(PlacesBookmarks::Add(PlacesBookmarks::kRoot, QStringLiteral("失う"), QStringLiteral("http://127.0.0.1/lost")),
                  0);
         Places::Instance()->Flush();
-        QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
+        QCOMPARE(PlacesHistory::Visits({}, 10).size(), visits);
         QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
         QTRY_COMPARE(prompts.log.size(), 1);
         QCOMPARE(prompts.log[0].kind, QStringLiteral("MsgBox"));
@@ -413,9 +466,11 @@ void tst_PlacesStore::readOnlyFolder()
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("places.sqlite")});
     QVERIFY(bytes() == stored);
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    QCOMPARE(PlacesHistory::Visits({}, 10).size(), 1);
-    QCOMPARE(PlacesHistory::Visits({}, 10).first().url, QStringLiteral("http://127.0.0.1/kept"));
+    const QList<PlacesHistory::Visit> after = PlacesHistory::Visits({}, 10);
+    QCOMPARE(after.size(), visits);
+    QVERIFY(std::any_of(after.cbegin(), after.cend(), [&kept](const PlacesHistory::Visit &v) { return v.url == kept; }));
     QCOMPARE(PlacesBookmarks::Children(PlacesBookmarks::kRoot).size(), 1);
+    QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
 }
 
 void tst_PlacesStore::diskFull()
@@ -524,21 +579,40 @@ void tst_PlacesStore::olderFileIsMigrated()
     QCOMPARE(found(QStringLiteral("京都の雨")), QStringList{plain});
 }
 
-void tst_PlacesStore::version3FileIsMigrated()
+void tst_PlacesStore::laterVersionsAreMigrated_data()
 {
-    QVERIFY(loadFixture(QStringLiteral("places-v3.sql")));
+    QTest::addColumn<QString>("fixture");
+    // Two visits in one millisecond: version 4 made them a millisecond apart.
+    QTest::newRow("version 3") << QStringLiteral("places-v3.sql");
+    QTest::newRow("version 4") << QStringLiteral("places-v4.sql");
+}
+
+void tst_PlacesStore::laterVersionsAreMigrated()
+{
+    QFETCH(QString, fixture);
+    QVERIFY(loadFixture(fixture));
     QVERIFY(Places::Instance()->Available());
     QCOMPARE(count(QStringLiteral("PRAGMA user_version")), PlacesDatabase::SchemaVersion());
-    // Every visit is kept, in its order; a time taken already moves on by a millisecond.
-    QSqlQuery query(Places::Instance()->Reader());
-    QVERIFY(query.exec(QStringLiteral("SELECT time - 1766000000000, place_id, kind FROM visits ORDER BY time")));
+    // Every visit is kept, in its order, with its page and kind.
     QStringList rows;
-    while (query.next())
-        rows << QStringLiteral("%1 %2 %3").arg(query.value(0).toInt()).arg(query.value(1).toInt()).arg(query.value(2).toInt());
+    for (const PlacesHistory::Visit &visit : PlacesHistory::Visits({}, 10))
+        rows.prepend(QStringLiteral("%1 %2 %3").arg(visit.time - 1766000000000).arg(visit.page).arg(int(visit.kind)));
     QCOMPARE(rows, QStringList({"0 1 1", "1 1 2", "2 2 2", "3 1 4", "5 3 2"}));
+    QCOMPARE(count(QStringLiteral("SELECT visit_count FROM places WHERE id = 1")), 3);
+    QCOMPARE(count(QStringLiteral("SELECT typed_count FROM places WHERE id = 1")), 1);
+    // Pages are found by the hash of their address, not an index of whole addresses.
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'places'"
+                                  " AND name NOT IN ('places_hash', 'places_frecency')")),
+             0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'visits_time'")), 0);
+    // Bookmarks likewise.
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'bookmarks_url'")), 0);
+    const std::optional<PlacesBookmarks::Item> osaka = PlacesBookmarks::FindByUrl(QStringLiteral("http://osaka.jp/"));
+    QVERIFY(osaka);
+    QCOMPARE(osaka->title, QStringLiteral("大阪 Guide"));
     QCOMPARE(count(QStringLiteral("PRAGMA auto_vacuum")), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM pragma_table_info('places') WHERE name = 'host'")), 0);
+    QSqlQuery query(Places::Instance()->Reader());
     QVERIFY(query.exec(QStringLiteral("PRAGMA quick_check")) && query.next());
     QCOMPARE(query.value(0).toString(), QStringLiteral("ok"));
     query.finish();
@@ -548,13 +622,15 @@ void tst_PlacesStore::version3FileIsMigrated()
     QCOMPARE(PlacesBookmarks::Matches(PlacesText::SearchWords(QStringLiteral("大阪")), 10).size(), 1);
     QVERIFY(urlsOf(Suggestions::For(QStringLiteral("weather"))).contains(QStringLiteral("http://127.0.0.1/plain")));
 
-    // Visits go on, and a page's visits go with it.
+    // Visits go on at their page, and a page's visits go with it.
     PlacesHistory::RecordVisit(QStringLiteral("http://127.0.0.1/plain"), VisitKind::Link, 1766000000001);
     PlacesHistory::RemoveSite(QUrl(QStringLiteral("http://xn--wgv71a119e.jp/")).host());
     Places::Instance()->Flush();
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM visits WHERE place_id = 1")), 4);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM visits")), 5);
+    const QList<PlacesHistory::Visit> visits = PlacesHistory::Visits({}, 10);
+    QCOMPARE(visits.size(), 5);
+    QCOMPARE(std::count_if(visits.cbegin(), visits.cend(), [](const PlacesHistory::Visit &v) { return v.page == 1; }), 4);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 2);
+    QCOMPARE(count(QStringLiteral("SELECT visit_count FROM places WHERE url = 'http://127.0.0.1/plain'")), 4);
 }
 
 void tst_PlacesStore::importsNeverDuplicate()
@@ -651,7 +727,7 @@ void tst_PlacesStore::twoCopiesLoseNoVisit()
     Places::Instance()->Flush();
     QVERIFY(other.waitForFinished(60000));
     QCOMPARE(other.exitCode(), 0);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM visits")), 600);
+    QCOMPARE(PlacesHistory::Visits({}, 1000).size(), 600);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM places")), 600);
     QSqlQuery check(Places::Instance()->Reader());
     QVERIFY(check.exec(QStringLiteral("PRAGMA quick_check")) && check.next());

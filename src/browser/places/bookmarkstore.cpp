@@ -45,13 +45,13 @@ qint64 insert(QSqlDatabase &db, qint64 parent, bool folder, const QString &title
               QSqlError *error)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO bookmarks(parent, folder, title, url, search, position, added)"
-                                 " SELECT ?, ?, ?, ?, ?, coalesce(max(position) + 1, 0), ?"
+    query.prepare(QStringLiteral("INSERT INTO bookmarks(parent, folder, title, url, hash, search, position, added)"
+                                 " SELECT ?, ?, ?, ?, ?, ?, coalesce(max(position) + 1, 0), ?"
                                  " FROM bookmarks WHERE parent = ?"));
     // Never NULL: the columns hold text.
     const QString stored = PlacesText::StoredTitle(title) + QStringLiteral("");
     for (const QVariant &value : QVariantList{parent, folder ? 1 : 0, stored, url + QStringLiteral(""),
-                                              PlacesText::StoredSearch(stored, url),
+                                              PlacesText::AddressHash(url), PlacesText::StoredSearch(stored, url),
                                               QDateTime::currentMSecsSinceEpoch(), parent})
         query.addBindValue(value);
     if (!query.exec()) {
@@ -170,8 +170,20 @@ std::optional<Item> Find(qint64 id)
 
 std::optional<Item> FindByUrl(const QString &url)
 {
-    const QList<Item> items = select(QStringLiteral("folder = 0 AND url = ? ORDER BY id LIMIT 1"), {url});
-    return items.isEmpty() ? std::nullopt : std::optional<Item>(items.first());
+    Places *places = Places::Instance();
+    if (!places->Reader().isOpen())
+        return std::nullopt;
+    // Asked for every address a window shows: prepared once.
+    QSqlQuery &query = places->ReaderQuery(
+        QStringLiteral("SELECT %1 FROM bookmarks WHERE folder = 0 AND hash = ? AND url = ? ORDER BY id LIMIT 1")
+            .arg(kColumns));
+    query.bindValue(0, PlacesText::AddressHash(url));
+    query.bindValue(1, url);
+    std::optional<Item> item;
+    if (query.exec() && query.next())
+        item = itemOf(query);
+    query.finish(); // no read left open
+    return item;
 }
 
 QList<QPair<qint64, QString>> Folders()

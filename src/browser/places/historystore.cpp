@@ -4,11 +4,18 @@
 #include "app/storedtext.h"
 #include "browser/places/places.h"
 #include "browser/places/placestext.h"
+#include "browser/places/visitpack.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -25,44 +32,94 @@ QSqlError run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
     return query.exec() ? QSqlError() : query.lastError();
 }
 
-QSqlError updateFrecency(QSqlDatabase &db, const QString &url, qint64 now)
+// On the writer's thread: the page of the stored address, 0 when there is none.
+qint64 pageOf(QSqlDatabase &db, const QString &url, QSqlError *error)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT id, visit_count FROM places WHERE url = ?"));
+    query.prepare(QStringLiteral("SELECT id FROM places WHERE hash = ? AND url = ?"));
+    query.addBindValue(PlacesText::AddressHash(url));
     query.addBindValue(url);
     if (!query.exec())
-        return query.lastError();
-    if (!query.next())
-        return QSqlError();
-    const qint64 id = query.value(0).toLongLong();
-    const int count = query.value(1).toInt();
-    query.prepare(QStringLiteral("SELECT time, kind FROM visits WHERE place_id = ? ORDER BY time DESC LIMIT %1")
-                      .arg(Frecency::kSamples));
-    query.addBindValue(id);
-    if (!query.exec())
-        return query.lastError();
-    QList<Frecency::Sample> latest;
-    while (query.next())
-        latest.append({query.value(0).toLongLong(), VisitKind(query.value(1).toInt())});
-    return run(db, QStringLiteral("UPDATE places SET frecency = ? WHERE id = ?"),
-               {Frecency::Score(latest, count, now), id});
+        *error = query.lastError();
+    return query.next() ? query.value(0).toLongLong() : 0;
 }
 
-// A visit's time is its key: one taken already (another tab, another running copy in the same
-// millisecond) moves the visit on to the next free millisecond.
-QSqlError freeTime(QSqlDatabase &db, qint64 *time)
+QSqlError readVisits(QSqlDatabase &db, qint64 page, QList<Frecency::Sample> *visits)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM visits WHERE time = ?) THEN ?"
-                                 " ELSE (SELECT time + 1 FROM visits AS taken WHERE time >= ? AND NOT EXISTS"
-                                 " (SELECT 1 FROM visits WHERE time = taken.time + 1) ORDER BY time LIMIT 1) END"));
-    for (int i = 0; i < 3; ++i)
-        query.addBindValue(*time);
+    query.prepare(QStringLiteral("SELECT times FROM visits WHERE place_id = ?"));
+    query.addBindValue(page);
     if (!query.exec())
         return query.lastError();
-    if (query.next())
-        *time = query.value(0).toLongLong();
+    *visits = query.next() ? VisitPack::Unpack(query.value(0).toByteArray()) : QList<Frecency::Sample>();
     return QSqlError();
+}
+
+// The page's visits written back, with its counts and, when now is given, its frecency.
+QSqlError writeVisits(QSqlDatabase &db, qint64 page, const QList<Frecency::Sample> &visits,
+                      std::optional<qint64> now = std::nullopt)
+{
+    QSqlError error = run(db,
+                          QStringLiteral("INSERT INTO visits(place_id, times) VALUES (?, ?)"
+                                         " ON CONFLICT(place_id) DO UPDATE SET times = excluded.times"),
+                          {page, VisitPack::Pack(visits)});
+    if (error.isValid())
+        return error;
+    const int typed = int(std::count_if(visits.cbegin(), visits.cend(),
+                                        [](const Frecency::Sample &v) { return v.kind == VisitKind::Typed; }));
+    if (!now)
+        return run(db, QStringLiteral("UPDATE places SET visit_count = ?, typed_count = ? WHERE id = ?"),
+                   {int(visits.size()), typed, page});
+    return run(db, QStringLiteral("UPDATE places SET visit_count = ?, typed_count = ?, frecency = ? WHERE id = ?"),
+               {int(visits.size()), typed, Frecency::Score(visits.mid(0, Frecency::kSamples), int(visits.size()), *now),
+                page});
+}
+
+// The newest visits of the (page, packed visits) rows the query gives, newest first, without
+// their pages' addresses and titles.
+QList<PlacesHistory::Visit> newest(QSqlQuery &query, int limit)
+{
+    struct Seen {
+        qint64 time;
+        qint64 page;
+        VisitKind kind;
+    };
+    std::vector<Seen> seen;
+    while (query.next()) {
+        const qint64 page = query.value(0).toLongLong();
+        for (const Frecency::Sample &visit : VisitPack::Unpack(query.value(1).toByteArray()))
+            seen.push_back({visit.time, page, visit.kind});
+    }
+    const auto newer = [](const Seen &a, const Seen &b) { return a.time != b.time ? a.time > b.time : a.page > b.page; };
+    if (seen.size() > size_t(limit)) {
+        std::nth_element(seen.begin(), seen.begin() + limit, seen.end(), newer);
+        seen.resize(limit);
+    }
+    std::sort(seen.begin(), seen.end(), newer);
+    QList<PlacesHistory::Visit> visits;
+    visits.reserve(qsizetype(seen.size()));
+    for (const Seen &visit : seen)
+        visits.append({visit.page, QString(), QString(), visit.time, visit.kind});
+    return visits;
+}
+
+// The address and title of each visit's page, read once a page.
+void withPages(QSqlDatabase &db, QList<PlacesHistory::Visit> &visits)
+{
+    QHash<qint64, QPair<QString, QString>> pages;
+    for (const PlacesHistory::Visit &visit : std::as_const(visits))
+        pages.insert(visit.page, {});
+    QStringList ids;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it)
+        ids << QString::number(it.key());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (ids.isEmpty() || !query.exec(QStringLiteral("SELECT id, url, title FROM places WHERE id IN (%1)").arg(ids.join(u','))))
+        return;
+    while (query.next())
+        pages[query.value(0).toLongLong()] = {query.value(1).toString(), query.value(2).toString()};
+    for (PlacesHistory::Visit &visit : visits)
+        std::tie(visit.url, visit.title) = std::as_const(pages)[visit.page];
 }
 
 void post(PlacesWriter::Job job)
@@ -80,24 +137,25 @@ void RecordVisit(const QString &address, VisitKind kind, qint64 time)
         return;
     const QString url = StoredAddress(address);
     post([url, kind, time](QSqlDatabase &db) {
-        QSqlError error = run(db,
-                              QStringLiteral("INSERT INTO places(url, search) VALUES (?, ?)"
-                                             " ON CONFLICT(url) DO NOTHING"),
-                              {url, PlacesText::StoredSearch(QString(), url)});
+        QSqlError error;
+        qint64 page = pageOf(db, url, &error);
+        if (!page && !error.isValid()) {
+            QSqlQuery insert(db);
+            insert.prepare(QStringLiteral("INSERT INTO places(url, hash, search) VALUES (?, ?, ?)"));
+            insert.addBindValue(url);
+            insert.addBindValue(PlacesText::AddressHash(url));
+            insert.addBindValue(PlacesText::StoredSearch(QString(), url));
+            if (!insert.exec())
+                return insert.lastError();
+            page = insert.lastInsertId().toLongLong();
+        }
+        QList<Frecency::Sample> visits;
         if (!error.isValid())
-            error = run(db,
-                        QStringLiteral("UPDATE places SET visit_count = visit_count + 1,"
-                                       " typed_count = typed_count + ?, last_visit = max(last_visit, ?) WHERE url = ?"),
-                        {kind == VisitKind::Typed ? 1 : 0, time, url});
-        qint64 key = time;
-        if (!error.isValid())
-            error = freeTime(db, &key);
-        if (!error.isValid())
-            error = run(db,
-                        QStringLiteral("INSERT INTO visits(time, place_id, kind)"
-                                       " SELECT ?, id, ? FROM places WHERE url = ?"),
-                        {key, int(kind), url});
-        return error.isValid() ? error : updateFrecency(db, url, time);
+            error = readVisits(db, page, &visits);
+        if (error.isValid())
+            return error;
+        VisitPack::Insert(visits, {time, kind});
+        return writeVisits(db, page, visits, time);
     });
 }
 
@@ -108,8 +166,8 @@ void SetTitle(const QString &address, const QString &title)
     const QString url = StoredAddress(address);
     const QString stored = PlacesText::StoredTitle(title);
     post([url, stored](QSqlDatabase &db) {
-        return run(db, QStringLiteral("UPDATE places SET title = ?, search = ? WHERE url = ?"),
-                   {stored, PlacesText::StoredSearch(stored, url), url});
+        return run(db, QStringLiteral("UPDATE places SET title = ?, search = ? WHERE hash = ? AND url = ?"),
+                   {stored, PlacesText::StoredSearch(stored, url), PlacesText::AddressHash(url), url});
     });
 }
 
@@ -150,69 +208,65 @@ QList<Page> Matches(const QStringList &words, int limit)
 
 int FrecencyOf(const QString &address)
 {
-    QSqlDatabase db = Places::Instance()->Reader();
-    if (!db.isOpen())
+    Places *places = Places::Instance();
+    if (!places->Reader().isOpen())
         return 0;
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT frecency FROM places WHERE url = ?"));
-    query.addBindValue(address);
-    return query.exec() && query.next() ? query.value(0).toInt() : 0;
+    // Asked for each bookmark and registered page a suggestion list offers: prepared once.
+    QSqlQuery &query = places->ReaderQuery(QStringLiteral("SELECT frecency FROM places WHERE hash = ? AND url = ?"));
+    query.bindValue(0, PlacesText::AddressHash(address));
+    query.bindValue(1, address);
+    const int frecency = query.exec() && query.next() ? query.value(0).toInt() : 0;
+    query.finish();
+    return frecency;
 }
 
 QList<Visit> Visits(const QStringList &words, int limit)
 {
-    QList<Visit> visits;
     QSqlDatabase db = Places::Instance()->Reader();
-    if (!db.isOpen())
-        return visits;
+    if (!db.isOpen() || limit <= 0)
+        return {};
     QSqlQuery query(db);
     query.setForwardOnly(true);
     QVariantList values;
     const QString condition = Places::Instance()->WordsCondition(words, QStringLiteral("places"), &values);
-    query.prepare(QStringLiteral("SELECT time, url, title, time FROM visits"
-                                 " JOIN places ON places.id = visits.place_id WHERE place_id IN"
-                                 " (SELECT id FROM places WHERE %1) ORDER BY time DESC LIMIT %2")
-                      .arg(condition)
-                      .arg(limit));
+    // Without words the pages are not read at all (the list of their ids alone takes milliseconds).
+    query.prepare(words.isEmpty() ? QStringLiteral("SELECT place_id, times FROM visits")
+                                  : QStringLiteral("SELECT place_id, times FROM visits WHERE place_id IN"
+                                                   " (SELECT id FROM places WHERE %1)")
+                                        .arg(condition));
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        return visits;
-    while (query.next())
-        visits.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
-                       query.value(3).toLongLong()});
+        return {};
+    QList<Visit> visits = newest(query, limit);
+    withPages(db, visits);
     return visits;
 }
 
-void RemoveVisit(qint64 id)
+void RemoveVisit(qint64 page, qint64 time)
 {
-    post([id](QSqlDatabase &db) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT place_id FROM visits WHERE time = ?"));
-        query.addBindValue(id);
-        if (!query.exec())
-            return query.lastError();
-        if (!query.next())
+    post([page, time](QSqlDatabase &db) {
+        QList<Frecency::Sample> visits;
+        if (const QSqlError error = readVisits(db, page, &visits); error.isValid())
+            return error;
+        const auto found = std::find_if(visits.cbegin(), visits.cend(),
+                                        [time](const Frecency::Sample &v) { return v.time == time; });
+        if (found == visits.cend())
             return QSqlError();
-        const qint64 place = query.value(0).toLongLong();
-        QSqlError error = run(db, QStringLiteral("DELETE FROM visits WHERE time = ?"), {id});
-        if (!error.isValid())
-            error = run(db,
-                        QStringLiteral("UPDATE places SET visit_count = max(visit_count - 1, 0) WHERE id = ?"),
-                        {place});
+        visits.erase(found);
         // A page without visits left goes with its last one.
-        if (!error.isValid())
-            error = run(db,
-                        QStringLiteral("DELETE FROM places WHERE id = ? AND NOT EXISTS"
-                                       " (SELECT 1 FROM visits WHERE place_id = places.id)"),
-                        {place});
-        return error;
+        if (visits.isEmpty())
+            return run(db, QStringLiteral("DELETE FROM places WHERE id = ?"), {page});
+        return writeVisits(db, page, visits);
     });
 }
 
 void RemoveAddress(const QString &address)
 {
-    post([address](QSqlDatabase &db) { return run(db, QStringLiteral("DELETE FROM places WHERE url = ?"), {address}); });
+    post([address](QSqlDatabase &db) {
+        return run(db, QStringLiteral("DELETE FROM places WHERE hash = ? AND url = ?"),
+                   {PlacesText::AddressHash(address), address});
+    });
 }
 
 void RemoveSite(const QString &host)

@@ -15,10 +15,11 @@ struct Page {
     int frecency = 0;
 };
 struct Visit {
-    qint64 id = 0; // its key: its time as stored
+    qint64 page = 0; // the page's key
     QString url;
     QString title;
     qint64 time = 0; // ms since the epoch
+    VisitKind kind = VisitKind::Link;
 };
 
 // Queued to the writer; the address in its stored form. Addresses not kept are ignored.
@@ -30,7 +31,8 @@ QList<Page> Matches(const QStringList &words, int limit);
 int FrecencyOf(const QString &address);
 // Visits newest first, of pages whose title or address holds every word; all without words.
 QList<Visit> Visits(const QStringList &words, int limit);
-void RemoveVisit(qint64 id);
+// One visit of the page at that time.
+void RemoveVisit(qint64 page, qint64 time);
 // The page and all its visits.
 void RemoveAddress(const QString &address);
 // Every page of the host and their visits.

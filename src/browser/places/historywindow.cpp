@@ -94,7 +94,8 @@ void HistoryWindow::Reload()
         auto *item = new QTreeWidgetItem(group, {visit.title.isEmpty() ? visit.url : visit.title, visit.url.left(300),
                                                  time.toString(QStringLiteral("M/d H:mm"))});
         item->setData(0, UrlRole, visit.url);
-        item->setData(0, VisitRole, visit.id);
+        item->setData(0, VisitRole, visit.time);
+        item->setData(0, PageRole, visit.page);
     }
     if (QTreeWidgetItem *first = tvwHistory->topLevelItem(0))
         tvwHistory->setCurrentItem(first->child(0));
@@ -124,7 +125,7 @@ void HistoryWindow::RemoveVisit()
     QTreeWidgetItem *item = tvwHistory->currentItem();
     if (!item || !item->data(0, VisitRole).isValid())
         return;
-    PlacesHistory::RemoveVisit(item->data(0, VisitRole).toLongLong());
+    PlacesHistory::RemoveVisit(item->data(0, PageRole).toLongLong(), item->data(0, VisitRole).toLongLong());
     Reload();
 }
 

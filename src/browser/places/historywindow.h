@@ -12,7 +12,7 @@ class QTreeWidgetItem;
 class HistoryWindow : public QDialog {
     Q_OBJECT
 public:
-    enum Role { UrlRole = Qt::UserRole, VisitRole };
+    enum Role { UrlRole = Qt::UserRole, VisitRole, PageRole };
     // Most visits listed at once; a search finds older ones.
     static constexpr int kListed = 5000;
 

@@ -83,9 +83,11 @@ Places::~Places()
     QMetaObject::invokeMethod(m_writer, &PlacesWriter::Close, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
+    // Before the writer, which holds the folder of a copy the reader may have open.
+    m_queries.clear(); // the statements go before their connection
+    PlacesDatabase::Disconnect(kReader);
     delete m_writer;
     delete m_thread;
-    PlacesDatabase::Disconnect(kReader);
 }
 
 void Places::Tell(const QString &message)
@@ -127,10 +129,21 @@ QSqlDatabase Places::Reader()
 {
     if (!Available())
         return QSqlDatabase();
-    QSqlDatabase db = PlacesDatabase::Connect(kReader, m_writer->Access());
+    QSqlDatabase db = PlacesDatabase::Connect(kReader, m_writer->Access(), m_writer->FilePath());
     if (m_textIndex < 0 && db.isOpen())
         m_textIndex = PlacesDatabase::HasTextIndex(db) ? 1 : 0;
     return db;
+}
+
+QSqlQuery &Places::ReaderQuery(const QString &sql)
+{
+    const auto [found, added] = m_queries.try_emplace(sql, Reader());
+    QSqlQuery &query = found->second;
+    if (added) {
+        query.setForwardOnly(true);
+        query.prepare(sql);
+    }
+    return query;
 }
 
 QString Places::WordsCondition(const QStringList &words, const QString &table, QVariantList *values, bool useIndex)

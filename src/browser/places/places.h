@@ -6,10 +6,12 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 
 #include <atomic>
+#include <map>
 
 class QThread;
 
@@ -36,6 +38,10 @@ public:
     int Failures() const { return m_writer->Failures(); }
     // The user-interface thread's connection; not open when unavailable.
     QSqlDatabase Reader();
+    // The reader's query of this text, prepared on first use and kept for the run: what is asked
+    // for every address a window shows is not parsed again each time. Bind by position, run, and
+    // finish it. Only while Reader() is open.
+    QSqlQuery &ReaderQuery(const QString &sql);
     // The SQL condition that a row of the table (places or bookmarks) holds every word in its
     // search text, through the trigram index where there is one; its values are appended.
     // Without the index, every word is looked for in full.
@@ -59,5 +65,6 @@ private:
     std::atomic<bool> m_checked{false};
     bool m_open = false;
     int m_textIndex = -1; // unknown until the reader opens
+    std::map<QString, QSqlQuery> m_queries; // move-only: never copied
     bool m_told = false;
 };

@@ -2,6 +2,7 @@
 #include "browser/places/placesdatabase.h"
 
 #include "browser/places/placestext.h"
+#include "browser/places/visitpack.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -59,6 +62,10 @@ const char *const kMigrations[][12] = {
     // Version 4: smaller again. A visit's time is its key (the history window reads them in that
     // order; times that fall together are made a millisecond apart), and a page is found by its
     // visits through one index; the host column goes (a site's pages are found by their addresses).
+    {nullptr},
+    // Version 5: half the size. A page's visits are one packed value (see VisitPack) in a row of
+    // its own, and a page is found by a four-byte hash of its address instead of an index of
+    // whole addresses.
     {nullptr},
 };
 constexpr int kVersion = int(sizeof kMigrations / sizeof kMigrations[0]);
@@ -198,21 +205,124 @@ bool keyVisitsByTime(QSqlDatabase &db)
     return true;
 }
 
+// The trigram indexes of these tables; without the tokenizer, none (the step still counts).
+bool addTextIndexes(QSqlQuery &query, const QStringList &tables)
+{
+    query.exec(QStringLiteral("SAVEPOINT text_index"));
+    bool added = true;
+    for (const QString &table : tables)
+        added = added && addTextIndex(query, table);
+    if (added)
+        return query.exec(QStringLiteral("RELEASE text_index"));
+    return query.exec(QStringLiteral("ROLLBACK TO text_index")) && query.exec(QStringLiteral("RELEASE text_index"));
+}
+
+bool execAll(QSqlQuery &query, const QList<const char *> &statements, int step)
+{
+    for (const char *sql : statements) {
+        if (!query.exec(QLatin1String(sql))) {
+            qCWarning(lcPlaces) << "migration" << step << "failed:" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs the prepared statement once for each row of values; false at the first that fails.
+bool execEach(QSqlQuery &statement, const QList<QVariantList> &rows)
+{
+    for (const QVariantList &values : rows) {
+        for (const QVariant &value : values)
+            statement.addBindValue(value);
+        if (!statement.exec()) {
+            qCWarning(lcPlaces) << "migration 4 failed:" << statement.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rows the query gives, each after the hash of its address (its second column).
+QList<QVariantList> rowsWithHash(QSqlQuery &query)
+{
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row{PlacesText::AddressHash(query.value(1).toString())};
+        for (int column = 0; column < query.record().count(); ++column)
+            row << query.value(column);
+        rows << row;
+    }
+    return rows;
+}
+
+// Each page's visits as one packed row of places_new's visits, newest first.
+QList<QVariantList> packedVisits(QSqlQuery &query)
+{
+    QList<QVariantList> rows;
+    qint64 page = 0;
+    QList<Frecency::Sample> visits;
+    while (query.next()) {
+        if (query.value(0).toLongLong() != page && !visits.isEmpty())
+            rows << QVariantList{page, VisitPack::Pack(std::exchange(visits, {}))};
+        page = query.value(0).toLongLong();
+        visits.append({query.value(1).toLongLong(), VisitKind(query.value(2).toInt())});
+    }
+    if (!visits.isEmpty())
+        rows << QVariantList{page, VisitPack::Pack(visits)};
+    return rows;
+}
+
+// The pages into a table without the index of whole addresses, found by their hash instead, and
+// each page's visits packed into one row; the trigram index made again for the new table. The
+// bookmarks are found by the hash of their address too. Foreign keys are off: the old tables go
+// without taking the new rows with them.
+bool packVisits(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QSqlQuery insert(db);
+    const bool indexed = PlacesDatabase::HasTextIndex(db);
+    return execAll(query,
+                   {"CREATE TABLE places_new(id INTEGER PRIMARY KEY, url TEXT NOT NULL, hash INTEGER NOT NULL,"
+                    " title TEXT NOT NULL DEFAULT '', search TEXT NOT NULL DEFAULT '',"
+                    " visit_count INTEGER NOT NULL DEFAULT 0, typed_count INTEGER NOT NULL DEFAULT 0,"
+                    " frecency INTEGER NOT NULL DEFAULT 0)",
+                    "CREATE TABLE visits_new(place_id INTEGER PRIMARY KEY REFERENCES places(id) ON DELETE CASCADE,"
+                    " times BLOB NOT NULL)",
+                    "SELECT id, url, title, search, visit_count, typed_count, frecency FROM places"},
+                   4)
+        && insert.prepare(QStringLiteral("INSERT INTO places_new(hash, id, url, title, search, visit_count,"
+                                         " typed_count, frecency) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"))
+        && execEach(insert, rowsWithHash(query))
+        && execAll(query,
+                   {"SELECT place_id, time, kind FROM visits WHERE place_id IN (SELECT id FROM places)"
+                    " ORDER BY place_id, time DESC"},
+                   4)
+        && insert.prepare(QStringLiteral("INSERT INTO visits_new(place_id, times) VALUES (?, ?)"))
+        && execEach(insert, packedVisits(query))
+        && execAll(query, {"ALTER TABLE bookmarks ADD COLUMN hash INTEGER NOT NULL DEFAULT 0", "SELECT id, url FROM bookmarks"},
+                   4)
+        && insert.prepare(QStringLiteral("UPDATE bookmarks SET hash = ? WHERE id = ? AND url = ?"))
+        && execEach(insert, rowsWithHash(query))
+        && execAll(query,
+                   {"DROP TABLE visits", "DROP TABLE places", "DROP TABLE IF EXISTS places_text",
+                    "ALTER TABLE places_new RENAME TO places", "ALTER TABLE visits_new RENAME TO visits",
+                    "CREATE INDEX places_hash ON places(hash)", "CREATE INDEX places_frecency ON places(frecency DESC)",
+                    "DROP INDEX bookmarks_url", "CREATE INDEX bookmarks_hash ON bookmarks(hash)"},
+                   4)
+        && (!indexed || addTextIndexes(query, {QStringLiteral("places")}));
+}
+
 bool runStep(QSqlDatabase &db, QSqlQuery &query, int step)
 {
     if (step == 1)
         return true; // its indexes are replaced by version 3's
-    if (step == 2) {
-        if (!dropTextIndexes(query))
-            return false;
-        // Savepoint: without the tokenizer the step still counts, with no index.
-        query.exec(QStringLiteral("SAVEPOINT text_index"));
-        if (addTextIndex(query, QStringLiteral("places")) && addTextIndex(query, QStringLiteral("bookmarks")))
-            return query.exec(QStringLiteral("RELEASE text_index"));
-        return query.exec(QStringLiteral("ROLLBACK TO text_index")) && query.exec(QStringLiteral("RELEASE text_index"));
-    }
+    if (step == 2)
+        return dropTextIndexes(query) && addTextIndexes(query, {QStringLiteral("places"), QStringLiteral("bookmarks")});
     if (step == 3)
         return keyVisitsByTime(db);
+    if (step == 4)
+        return packVisits(db);
     for (const char *const *sql = kMigrations[step]; *sql; ++sql) {
         if (!query.exec(QString::fromUtf8(*sql))) {
             qCWarning(lcPlaces) << "migration" << step << "failed:" << query.lastError().text();
@@ -242,8 +352,12 @@ bool migrate(QSqlDatabase &db)
     }
     // Pages that deletions free (history cleared, a site's pages deleted) leave the file at the
     // commit; the VACUUM below makes it so, the file being in WAL mode already.
-    if (version < kVersion)
+    if (version < kVersion) {
         query.exec(QStringLiteral("PRAGMA auto_vacuum = FULL"));
+        // Tables are rebuilt: dropping an old one must not reach the rows of its new one.
+        query.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    }
+    const auto restore = qScopeGuard([&query] { query.exec(QStringLiteral("PRAGMA foreign_keys = ON")); });
     for (int step = version; step < kVersion; ++step) {
         if (!db.transaction())
             return false;
@@ -300,17 +414,52 @@ QString readingUri(const QString &path, PlacesDatabase::Access access)
            + (access == PlacesDatabase::Access::Immutable ? QLatin1String("?immutable=1") : QLatin1String("?mode=ro"));
 }
 
+// The database of the open connection copied into a temporary folder and brought up to date
+// there; read from then on, never written. False when that cannot be done.
+bool readFromCopy(QSqlDatabase &db, const QString &connectionName, PlacesDatabase::Prepared *prepared)
+{
+    auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvel-places-XXXXXX"));
+    const QString copy = folder->filePath(QStringLiteral("places.sqlite"));
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("VACUUM INTO ?"));
+    query.addBindValue(copy);
+    const bool copied = folder->isValid() && query.exec();
+    if (!copied)
+        qCWarning(lcPlaces) << "cannot copy the database to read it:" << query.lastError().text();
+    query = QSqlQuery();
+    db = QSqlDatabase();
+    PlacesDatabase::Disconnect(connectionName);
+    if (!copied)
+        return false;
+    db = PlacesDatabase::Connect(connectionName, PlacesDatabase::Access::ReadWrite, copy);
+    // Out of WAL: the readers open the copy to read alone, without a shared-memory file.
+    const bool migrated = db.isOpen() && migrate(db) && QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    db = QSqlDatabase();
+    PlacesDatabase::Disconnect(connectionName);
+    if (!migrated)
+        return false;
+    db = PlacesDatabase::Connect(connectionName, PlacesDatabase::Access::Copy, copy);
+    if (!db.isOpen())
+        return false;
+    prepared->access = PlacesDatabase::Access::Copy;
+    prepared->path = copy;
+    prepared->copyFolder = std::move(folder);
+    return true;
+}
+
 // The file as it stands, to be read: first through the journal another copy may be keeping
-// (mode=ro needs its shared-memory file there already), then as a file nothing changes. Only at
-// this schema version: an older file cannot be brought up to date without writing.
+// (mode=ro needs its shared-memory file there already), then as a file nothing changes. An older
+// file cannot be brought up to date without writing: a copy of it is.
 PlacesDatabase::Prepared openToRead(const QString &connectionName, const QString &path)
 {
     using PlacesDatabase::Access;
     for (const Access access : {Access::ReadOnly, Access::Immutable}) {
         QSqlDatabase db = PlacesDatabase::Connect(connectionName, access);
-        if (db.isOpen() && checkHealth(db) == Health::Good && schemaVersion(db) >= kVersion) {
+        const int version = db.isOpen() && checkHealth(db) == Health::Good ? schemaVersion(db) : -1;
+        PlacesDatabase::Prepared prepared{true, readOnlyMessage(path), access};
+        if (version >= kVersion || (version >= 0 && readFromCopy(db, connectionName, &prepared))) {
             qCWarning(lcPlaces) << "cannot write" << path << "- read only this run";
-            return {true, readOnlyMessage(path), access};
+            return prepared;
         }
         db = QSqlDatabase();
         PlacesDatabase::Disconnect(connectionName);
@@ -338,7 +487,7 @@ bool HasTextIndex(QSqlDatabase &db)
     return query.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'places_text'")) && query.next();
 }
 
-QSqlDatabase Connect(const QString &connectionName, Access access)
+QSqlDatabase Connect(const QString &connectionName, Access access, const QString &path)
 {
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
@@ -346,11 +495,11 @@ QSqlDatabase Connect(const QString &connectionName, Access access)
     if (db.isOpen())
         return db;
     const bool writing = access == Access::ReadWrite;
-    db.setDatabaseName(writing ? Path() : readingUri(Path(), access));
+    db.setDatabaseName(writing ? path : readingUri(path, access));
     db.setConnectOptions(writing ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000")
                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
-        qCWarning(lcPlaces) << "cannot open" << Path() << db.lastError().text();
+        qCWarning(lcPlaces) << "cannot open" << path << db.lastError().text();
         return db;
     }
     QSqlQuery query(db);
@@ -416,6 +565,10 @@ Prepared Prepare(const QString &connectionName)
     if (health == Health::Unusable || !migrate(db)) {
         db = QSqlDatabase();
         Disconnect(connectionName);
+        // A sound file that could not be brought up to date where it is (a folder it cannot be
+        // written in): read from a copy.
+        if (health == Health::Good && message.isEmpty() && info.isFile())
+            return openToRead(connectionName, path);
         return {false, message.isEmpty() ? unavailableMessage(path) : message};
     }
     return {true, message};

@@ -62,6 +62,16 @@ QStringList SearchWords(const QString &typed)
     return SearchForm(typed).split(blanks, Qt::SkipEmptyParts);
 }
 
+qint32 AddressHash(const QString &address)
+{
+    quint32 hash = 2166136261u;
+    for (const char byte : address.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return qint32(hash);
+}
+
 bool IsRecorded(const QString &address)
 {
     // Longer ones are data carried in an address, not places to come back to.

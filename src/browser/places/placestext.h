@@ -24,6 +24,10 @@ QString StoredSearch(const QString &title, const QString &url);
 QString TextSql(const QString &row = QString());
 // The typed text as words in search form; blanks separate them.
 QStringList SearchWords(const QString &typed);
+// The number a page is found by (with its address: several may share one), the same in every
+// build: FNV-1a of the address's UTF-8, 32 bits. Four bytes an address in the index, not the
+// address itself.
+qint32 AddressHash(const QString &address);
 // Whether an address is kept in history at all: web and file pages, not internal or inline ones.
 bool IsRecorded(const QString &address);
 }

@@ -33,10 +33,9 @@ void PlacesWriter::Schedule(int delayMs)
 
 void PlacesWriter::Open()
 {
-    const PlacesDatabase::Prepared prepared = PlacesDatabase::Prepare(kConnection);
-    m_access = prepared.access;
-    m_writable = prepared.available && prepared.access == PlacesDatabase::Access::ReadWrite;
-    emit Opened(prepared.available, prepared.message);
+    m_prepared = PlacesDatabase::Prepare(kConnection);
+    m_writable = m_prepared.available && m_prepared.access == PlacesDatabase::Access::ReadWrite;
+    emit Opened(m_prepared.available, m_prepared.message);
 }
 
 void PlacesWriter::Drain()

@@ -33,7 +33,9 @@ public:
     int Failures() const { return m_failures; }
     // How the database was opened; read once Opened has been sent. Not ReadWrite: every batch is
     // dropped, counted as failed, without a further message.
-    PlacesDatabase::Access Access() const { return m_access; }
+    PlacesDatabase::Access Access() const { return m_prepared.access; }
+    // The file the connections open; read once Opened has been sent.
+    QString FilePath() const { return m_prepared.path; }
 
 signals:
     void Written();
@@ -47,7 +49,7 @@ private:
     QMutex m_mutex;
     std::vector<Job> m_jobs;
     bool m_scheduled = false;
-    PlacesDatabase::Access m_access = PlacesDatabase::Access::ReadWrite;
+    PlacesDatabase::Prepared m_prepared;
     bool m_writable = false;
     std::atomic<int> m_failures{0};
 };
