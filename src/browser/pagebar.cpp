@@ -27,7 +27,9 @@ void PageBar::FollowView()
 
 bool PageBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    // A hidden bar is placed when it shows: measuring its wrapped text for every move of the
+    // view would cost each new window its layout.
+    if (watched == m_view && !isHidden() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         FollowView();
     return QFrame::eventFilter(watched, event);
 }

@@ -60,6 +60,8 @@ void WindowBar::Watch(QMdiSubWindow *sub)
     sub->installEventFilter(this);
     // Deferred: a closing window is still in the area's list while it is destroyed.
     connect(sub, &QObject::destroyed, m_rebuild, qOverload<>(&QTimer::start));
+    if (!m_kept)
+        return;
     // A new window is the last of the area's list: its tab goes at the end, without making
     // every other tab again (many windows opened at once would cost each other's tabs).
     const QList<QMdiSubWindow *> windows = m_area->subWindowList();
@@ -82,6 +84,15 @@ QMdiSubWindow *WindowBar::WindowAt(int index) const
     return index >= 0 && index < m_windows.size() ? m_windows[index].data() : nullptr;
 }
 
+void WindowBar::setVisible(bool visible)
+{
+    if (visible != m_kept) {
+        m_kept = visible;
+        Rebuild();
+    }
+    QTabBar::setVisible(visible);
+}
+
 bool WindowBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::WindowIconChange) {
@@ -98,7 +109,8 @@ void WindowBar::Rebuild()
     while (count() > 0)
         removeTab(count() - 1);
     m_windows.clear();
-    for (QMdiSubWindow *sub : m_area->subWindowList()) {
+    const QList<QMdiSubWindow *> windows = m_kept ? m_area->subWindowList() : QList<QMdiSubWindow *>();
+    for (QMdiSubWindow *sub : windows) {
         if (!browserOf(sub))
             continue;
         m_windows.append(sub);

@@ -22,6 +22,10 @@ public:
     void Watch(QMdiSubWindow *sub);
     // The child window behind a tab, nullptr when there is none.
     QMdiSubWindow *WindowAt(int index) const;
+    // A hidden bar keeps no tabs: QTabBar lays every tab out again for each one added, shown
+    // or not, which many windows opened at once would pay for each other. They are made when
+    // the bar is shown.
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,4 +49,5 @@ private:
     QList<QPointer<QMdiSubWindow>> m_windows; // one per tab, in tab order
     QTimer *m_rebuild; // coalesces the changes of one turn of the event loop
     bool m_following = false; // true while the bar follows the area, not the user
+    bool m_kept = false; // true while the tabs follow the area: the bar is not hidden
 };

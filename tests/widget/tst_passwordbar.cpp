@@ -1,5 +1,5 @@
 // The offer to keep a sign-in: its wording, its buttons and its keys (Esc and Enter take the
-// default, nothing saved), and the message form with 閉じる only.
+// default, nothing saved), the message form with 閉じる only, and its place over the page.
 
 #include "browser/passwords/passwordbar.h"
 #include "testmain.h"
@@ -18,6 +18,7 @@ private slots:
     void answers_data();
     void answers();
     void messageHasOnlyClose();
+    void coversTopOfView();
 };
 
 void tst_PasswordBar::offerWording_data()
@@ -89,6 +90,25 @@ void tst_PasswordBar::messageHasOnlyClose()
     QVERIFY(!bar.cmdSave->isVisible());
     QVERIFY(!bar.cmdNever->isVisible());
     QCOMPARE(bar.cmdNotNow->text(), QStringLiteral("閉じる"));
+}
+
+void tst_PasswordBar::coversTopOfView()
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto *view = new QWidget(&window);
+    view->setGeometry(10, 40, 300, 200);
+    PasswordBar bar(view);
+    window.show();
+    // Moved and resized while the bar is hidden: it shows over the view where it is now.
+    view->setGeometry(20, 60, 500, 300);
+    bar.Offer(QStringLiteral("127.0.0.1:8080"), false);
+    QCOMPARE(bar.geometry().topLeft(), QPoint(20, 60));
+    QCOMPARE(bar.width(), 500);
+    // Shown, it follows the view.
+    view->setGeometry(30, 70, 400, 300);
+    QCOMPARE(bar.geometry().topLeft(), QPoint(30, 70));
+    QCOMPARE(bar.width(), 400);
 }
 
 QUORVEL_TEST_MAIN(tst_PasswordBar)

@@ -36,6 +36,7 @@ private slots:
     void contextMenuCommands_data();
     void contextMenuCommands();
     void captionChangeUpdatesTab();
+    void turnedOnLaterShowsEveryWindow();
 
 private:
     WindowBar *bar() const { return m_world->frame->picWindowBar; }
@@ -207,6 +208,29 @@ void tst_WindowBar::captionChangeUpdatesTab()
     windows[0]->SetCaption(QStringLiteral("新しい題名"));
     QCOMPARE(tabTexts(), QStringList({"新しい題名", "B"}));
     QCOMPARE(bar()->tabToolTip(0), QStringLiteral("新しい題名"));
+}
+
+void tst_WindowBar::turnedOnLaterShowsEveryWindow()
+{
+    // Windows opened, closed and renamed while the bar is off are all there when it comes on.
+    QList<frmBrowser *> windows = openWindows({"A", "B", "C", "D"});
+    windows[2]->CloseWindow();
+    QTRY_COMPARE(m_world->Windows().size(), 3);
+    windows.removeAt(2);
+    const QStringList captions{"新しい題名", "B", "D"};
+    for (int i = 0; i < windows.size(); ++i)
+        windows[i]->SetCaption(captions[i]);
+    m_world->frame->mdiArea()->setActiveSubWindow(windows[1]->subWindow());
+    m_world->frame->mnuViewWindowBar->trigger();
+    QCOMPARE(tabTexts(), captions);
+    QCOMPARE(tabWindows(windows), QList<int>({0, 1, 2}));
+    QCOMPARE(bar()->currentIndex(), 1);
+    // Off and on again, after one more window.
+    m_world->frame->mnuViewWindowBar->trigger();
+    windows += openWindows({"E"});
+    m_world->frame->mnuViewWindowBar->trigger();
+    QCOMPARE(tabTexts(), captions + QStringList{"E"});
+    QCOMPARE(bar()->currentIndex(), 3);
 }
 
 QUORVEL_TEST_MAIN(tst_WindowBar)

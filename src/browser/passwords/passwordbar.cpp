@@ -5,11 +5,18 @@
 #include <QLabel>
 #include <QPushButton>
 
-PasswordBar::PasswordBar(QWidget *view)
-    : PageBar(view), lblQuestion(new QLabel(this)), cmdSave(new QPushButton(this)),
-      cmdNotNow(new QPushButton(this)), cmdNever(new QPushButton(QStringLiteral("このサイトでは保存しない"), this))
+PasswordBar::PasswordBar(QWidget *view) : PageBar(view)
 {
     setObjectName(QStringLiteral("picPassword"));
+    setAccessibleName(QStringLiteral("パスワードの保存"));
+}
+
+void PasswordBar::CreateControls()
+{
+    lblQuestion = new QLabel(this);
+    cmdSave = new QPushButton(this);
+    cmdNotNow = new QPushButton(this);
+    cmdNever = new QPushButton(QStringLiteral("このサイトでは保存しない"), this);
     lblQuestion->setObjectName(QStringLiteral("lblPasswordQuestion"));
     lblQuestion->setTextFormat(Qt::PlainText);
     lblQuestion->setWordWrap(true);
@@ -28,11 +35,12 @@ PasswordBar::PasswordBar(QWidget *view)
     connect(cmdSave, &QPushButton::clicked, this, [this] { Choose(Answer::Save); });
     connect(cmdNotNow, &QPushButton::clicked, this, [this] { Choose(Answer::NotNow); });
     connect(cmdNever, &QPushButton::clicked, this, [this] { Choose(Answer::Never); });
-    setAccessibleName(QStringLiteral("パスワードの保存"));
 }
 
 void PasswordBar::Offer(const QString &site, bool update)
 {
+    if (!lblQuestion)
+        CreateControls();
     cmdSave->setText(update ? QStringLiteral("更新") : QStringLiteral("保存"));
     cmdNotNow->setText(QStringLiteral("今回は保存しない"));
     Show(update ? QStringLiteral("%1 のパスワードを更新しますか？").arg(site)
@@ -42,6 +50,8 @@ void PasswordBar::Offer(const QString &site, bool update)
 
 void PasswordBar::Tell(const QString &text)
 {
+    if (!lblQuestion)
+        CreateControls();
     cmdNotNow->setText(QStringLiteral("閉じる"));
     Show(text, false);
 }

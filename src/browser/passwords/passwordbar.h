@@ -15,10 +15,11 @@ public:
 
     explicit PasswordBar(QWidget *view);
 
-    QLabel *lblQuestion;
-    QPushButton *cmdSave;
-    QPushButton *cmdNotNow;
-    QPushButton *cmdNever;
+    // Made when the bar first shows: most windows never offer or tell.
+    QLabel *lblQuestion = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdNotNow = nullptr;
+    QPushButton *cmdNever = nullptr;
 
     // update: the site's kept password for that user differs, 更新 instead of 保存.
     void Offer(const QString &site, bool update);
@@ -32,6 +33,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void CreateControls();
     void Show(const QString &text, bool offer);
     void Choose(Answer answer);
 };

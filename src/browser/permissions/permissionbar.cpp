@@ -11,13 +11,20 @@ namespace {
 int g_inputDelayMs = 1000;
 }
 
-PermissionBar::PermissionBar(QWidget *view)
-    : PageBar(view), lblQuestion(new QLabel(this)), cmdAllow(new QPushButton(QStringLiteral("許可"), this)),
-      cmdDeny(new QPushButton(QStringLiteral("拒否"), this)),
-      chkRemember(new QCheckBox(QStringLiteral("このサイトについて記憶する"), this)),
-      m_inputDelay(new QTimer(this))
+PermissionBar::PermissionBar(QWidget *view) : PageBar(view), m_inputDelay(new QTimer(this))
 {
     setObjectName(QStringLiteral("picPermission"));
+    m_inputDelay->setSingleShot(true);
+    connect(m_inputDelay, &QTimer::timeout, this, [this] { SetTakesInput(true); });
+    setAccessibleName(QStringLiteral("サイトからの要求"));
+}
+
+void PermissionBar::CreateControls()
+{
+    lblQuestion = new QLabel(this);
+    cmdAllow = new QPushButton(QStringLiteral("許可"), this);
+    cmdDeny = new QPushButton(QStringLiteral("拒否"), this);
+    chkRemember = new QCheckBox(QStringLiteral("このサイトについて記憶する"), this);
     lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
     // A site's name is shown as text, whatever it holds.
     lblQuestion->setTextFormat(Qt::PlainText);
@@ -35,15 +42,14 @@ PermissionBar::PermissionBar(QWidget *view)
     layout->addWidget(chkRemember);
     layout->addWidget(cmdAllow);
     layout->addWidget(cmdDeny);
-    m_inputDelay->setSingleShot(true);
-    connect(m_inputDelay, &QTimer::timeout, this, [this] { SetTakesInput(true); });
     connect(cmdAllow, &QPushButton::clicked, this, [this] { Answer(true); });
     connect(cmdDeny, &QPushButton::clicked, this, [this] { Answer(false); });
-    setAccessibleName(QStringLiteral("サイトからの要求"));
 }
 
 void PermissionBar::Ask(const QString &question)
 {
+    if (!lblQuestion)
+        CreateControls();
     lblQuestion->setText(question);
     lblQuestion->setAccessibleName(question);
     chkRemember->setChecked(false);
@@ -55,7 +61,7 @@ void PermissionBar::Ask(const QString &question)
 
 bool PermissionBar::TakesInput() const
 {
-    return cmdAllow->isEnabled();
+    return cmdAllow && cmdAllow->isEnabled();
 }
 
 void PermissionBar::SetTakesInput(bool takes)

@@ -17,10 +17,11 @@ public:
     // Covers the top of the view, a sibling of it in the same window.
     explicit PermissionBar(QWidget *view);
 
-    QLabel *lblQuestion;
-    QPushButton *cmdAllow;
-    QPushButton *cmdDeny;
-    QCheckBox *chkRemember;
+    // Made with the first question: most windows never ask one.
+    QLabel *lblQuestion = nullptr;
+    QPushButton *cmdAllow = nullptr;
+    QPushButton *cmdDeny = nullptr;
+    QCheckBox *chkRemember = nullptr;
 
     // Shows the question with "remember" unchecked; the controls take input once the input
     // delay has passed.
@@ -40,6 +41,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void CreateControls();
     void Answer(bool allowed);
     void SetTakesInput(bool takes);
 

@@ -443,7 +443,11 @@ void frmBrowser::Form_Resize()
 // shows as written. A page title may well contain it.
 QString frmBrowser::Caption() const
 {
-    return windowTitle().replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
+    QString title = windowTitle();
+    // Asked on every tick of the caption timer: a title without the mark is taken as it is.
+    if (title.contains(QLatin1String("[*]")))
+        title.replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
+    return title;
 }
 
 bool frmBrowser::SetCaption(const QString &caption)
