@@ -32,7 +32,7 @@ struct Prepared {
     // The file every connection opens: Path(), or the copy (Access::Copy) in copyFolder, which
     // goes with the last holder of it.
     QString path = Path();
-    std::shared_ptr<QTemporaryDir> copyFolder;
+    std::shared_ptr<QTemporaryDir> copyFolder{};
 };
 // Checks the file (quick_check), sets a damaged one aside under a name of its own and starts a
 // fresh one, and brings the schema up to date; for the connection of this name, which is left
