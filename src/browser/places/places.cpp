@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QThread>
+#include <QSqlDatabase>
 #include <QTimer>
 
 namespace {
@@ -38,8 +39,13 @@ Places *Places::Instance()
     if (!g_places) {
         g_places = new Places;
         static bool routineAdded = false;
-        if (!std::exchange(routineAdded, true))
+        if (!std::exchange(routineAdded, true)) {
+            // Clean-up routines run last added first: Qt SQL adds the one that ends every
+            // connection when its drivers are first looked at, so that is done before, and the
+            // writer's last batch is written before the connections go.
+            QSqlDatabase::drivers();
             qAddPostRoutine(&Places::Shutdown);
+        }
     }
     return g_places;
 }
