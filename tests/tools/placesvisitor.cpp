@@ -1,7 +1,8 @@
 // Records visits into the places database as a second running copy of the program would, for
 // the test of two copies writing at once.
 // Usage: placesvisitor <prefix> <count>. Records <count> link visits to <prefix><n>, a few at a
-// time, and ends once all are written. The data folder comes from XDG_DATA_HOME.
+// time; the last ones are left to the writer's own end as the program exits, where a running
+// copy's last visits are written. The data folder comes from XDG_DATA_HOME.
 
 #include "browser/places/historystore.h"
 #include "browser/places/places.h"
@@ -22,9 +23,8 @@ int main(int argc, char **argv)
         return 1;
     for (int i = 0; i < count; ++i) {
         PlacesHistory::RecordVisit(prefix + QString::number(i), VisitKind::Link, QDateTime::currentMSecsSinceEpoch());
-        if (i % 10 == 9)
+        if (i % 10 == 9 && i + 1 < count)
             Places::Instance()->Flush();
     }
-    Places::Shutdown();
     return 0;
 }
