@@ -111,8 +111,9 @@ struct Sheets {
 Sheets split(const QByteArray &sheet, bool inComment)
 {
     Sheets out;
-    // (lower-case key, selector), sorted by key, the sheet's order kept within a key.
-    std::vector<std::pair<QByteArray, QByteArray>> keyed;
+    // (lower-case key, selector), sorted by key, the sheet's order kept within a key; the key in
+    // UTF-16, the order the script's string comparison has.
+    std::vector<std::pair<QString, QByteArray>> keyed;
     qsizetype start = 0;
     while (start < sheet.size()) {
         qsizetype end = sheet.indexOf('\n', start);
@@ -125,14 +126,11 @@ Sheets split(const QByteArray &sheet, bool inComment)
             if (key.isEmpty() || (inComment && (!isPlainText(selector) || selector.contains("*/"))))
                 out.now += sheet.mid(start, end - start) + '\n';
             else
-                keyed.emplace_back(key, selector);
+                keyed.emplace_back(QString::fromUtf8(key), selector);
         }
         start = end + 1;
     }
-    // In the order the script's string comparison has: UTF-16 code units.
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        return QString::fromUtf8(a.first) < QString::fromUtf8(b.first);
-    });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     out.keyed.reserve(sheet.size() / 3);
     QString previous;
     for (size_t i = 0; i < keyed.size(); ++i) {
