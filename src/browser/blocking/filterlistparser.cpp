@@ -188,7 +188,7 @@ Outcome parseOptions(const QByteArray &options, ParsedNetworkFilter *filter, boo
 QByteArray aceHostPart(const QByteArray &pattern)
 {
     int end = 0;
-    while (end < pattern.size() && !std::strchr("/^*|:?", pattern.at(end)))
+    while (end < pattern.size() && !std::memchr("/^*|:?", pattern.at(end), 6))
         ++end;
     const QByteArray host = pattern.left(end);
     bool ascii = true;
@@ -328,14 +328,12 @@ Outcome parseCosmetic(const QByteArray &line, int marker, int markerSize, bool e
 bool hasExtendedMarker(const QByteArray &line)
 {
     static const char *const kExtended[] = {"#?#", "#@?#", "#$#", "#@$#", "#%#", "#@%#", "$$", "$@$"};
-    const char *data = line.constData();
-    const qsizetype size = line.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] != '#' && data[i] != '$')
+    const QByteArrayView view(line);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        if (view[i] != '#' && view[i] != '$')
             continue;
         for (const char *marker : kExtended) {
-            const size_t length = std::strlen(marker);
-            if (marker[0] == data[i] && size_t(size - i) >= length && std::memcmp(data + i, marker, length) == 0)
+            if (view.sliced(i).startsWith(marker))
                 return true;
         }
     }
