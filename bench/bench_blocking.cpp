@@ -1,8 +1,8 @@
 // Content blocking against the anchor engine (@ghostery/adblocker in Node.js): EasyList and
 // EasyPrivacy, the decision time of each of the requests in bench/data (median, 99th
 // percentile, max), list parse, cache load and the compiled engine's memory, with every
-// request where the verdicts differ; and the load of an ad-heavy page with blocking against
-// the bare engine.
+// request where the verdicts differ; the load of an ad-heavy page with blocking against the bare
+// engine; and whole starts of the program with blocking against starts with it turned off.
 
 #include "browser/blocking/blockinginterceptor.h"
 #include "browser/blocking/blockingsettings.h"
@@ -13,10 +13,14 @@
 #include "browser/blocking/filterrequest.h"
 #include "benchenvironment.h"
 #include "benchfigures.h"
+#include "benchpages.h"
+#include "childrun.h"
+#include "startuprun.h"
 #include "testhttpserver.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -332,6 +336,61 @@ void measurePage(BenchFigures &figures)
     delete blocking;
 }
 
+// Process start to the home page's load event, interleaved: blocking on with the compiled lists
+// in their cache (a start as every start after the first), on with no cache (a first start,
+// which compiles them) and turned off in the per-user store.
+void measureStartUp(BenchFigures &figures)
+{
+    TestHttpServer server;
+    BenchPages::Serve(server);
+    StartupRun run(server);
+    const QString quorvel = ChildRun::Sibling(QStringLiteral("../quorvel"));
+    const auto noArguments = [](const QString &) { return QStringList(); };
+    const auto homePage = [](const QString &home, const QString &page, QProcessEnvironment &) {
+        BenchEnvironment::SetHomePage(home, page);
+    };
+    const StartupProgram programs[] = {
+        {QStringLiteral("on"), quorvel, noArguments, homePage},
+        {QStringLiteral("compiling"), quorvel, noArguments,
+         [homePage](const QString &home, const QString &page, QProcessEnvironment &environment) {
+             homePage(home, page, environment);
+             QDirIterator cache(home + QStringLiteral("/.local/share"), {QStringLiteral("filters.cache*")}, QDir::Files,
+                                QDirIterator::Subdirectories);
+             while (cache.hasNext())
+                 QFile::remove(cache.next());
+         }},
+        {QStringLiteral("off"), quorvel, noArguments,
+         [homePage](const QString &home, const QString &page, QProcessEnvironment &environment) {
+             homePage(home, page, environment);
+             BenchEnvironment::SetStoreValue(home, QStringLiteral("ContentBlocking/Enabled"), false);
+         }},
+    };
+    const QString figureOf[] = {QStringLiteral("start-up"), QStringLiteral("start-up, lists compiled")};
+    QTemporaryDir homes[3];
+    QList<double> off;
+    QList<double> on[2];
+    const int rounds = ChildRun::Rounds(21);
+    for (int round = 0; round <= rounds; ++round) {
+        // Each round in another order: none of them always follows the same one.
+        for (int k = 0; k < 3; ++k) {
+            const int i = (k + round) % 3;
+            // The warm-up's starts stay until the compiled lists are saved.
+            const StartupSample sample = run.Run(programs[i], round, homes[i].path(), round == 0);
+            std::printf("start-up round %d %-9s %s %8.1f ms\n", round, qPrintable(programs[i].name),
+                        round == 0 ? "(warm-up)" : "         ", sample.timeline.beacon);
+            std::fflush(stdout);
+            if (round > 0 && sample.ok)
+                (i == 2 ? off : on[i]).append(sample.timeline.beacon);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        for (double ms : on[i])
+            figures.Add(BenchFigures::Quorvel, figureOf[i], QStringLiteral("ms"), ms);
+        for (double ms : off)
+            figures.Add(BenchFigures::Baseline, figureOf[i], QStringLiteral("ms"), ms);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -368,12 +427,16 @@ int main(int argc, char *argv[])
     figures.Declare(QStringLiteral("cache load"), QStringLiteral("ms"));
     figures.Declare(QStringLiteral("engine memory"), QStringLiteral("KiB"), 1.0);
     figures.Declare(QStringLiteral("ad-heavy page load"), QStringLiteral("ms"), 0.6);
+    // Against starts with blocking turned off, in the baseline column.
+    figures.Declare(QStringLiteral("start-up"), QStringLiteral("ms"), 1.05);
+    figures.Declare(QStringLiteral("start-up, lists compiled"), QStringLiteral("ms"), 1.05);
 
     const QByteArray ours = measureOurs(figures, paths, rows);
     const QByteArray anchor = measureAnchor(figures, paths, requests);
     if (!anchor.isEmpty())
         reportDifferences(rows, ours, anchor);
     measurePage(figures);
+    measureStartUp(figures);
     const bool ok = figures.Report();
     return ok ? 0 : 1;
 }

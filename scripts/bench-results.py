@@ -9,6 +9,8 @@ to a value of its own instead of a ratio. A figure the program cannot take yet h
 0 samples. The settings rows compare the 999 + 999 entry file (quorvel column) with the 99 + 99
 one (baseline column): the read must stay under ten times as slow; and the read of a file
 modified just now (quorvel column) with that of an old one (baseline): at most twice as slow.
+The blocking rows' start-up figures compare starts with blocking on (quorvel column) with starts
+with it turned off (baseline column).
 """
 import csv
 import os

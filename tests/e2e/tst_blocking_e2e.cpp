@@ -32,7 +32,7 @@ const char kEngineFlags[] = "\"--host-resolver-rules=MAP *.test 127.0.0.1, MAP *
 
 const char kOwnFilters[] = "||ads.test^\n||tracker.test^$image\n||adframe.test^$subdocument\n##.ad-box\n"
                           "news.test##.side-ad\n##.promo\nnews.test#@#.promo\n##[data-ad-slot]\n##.ad-frame > p\n"
-                          "||popads.test^$popup\n";
+                          "||popads.test^$popup\n##a[href^=\"http://ads.test/go/\"]\n##[href^=\"http://track\"] > img\n";
 
 const char kNewsPage[] =
     "<!doctype html><html><head><title>news</title>\n"
@@ -68,6 +68,7 @@ private slots:
     void blocksAdsAndTrackersButNotThePage();
     void hidesElements();
     void hidesElementsAddedLater();
+    void hidesLinksByTheirAddress();
     void siteTurnedOffLoadsEverything();
     void turnedOffHoldsNoFiltersAndBlocksNothing();
     void damagedCacheIsMadeAgain();
@@ -214,6 +215,31 @@ void tst_blocking_e2e::hidesElementsAddedLater()
     QVERIFY(WaitFor([&] { return display("added") == QLatin1String("none"); }));
     QVERIFY(WaitFor([&] { return display("plain") == QLatin1String("none"); }));
     QCOMPARE(display("kept"), QStringLiteral("block"));
+}
+
+void tst_blocking_e2e::hidesLinksByTheirAddress()
+{
+    QVERIFY(UseFilters({}));
+    m_server->setHtml("/links.html", QStringLiteral("<!doctype html><title>l</title>"
+                                                    "<a id='ad' href='http://ads.test/go/1'>a</a>"
+                                                    "<a id='own' href='http://ads.test/own/1'>o</a>"
+                                                    "<a id='upper' href='http://ADS.test/go/1'>u</a>"
+                                                    "<a href='http://tracker.test/x'><img id='img'></a>"
+                                                    "<a id='later' href='/own'>l</a>"));
+    frmBrowser *window = m_frame->OpenLoaded(QStringLiteral("http://links.test:%1/links.html").arg(m_server->port()));
+    const auto display = [window](const char *id) { return displayOf(window, id); };
+    // As the rules themselves match: the start of the href as written, with its case.
+    QCOMPARE(display("ad"), QStringLiteral("none"));
+    QCOMPARE(display("own"), QStringLiteral("inline"));
+    QCOMPARE(display("upper"), QStringLiteral("inline"));
+    // A prefix that ends inside its host.
+    QCOMPARE(display("img"), QStringLiteral("none"));
+    // A link the page points elsewhere later, and one it adds.
+    RunScript(window->brwWebBrowser, QStringLiteral("document.getElementById('later').href='http://ads.test/go/2';"
+                                                    "var a=document.createElement('a');a.href='http://tracker.test/y';"
+                                                    "a.innerHTML=\"<img id='img2'>\";document.body.appendChild(a);"));
+    QVERIFY(WaitFor([&] { return display("later") == QLatin1String("none"); }));
+    QVERIFY(WaitFor([&] { return display("img2") == QLatin1String("none"); }));
 }
 
 void tst_blocking_e2e::siteTurnedOffLoadsEverything()

@@ -1,4 +1,4 @@
-// The name an element-hiding rule waits for before a document takes it.
+// The name or link an element-hiding rule waits for before a document takes it.
 
 #include "browser/blocking/hidingscript.h"
 
@@ -10,6 +10,8 @@ class tst_HidingScript : public QObject {
 private slots:
     void selectorKey_data();
     void selectorKey();
+    void linkPrefix_data();
+    void linkPrefix();
     void scriptCarriesEveryRule();
 };
 
@@ -39,13 +41,38 @@ void tst_HidingScript::selectorKey()
     QCOMPARE(HidingScript::SelectorKey(selector), key);
 }
 
+void tst_HidingScript::linkPrefix_data()
+{
+    QTest::addColumn<QByteArray>("selector");
+    QTest::addColumn<QByteArray>("prefix");
+
+    QTest::newRow("link") << QByteArray("a[href^=\"https://ads.jp/\"]") << QByteArray("https://ads.jp/");
+    QTest::newRow("any element, then more") << QByteArray("[href^=\"//ads.jp/go\"] > img") << QByteArray("//ads.jp/go");
+    QTest::newRow("prefix ends inside the host") << QByteArray("a[href^=\"https://go.ads\"]")
+                                                 << QByteArray("https://go.ads");
+    QTest::newRow("without case") << QByteArray("a[href^=\"https://ads.jp/\" i]") << QByteArray();
+    QTest::newRow("anywhere in the address") << QByteArray("a[href*=\"ads.jp\"]") << QByteArray();
+    QTest::newRow("single quotes") << QByteArray("a[href^='https://ads.jp/']") << QByteArray();
+    QTest::newRow("empty prefix") << QByteArray("a[href^=\"\"]") << QByteArray();
+    QTest::newRow("a list") << QByteArray("a[href^=\"https://a.jp/\"], a[href^=\"https://b.jp/\"]") << QByteArray();
+    QTest::newRow("other tag") << QByteArray("div[href^=\"https://ads.jp/\"]") << QByteArray();
+}
+
+void tst_HidingScript::linkPrefix()
+{
+    QFETCH(QByteArray, selector);
+    QFETCH(QByteArray, prefix);
+    QCOMPARE(HidingScript::LinkPrefix(selector), prefix);
+}
+
 void tst_HidingScript::scriptCarriesEveryRule()
 {
     const QByteArray sheet = ".ad{display:none!important}\n.Box > p{display:none!important}\n"
-                             "[data-ad]{display:none!important}\n";
+                             "[data-ad]{display:none!important}\na[href^=\"https://ads.jp/\"]{display:none!important}\n";
     const QString script = HidingScript::ForEveryPage(sheet);
-    // A rule a line, in the order of their keys without case; the second shares "." with the first.
-    QVERIFY(script.contains(QStringLiteral("/*.ad\nABox > p*/")));
+    // A rule a line, in the order of their keys without case (the second shares "." with the
+    // first), then after an empty line the rules of links.
+    QVERIFY(script.contains(QStringLiteral("/*.ad\nABox > p\n\na[href^=\"https://ads.jp/\"]*/")));
     QVERIFY(script.contains(QStringLiteral("[data-ad]{display:none!important}")));
     QVERIFY(HidingScript::ForEveryPage(QByteArray()).isEmpty());
 }

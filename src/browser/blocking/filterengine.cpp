@@ -7,7 +7,6 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 namespace {
 
@@ -51,13 +50,21 @@ int pageDomainHashes(const QByteArray &host, quint32 *out)
     return n;
 }
 
-// Runs of the pattern that any matching address holds as whole tokens.
-QVector<QByteArray> patternTokens(const ParsedNetworkFilter &filter)
+// A run of a pattern that any matching address holds as a whole token; weak when too short or
+// too common to tell filters apart.
+struct PatternToken {
+    quint32 hash;
+    bool weak;
+};
+
+// The pattern's tokens, added to out.
+void patternTokens(const ParsedNetworkFilter &filter, std::vector<PatternToken> *out)
 {
-    QVector<QByteArray> tokens;
+    static const char *const kCommon[] = {"http", "https", "www", "com", "js", "net", "org", "html", "jp"};
     if (filter.flags & ParsedNetworkFilter::Regex)
-        return tokens;
-    const QByteArray p = filter.pattern.toLower();
+        return;
+    // Lower-case already unless compared case-sensitively.
+    const QByteArray p = (filter.flags & ParsedNetworkFilter::MatchCase) ? filter.pattern.toLower() : filter.pattern;
     const int size = int(p.size());
     int i = 0;
     while (i < size) {
@@ -71,10 +78,14 @@ QVector<QByteArray> patternTokens(const ParsedNetworkFilter &filter)
         const bool leftBound = start > 0 ? p.at(start - 1) != '*'
                                          : (filter.anchors & (PatternMatch::LeftAnchor | PatternMatch::HostAnchor));
         const bool rightBound = i < size ? p.at(i) != '*' : (filter.anchors & PatternMatch::RightAnchor);
-        if (leftBound && rightBound)
-            tokens << p.mid(start, i - start);
+        if (leftBound && rightBound) {
+            const QByteArrayView token(p.constData() + start, i - start);
+            bool weak = token.size() < 2;
+            for (const char *common : kCommon)
+                weak = weak || token == QByteArrayView(common);
+            out->push_back({Hostnames::Hash(token.data(), int(token.size())), weak});
+        }
     }
-    return tokens;
 }
 
 // The longest text every match of the expression holds; empty when there is none to be sure of.
@@ -229,15 +240,24 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
         for (const QByteArray &key : list.badFilters)
             cancelled.insert(key);
     }
-    // Each token's count over all filters: the rarest one indexes the filter.
-    std::unordered_map<quint32, int> frequency;
+    // Each filter's tokens (those of filter n from tokenStart[n] on), and each token's count
+    // over all filters: the rarest one indexes the filter.
+    std::vector<PatternToken> tokens;
+    std::vector<quint32> tokenStart;
     for (const ParsedFilterList &list : lists) {
         for (const ParsedNetworkFilter &filter : list.network) {
-            for (const QByteArray &token : patternTokens(filter))
-                ++frequency[Hostnames::Hash(token)];
+            tokenStart.push_back(quint32(tokens.size()));
+            patternTokens(filter, &tokens);
         }
     }
-    static const QSet<QByteArray> kCommon = {"http", "https", "www", "com", "js", "net", "org", "html", "jp"};
+    tokenStart.push_back(quint32(tokens.size()));
+    std::vector<quint32> byHash(tokens.size());
+    std::transform(tokens.begin(), tokens.end(), byHash.begin(), [](const PatternToken &t) { return t.hash; });
+    std::sort(byHash.begin(), byHash.end());
+    const auto frequency = [&byHash](quint32 hash) {
+        const auto range = std::equal_range(byHash.begin(), byHash.end(), hash);
+        return int(range.second - range.first);
+    };
     const quint16 pageWide = NoBlocking | NoHiding | NoGenericHiding;
 
     // The arrays of the engine, laid out as its bytes at the end.
@@ -249,8 +269,11 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
     std::vector<Cosmetic> cosmetic;
     std::vector<std::pair<quint32, Filter>> keyed[TableCount];
     QSet<QByteArray> seen;
+    seen.reserve(qsizetype(tokenStart.size()));
+    size_t filterIndex = 0;
     for (const ParsedFilterList &list : lists) {
         for (const ParsedNetworkFilter &parsed : list.network) {
+            const size_t index = filterIndex++;
             if (cancelled.contains(parsed.key) || seen.contains(parsed.key))
                 continue;
             seen.insert(parsed.key);
@@ -271,14 +294,13 @@ std::shared_ptr<const FilterEngine> FilterEngine::Compile(const QVector<ParsedFi
 
             int best = -1;
             quint32 bestToken = 0;
-            for (const QByteArray &token : patternTokens(parsed)) {
-                const quint32 hash = Hostnames::Hash(token);
-                int score = frequency[hash];
-                if (kCommon.contains(token) || token.size() < 2)
+            for (quint32 t = tokenStart[index]; t < tokenStart[index + 1]; ++t) {
+                int score = frequency(tokens[t].hash);
+                if (tokens[t].weak)
                     score += 1 << 20;
                 if (best < 0 || score < best) {
                     best = score;
-                    bestToken = hash;
+                    bestToken = tokens[t].hash;
                 }
             }
             const bool wide = (parsed.flags & ParsedNetworkFilter::Exception) && (parsed.flags & pageWide);

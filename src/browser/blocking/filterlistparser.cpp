@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstring>
+
 namespace {
 
 enum class Outcome { Taken, Unsupported, NotUnderstood };
@@ -186,7 +188,7 @@ Outcome parseOptions(const QByteArray &options, ParsedNetworkFilter *filter, boo
 QByteArray aceHostPart(const QByteArray &pattern)
 {
     int end = 0;
-    while (end < pattern.size() && !QByteArray("/^*|:?").contains(pattern.at(end)))
+    while (end < pattern.size() && !std::memchr("/^*|:?", pattern.at(end), 6))
         ++end;
     const QByteArray host = pattern.left(end);
     bool ascii = true;
@@ -253,7 +255,7 @@ Outcome parseNetwork(QByteArray line, ParsedFilterList *list)
             return Outcome::Unsupported;
         filter.flags |= ParsedNetworkFilter::Regex;
         filter.pattern = line;
-        list->network << filter;
+        list->network << std::move(filter);
         return Outcome::Taken;
     }
     if (line.startsWith("||")) {
@@ -288,7 +290,7 @@ Outcome parseNetwork(QByteArray line, ParsedFilterList *list)
             return Outcome::NotUnderstood;
     }
     filter.pattern = (filter.flags & ParsedNetworkFilter::MatchCase) ? line : line.toLower();
-    list->network << filter;
+    list->network << std::move(filter);
     return Outcome::Taken;
 }
 
@@ -318,8 +320,24 @@ Outcome parseCosmetic(const QByteArray &line, int marker, int markerSize, bool e
     const QByteArray domains = line.left(marker).trimmed();
     if (!domains.isEmpty() && !parseDomains(domains, ',', &filter.includeDomains, &filter.excludeDomains))
         return Outcome::Unsupported;
-    list->cosmetic << filter;
+    list->cosmetic << std::move(filter);
     return Outcome::Taken;
+}
+
+// Markers of other blockers' extended syntax, looked for where a '#' or '$' stands.
+bool hasExtendedMarker(const QByteArray &line)
+{
+    static const char *const kExtended[] = {"#?#", "#@?#", "#$#", "#@$#", "#%#", "#@%#", "$$", "$@$"};
+    const QByteArrayView view(line);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        if (view[i] != '#' && view[i] != '$')
+            continue;
+        for (const char *marker : kExtended) {
+            if (view.sliced(i).startsWith(marker))
+                return true;
+        }
+    }
+    return false;
 }
 
 Outcome parseLine(const QByteArray &line, ParsedFilterList *list)
@@ -327,11 +345,8 @@ Outcome parseLine(const QByteArray &line, ParsedFilterList *list)
     if (line.size() > kMaxFilterLine)
         return Outcome::NotUnderstood;
     // Extended syntax of other blockers: never half-applied.
-    static const char *const kExtended[] = {"#?#", "#@?#", "#$#", "#@$#", "#%#", "#@%#", "$$", "$@$"};
-    for (const char *marker : kExtended) {
-        if (line.contains(marker))
-            return Outcome::Unsupported;
-    }
+    if (hasExtendedMarker(line))
+        return Outcome::Unsupported;
     const int exception = line.indexOf("#@#");
     if (exception >= 0)
         return parseCosmetic(line, exception, 3, true, list);

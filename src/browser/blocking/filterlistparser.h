@@ -34,6 +34,10 @@ struct ParsedCosmeticFilter {
     bool exception = false;
 };
 
+// Of members that move as their bytes: the lists of a long list grow without copying them.
+Q_DECLARE_TYPEINFO(ParsedNetworkFilter, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(ParsedCosmeticFilter, Q_RELOCATABLE_TYPE);
+
 struct ParsedFilterList {
     QVector<ParsedNetworkFilter> network;
     QVector<ParsedCosmeticFilter> cosmetic;

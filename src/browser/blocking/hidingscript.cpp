@@ -14,8 +14,11 @@ constexpr qsizetype kMostShared = 'z' - '@';
 
 // Adds a sheet to document d and returns what takes it off again. The rules in css apply at
 // once; those of keyed (a selector a line, sorted by its lower-case id or class name, the name
-// it starts with) from when an element of the document carries that id or class. Nearly all
-// rules of the lists name one, and a few dozen rules cost a document far less than thousands
+// it starts with) from when an element of the document carries that id or class; those of
+// linked (a selector a line, each starting with an href prefix: 'a[href^="…"]') from when an
+// element's href starts with that prefix, looked up by the host the prefix names whole (a
+// prefix that ends inside its host is compared with every href). Nearly all rules of the lists
+// name one or the other, and a few dozen rules cost a document far less than thousands
 // (the renderer's parsing of EasyList's whole generic sheet delayed every first paint). In
 // blocks of lines, each line but a block's first gives the length it shares with the line before
 // ('@' + length) and the rest, as sorted names share much. A name's lines are found by a binary
@@ -24,7 +27,7 @@ constexpr qsizetype kMostShared = 'z' - '@';
 // before they are painted. Class and id names are compared without ASCII case, as a document in
 // quirks mode does.
 const char kInstall[] =
-    "function(d,css,keyed){var s=new CSSStyleSheet(),seen=new Set(),obs=null,"
+    "function(d,css,keyed,linked){var s=new CSSStyleSheet(),seen=new Set(),obs=null,hosts=null,partial=null,"
     "name=/[#.][-\\w\\u0080-\\uffff]*/y,head=/\\n[#.]/g;"
     "try{s.replaceSync(css);}catch(e){}d.adoptedStyleSheets=d.adoptedStyleSheets.concat([s]);"
     "function low(k){return /[A-Z]/.test(k)?k.replace(/[A-Z]/g,function(c){return c.toLowerCase();}):k;}"
@@ -34,13 +37,22 @@ const char kInstall[] =
     "while(lo<hi){m=(lo+hi)>>1;o=block(m);if(o>=hi)hi=m;else if(key(keyed,o)<k){b=o;lo=o+1;}else hi=o;}"
     "for(;b<keyed.length;b=e+1){e=keyed.indexOf('\\n',b);if(e<0)e=keyed.length;c=keyed.charCodeAt(b);"
     "t=c===35||c===46?keyed.slice(b,e):t.slice(0,c-64)+keyed.slice(b+1,e);n=key(t,0);if(n<k)continue;if(n!==k)return;"
-    "try{s.insertRule(t+'{display:none!important}',s.cssRules.length);}catch(x){}}}"
-    "function look(e){if(e.id)want('#'+e.id);var c=e.classList;if(c)for(var i=0;i<c.length;i++)want('.'+c[i]);}"
-    "function walk(n){if(n.nodeType!==1)return;look(n);var a=n.querySelectorAll('[id],[class]');"
+    "add(t);}}"
+    "function add(t){try{s.insertRule(t+'{display:none!important}',s.cssRules.length);}catch(x){}}"
+    "function hostOf(h){var i=h.indexOf('//'),e;if(i<0)return null;"
+    "for(e=i+2;e<h.length&&'/?#:'.indexOf(h.charAt(e))<0;e++);return e<h.length?h.slice(i+2,e):null;}"
+    "function take(l,h){for(var i=l.length-1;i>=0;i--)if(h.startsWith(l[i][0])){add(l[i][1]);l.splice(i,1);}}"
+    "function href(h){if(!hosts){hosts=new Map();partial=[];linked.split('\\n').forEach(function(t){"
+    "var q=t.indexOf('\"')+1,p=t.slice(q,t.indexOf('\"',q)),o=hostOf(p),r=[p,t];if(o===null)partial.push(r);"
+    "else if(hosts.has(o))hosts.get(o).push(r);else hosts.set(o,[r]);});}"
+    "var l=hosts.get(hostOf(h));if(l)take(l,h);take(partial,h);}"
+    "function look(e){if(e.id)want('#'+e.id);var c=e.classList;if(c)for(var i=0;i<c.length;i++)want('.'+c[i]);"
+    "if(linked){var h=e.getAttribute('href');if(h)href(h);}}"
+    "function walk(n){if(n.nodeType!==1)return;look(n);var a=n.querySelectorAll(linked?'[id],[class],[href]':'[id],[class]');"
     "for(var i=0;i<a.length;i++)look(a[i]);}"
-    "if(keyed){obs=new MutationObserver(function(rs){for(var i=0;i<rs.length;i++){var r=rs[i];"
+    "if(keyed||linked){obs=new MutationObserver(function(rs){for(var i=0;i<rs.length;i++){var r=rs[i];"
     "if(r.type==='attributes')look(r.target);else for(var j=0;j<r.addedNodes.length;j++)walk(r.addedNodes[j]);}});"
-    "obs.observe(d,{childList:true,subtree:true,attributes:true,attributeFilter:['id','class']});"
+    "obs.observe(d,{childList:true,subtree:true,attributes:true,attributeFilter:['id','class','href']});"
     "if(d.documentElement)walk(d.documentElement);}"
     "return function(){if(obs)obs.disconnect();"
     "d.adoptedStyleSheets=d.adoptedStyleSheets.filter(function(x){return x!==s;});};}";
@@ -48,19 +60,21 @@ const char kInstall[] =
 // Both scripts run in the same world at document creation, in either order: the page's one
 // leaves a mark that the profile's one heeds, and takes off a sheet already added.
 // The engine's own developer tools are pages of the profile too, and no ads.
-// Every renderer process keeps this script and compiles it once: the keyed rules stand in a
-// comment, read back through the function's source text, which the engine hands out as a view
-// of the script it already holds instead of another copy of them as a string literal.
+// Every renderer process keeps this script and compiles it once: the keyed and the linked rules
+// stand in a comment (an empty line between them), read back through the function's source
+// text, which the engine hands out as a view of the script it already holds instead of another
+// copy of them as a string literal.
 const char kEveryPage[] = "(function(){var w=window;if(w.__quorvelNoGeneric||location.protocol==='devtools:')return;"
-                          "function rules(){/*%3*/}var t=rules.toString();"
-                          "try{w.__quorvelGeneric=(%1)(document,%2[0],t.slice(t.indexOf('/*')+2,t.lastIndexOf('*/')));}"
+                          "function rules(){/*%3*/}var t=rules.toString(),k;t=t.slice(t.indexOf('/*')+2,t.lastIndexOf('*/'));"
+                          "k=t.indexOf('\\n\\n');"
+                          "try{w.__quorvelGeneric=(%1)(document,%2[0],t.slice(0,k),t.slice(k+2));}"
                           "catch(e){}})();";
 // The page's script may still be in place for the first document after a navigation to another
 // host: it leaves such a top-level document alone.
 const char kPage[] = "(function(){var w=window;"
                      "if(w===w.top&&location.hostname!==%5)return;w.__quorvelNoGeneric=%4;"
                      "if(%4&&w.__quorvelGeneric){w.__quorvelGeneric();w.__quorvelGeneric=null;}"
-                     "if(%2[0]||%3[0])try{(%1)(document,%2[0],%3[0]);}catch(e){}})();";
+                     "if(%2[0]||%3[0]||%6[0])try{(%1)(document,%2[0],%3[0],%6[0]);}catch(e){}})();";
 
 // A string as JavaScript reads it: a one-element JSON array, taken by the templates with [0].
 // Pure ASCII, so that the engine keeps the script in one byte a character.
@@ -104,15 +118,18 @@ struct Sheets {
     QByteArray now;
     // The keyed rules, in blocks of lines (see kInstall).
     QString keyed;
+    // The linked rules, a selector a line.
+    QString linked;
 };
 
-// With inComment, a keyed rule whose text could not stand in a comment of pure ASCII applies at
-// once instead: it hides the same elements, only sooner.
+// With inComment, a keyed or linked rule whose text could not stand in a comment of pure ASCII
+// applies at once instead: it hides the same elements, only sooner.
 Sheets split(const QByteArray &sheet, bool inComment)
 {
     Sheets out;
-    // (lower-case key, selector), sorted by key, the sheet's order kept within a key.
-    std::vector<std::pair<QByteArray, QByteArray>> keyed;
+    // (lower-case key, selector), sorted by key, the sheet's order kept within a key; the key in
+    // UTF-16, the order the script's string comparison has.
+    std::vector<std::pair<QString, QByteArray>> keyed;
     qsizetype start = 0;
     while (start < sheet.size()) {
         qsizetype end = sheet.indexOf('\n', start);
@@ -122,17 +139,21 @@ Sheets split(const QByteArray &sheet, bool inComment)
         if (size > 0 && std::memcmp(sheet.constData() + start + size, kRuleEnd.constData(), kRuleEnd.size()) == 0) {
             const QByteArray selector = sheet.mid(start, size);
             const QByteArray key = SelectorKey(selector).toLower();
-            if (key.isEmpty() || (inComment && (!isPlainText(selector) || selector.contains("*/"))))
+            if (inComment && (!isPlainText(selector) || selector.contains("*/"))) {
                 out.now += sheet.mid(start, end - start) + '\n';
-            else
-                keyed.emplace_back(key, selector);
+            } else if (!key.isEmpty()) {
+                keyed.emplace_back(QString::fromUtf8(key), selector);
+            } else if (!LinkPrefix(selector).isEmpty()) {
+                if (!out.linked.isEmpty())
+                    out.linked += u'\n';
+                out.linked += QString::fromUtf8(selector);
+            } else {
+                out.now += sheet.mid(start, end - start) + '\n';
+            }
         }
         start = end + 1;
     }
-    // In the order the script's string comparison has: UTF-16 code units.
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        return QString::fromUtf8(a.first) < QString::fromUtf8(b.first);
-    });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     out.keyed.reserve(sheet.size() / 3);
     QString previous;
     for (size_t i = 0; i < keyed.size(); ++i) {
@@ -162,7 +183,7 @@ QString ForEveryPage(const QByteArray &sheet)
         return {};
     const Sheets parts = split(sheet, true);
     return QString::fromLatin1(kEveryPage).arg(QString::fromLatin1(kInstall), quoted(QString::fromUtf8(parts.now)),
-                                               parts.keyed);
+                                               parts.keyed + QStringLiteral("\n\n") + parts.linked);
 }
 
 QString ForPage(const QByteArray &sheet, bool shared, const QString &host)
@@ -171,7 +192,7 @@ QString ForPage(const QByteArray &sheet, bool shared, const QString &host)
     return QString::fromLatin1(kPage).arg(QString::fromLatin1(kInstall), quoted(QString::fromUtf8(parts.now)),
                                           quoted(parts.keyed),
                                           shared ? QStringLiteral("false") : QStringLiteral("true"),
-                                          quoted(host) + QStringLiteral("[0]"));
+                                          quoted(host) + QStringLiteral("[0]"), quoted(parts.linked));
 }
 
 QByteArray SelectorKey(const QByteArray &selector)
@@ -185,6 +206,18 @@ QByteArray SelectorKey(const QByteArray &selector)
     if (end == 1 || (end < selector.size() && selector[end] == '\\'))
         return {};
     return selector.left(end);
+}
+
+QByteArray LinkPrefix(const QByteArray &selector)
+{
+    const QByteArray open = selector.startsWith("a[") ? QByteArray("a[href^=\"") : QByteArray("[href^=\"");
+    if (!selector.startsWith(open) || selector.contains(','))
+        return {};
+    const qsizetype close = selector.indexOf('"', open.size());
+    // A flag after the value ("… i]") would compare without case.
+    if (close <= open.size() || close + 1 >= selector.size() || selector[close + 1] != ']')
+        return {};
+    return selector.mid(open.size(), close - open.size());
 }
 
 } // namespace HidingScript

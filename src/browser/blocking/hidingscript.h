@@ -18,5 +18,9 @@ QString ForPage(const QByteArray &sheet, bool shared, const QString &host);
 // to match anything there, so that its rule is needed only where one does; empty when the
 // selector names none such (a list, an escape, a selector of tags or attributes).
 QByteArray SelectorKey(const QByteArray &selector);
+// The start an element's href must have for the selector to match anything ('a[href^="x"]',
+// '[href^="x"] > img': "x"), where the selector names no id or class first; empty for other
+// selectors.
+QByteArray LinkPrefix(const QByteArray &selector);
 
 } // namespace HidingScript
