@@ -179,12 +179,13 @@ QByteArray measureOurs(BenchFigures &figures, const QStringList &paths, const QV
     }
     // As the anchor's: once every request is answered, its heap and the pages of the cache file
     // it has read in place.
+    const qint64 resident = residentBytes(cache);
     figures.Add(BenchFigures::Quorvel, QStringLiteral("engine memory"), QStringLiteral("KiB"),
-                double(heapInUse() - before + residentBytes(cache)) / 1024.0);
+                double(heapInUse() - before + resident) / 1024.0);
     std::printf("ours: %d network filters, %d element-hiding filters, %lld KiB counted by the engine, "
                 "%lld KiB of them resident from the cache file\n",
                 engine->NetworkFilterCount(), engine->CosmeticFilterCount(),
-                static_cast<long long>(engine->MemoryBytes() / 1024), static_cast<long long>(residentBytes(cache) / 1024));
+                static_cast<long long>(engine->MemoryBytes() / 1024), static_cast<long long>(resident / 1024));
     std::sort(times.begin(), times.end());
     figures.Add(BenchFigures::Quorvel, QStringLiteral("decision median"), QStringLiteral("us"), percentile(times, 0.5));
     figures.Add(BenchFigures::Quorvel, QStringLiteral("decision p99"), QStringLiteral("us"), percentile(times, 0.99));

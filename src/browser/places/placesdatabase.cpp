@@ -157,29 +157,31 @@ bool dropTextIndexes(QSqlQuery &query)
     return true;
 }
 
+// The statements in order, as migration step; false at the first that fails.
+bool execAll(QSqlQuery &query, const QList<const char *> &statements, int step)
+{
+    for (const char *sql : statements) {
+        if (!query.exec(QLatin1String(sql))) {
+            qCWarning(lcPlaces) << "migration" << step << "failed:" << query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
 // Every visit into the table keyed by time, in the order of their times; a time already taken
 // moves on to the next free millisecond.
 bool keyVisitsByTime(QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    const char *const before[] = {
-        "DROP INDEX visits_place",
-        "DROP INDEX visits_time",
-        "ALTER TABLE visits RENAME TO visits_old",
-        "CREATE TABLE visits(time INTEGER PRIMARY KEY,"
-        " place_id INTEGER NOT NULL REFERENCES places(id) ON DELETE CASCADE, kind INTEGER NOT NULL)",
-    };
-    for (const char *sql : before) {
-        if (!query.exec(QLatin1String(sql))) {
-            qCWarning(lcPlaces) << "migration 3 failed:" << query.lastError().text();
-            return false;
-        }
-    }
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT time, place_id, kind FROM visits_old ORDER BY time, id"))) {
-        qCWarning(lcPlaces) << "migration 3 failed:" << query.lastError().text();
+    if (!execAll(query,
+                 {"DROP INDEX visits_place", "DROP INDEX visits_time", "ALTER TABLE visits RENAME TO visits_old",
+                  "CREATE TABLE visits(time INTEGER PRIMARY KEY,"
+                  " place_id INTEGER NOT NULL REFERENCES places(id) ON DELETE CASCADE, kind INTEGER NOT NULL)",
+                  "SELECT time, place_id, kind FROM visits_old ORDER BY time, id"},
+                 3))
         return false;
-    }
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO visits(time, place_id, kind) VALUES (?, ?, ?)"));
     std::optional<qint64> last;
@@ -195,14 +197,10 @@ bool keyVisitsByTime(QSqlDatabase &db)
         }
     }
     // The index made after the rows is packed full.
-    for (const char *sql : {"DROP TABLE visits_old", "CREATE INDEX visits_place ON visits(place_id)",
-                            "ALTER TABLE places DROP COLUMN host"}) {
-        if (!query.exec(QLatin1String(sql))) {
-            qCWarning(lcPlaces) << "migration 3 failed:" << query.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return execAll(query,
+                   {"DROP TABLE visits_old", "CREATE INDEX visits_place ON visits(place_id)",
+                    "ALTER TABLE places DROP COLUMN host"},
+                   3);
 }
 
 // The trigram indexes of these tables; without the tokenizer, none (the step still counts).
@@ -215,17 +213,6 @@ bool addTextIndexes(QSqlQuery &query, const QStringList &tables)
     if (added)
         return query.exec(QStringLiteral("RELEASE text_index"));
     return query.exec(QStringLiteral("ROLLBACK TO text_index")) && query.exec(QStringLiteral("RELEASE text_index"));
-}
-
-bool execAll(QSqlQuery &query, const QList<const char *> &statements, int step)
-{
-    for (const char *sql : statements) {
-        if (!query.exec(QLatin1String(sql))) {
-            qCWarning(lcPlaces) << "migration" << step << "failed:" << query.lastError().text();
-            return false;
-        }
-    }
-    return true;
 }
 
 // Runs the prepared statement once for each row of values; false at the first that fails.
