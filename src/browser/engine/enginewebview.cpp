@@ -243,7 +243,9 @@ void EngineWebView::showPage()
     m_view->setParent(this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_view);
     m_stopped->hide();
-    m_view->show();
+    // A window out of sight keeps its view hidden until it shows.
+    if (!m_outOfSight)
+        m_view->show();
 }
 
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -510,6 +512,22 @@ void EngineWebView::SetPageVisible(bool visible)
     if (visible)
         Wake();
     m_page->setVisible(visible);
+    m_outOfSight = !visible;
+    // Out of sight the view goes as well, and the engine's painting surfaces of it with it; not
+    // while it holds its window's focus, which Qt would move on to the next control. The view of
+    // an ended renderer, put aside, and one shown full screen stay as they are.
+    if (m_view->parent() != this || m_fullScreen)
+        return;
+    if (visible)
+        m_view->show();
+    else if (!holdsFocus())
+        m_view->hide();
+}
+
+bool EngineWebView::holdsFocus() const
+{
+    QWidget *focus = m_view->window()->focusWidget();
+    return focus && (focus == m_view || m_view->isAncestorOf(focus));
 }
 
 void EngineWebView::Freeze()
