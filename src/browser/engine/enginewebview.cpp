@@ -16,6 +16,7 @@
 #include "browser/engine/pagesecurity.h"
 #include "browser/engine/stoppedpagenotice.h"
 #include "platform/enginedebugaddress.h"
+#include "platform/freedmemory.h"
 #include "platform/requestthrottle.h"
 #include "browser/address/shownaddress.h"
 
@@ -511,6 +512,8 @@ void EngineWebView::SetPageVisible(bool visible)
     // A page must be active before it is shown.
     if (visible)
         Wake();
+    else if (m_page->isVisible())
+        FreedMemory::ReturnSoon();
     m_page->setVisible(visible);
     m_outOfSight = !visible;
     // Out of sight the view goes as well, and the engine's painting surfaces of it with it; not
@@ -551,6 +554,7 @@ bool EngineWebView::Discard()
         || m_page->recommendedState() != QWebEnginePage::LifecycleState::Discarded)
         return false;
     m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    FreedMemory::ReturnSoon();
     return true;
 }
 
