@@ -20,6 +20,9 @@ WindowCoverage::WindowCoverage(QMdiArea *area, QWidget *frame) : QObject(area), 
 void WindowCoverage::Watch(QMdiSubWindow *sub)
 {
     sub->installEventFilter(this);
+    // Activated, a window gives the focus back to its last control (the page's view above all)
+    // before the update: a view out of sight would pass it on to the next control.
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, [this, sub] { ShowNow(sub); });
     connect(sub, &QObject::destroyed, &m_update, qOverload<>(&QTimer::start));
     m_update.start();
 }
@@ -45,8 +48,13 @@ bool WindowCoverage::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-    case QEvent::WindowStateChange:
     case QEvent::ZOrderChange:
+        m_update.start();
+        break;
+    case QEvent::WindowStateChange:
+        // Seen before the window acts on its new state: restored, it focuses its view at once.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(watched))
+            ShowNow(sub);
         m_update.start();
         break;
     default:
@@ -67,4 +75,12 @@ void WindowCoverage::Update()
         if (frmBrowser *browser = qobject_cast<frmBrowser *>(stack.at(i)->widget()))
             browser->SetShown(shown.at(i));
     }
+}
+
+void WindowCoverage::ShowNow(QMdiSubWindow *sub)
+{
+    if (sub->isMinimized() || m_frame->isMinimized())
+        return;
+    if (frmBrowser *browser = qobject_cast<frmBrowser *>(sub->widget()))
+        browser->SetShown(true);
 }

@@ -28,6 +28,8 @@ protected:
 
 private:
     void Update();
+    // The window about to take the focus shows now; the update that follows settles the rest.
+    void ShowNow(QMdiSubWindow *sub);
 
     QMdiArea *m_area;
     QWidget *m_frame;

@@ -12,16 +12,23 @@
 #include "frame/launcher.h"
 #include "frame/memorysaver.h"
 #include "frame/windowarranger.h"
+#include "frame/windowbar.h"
 #include "platform/userstore.h"
 #include "testhttpserver.h"
 #include "testmain.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -72,6 +79,8 @@ private slots:
     void cleanup();
 
     void coveredAndMinimizedPagesAreHidden();
+    void activatedWindowTakesTheFocusBack_data();
+    void activatedWindowTakesTheFocusBack();
     void hiddenPageFreezesAndShowingResumesIt();
     void commandsReachAFrozenPage();
     void discardedWindowKeepsItsPlaceAndComesBack();
@@ -134,6 +143,92 @@ void tst_lifecycle_e2e::coveredAndMinimizedPagesAreHidden()
     QVERIFY(becomes(below, "hidden"));
     cover->subWindow()->close();
     QVERIFY(becomes(below, "visible"));
+}
+
+void tst_lifecycle_e2e::activatedWindowTakesTheFocusBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("typing"); // in the address box rather than the page
+    QTest::addColumn<bool>("maximized"); // the cover; otherwise moved over the window
+    for (const char *how : {"window bar", "Ctrl+Tab", "window list", "cover closed", "title bar after cascade"}) {
+        const QString name = QString::fromLatin1(how);
+        QTest::newRow(qPrintable(name + QStringLiteral(", page"))) << name << false << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(", address box"))) << name << true << false;
+        QTest::newRow(qPrintable(name + QStringLiteral(", page, maximized cover"))) << name << false << true;
+    }
+}
+
+void tst_lifecycle_e2e::activatedWindowTakesTheFocusBack()
+{
+    // A covered window's view is out of the way until the window shows again; activated, the
+    // window hands the focus back to where it was, the page's box or the address box.
+    QFETCH(QString, how);
+    QFETCH(bool, typing);
+    QFETCH(bool, maximized);
+    frmMain *frame = m_frame->frame;
+    if (how == QLatin1String("window bar"))
+        frame->mnuViewWindowBar->trigger();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    m_server->setHtml("/below", QStringLiteral("<title>below</title><input id=box>"));
+    m_server->setHtml("/cover", QStringLiteral("<title>cover</title><input id=box>"));
+    frmBrowser *below = m_frame->OpenLoaded(m_server->url(QStringLiteral("/below")));
+    if (typing) {
+        below->cboAddress->setFocus();
+        below->cboAddress->lineEdit()->clear();
+        QTest::keyClicks(below->cboAddress->lineEdit(), QStringLiteral("zzq"));
+    } else {
+        QVERIFY(FocusElement(below->brwWebBrowser, "#box"));
+    }
+    frmBrowser *cover = m_frame->OpenLoaded(m_server->url(QStringLiteral("/cover")));
+    if (maximized)
+        cover->subWindow()->showMaximized();
+    else
+        cover->subWindow()->setGeometry(below->subWindow()->geometry().adjusted(-5, -5, 5, 5));
+    QVERIFY(FocusElement(cover->brwWebBrowser, "#box"));
+    QVERIFY(becomes(below, "hidden"));
+    QVERIFY(WaitFor([&] { return Engine(below->brwWebBrowser)->engineView()->isHidden(); }));
+
+    if (how == QLatin1String("window bar")) {
+        WindowBar *bar = frame->picWindowBar;
+        const int index = bar->WindowAt(0) == below->subWindow() ? 0 : 1;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    } else if (how == QLatin1String("Ctrl+Tab")) {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control);
+    } else if (how == QLatin1String("window list")) {
+        auto *menu = frame->findChild<QMenu *>(QStringLiteral("mnuWindow"));
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        QAction *entry = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == QLatin1String("mnuWindowList") && action->text().contains(QLatin1String("below")))
+                entry = action;
+        }
+        QVERIFY(entry);
+        entry->trigger();
+    } else if (how == QLatin1String("cover closed")) {
+        cover->subWindow()->close();
+    } else {
+        cover->subWindow()->showNormal();
+        WindowArranger::Arrange(frame->mdiArea(), WindowArranger::Cascade);
+        QVERIFY(becomes(below, "visible"));
+        QTest::mouseClick(below->subWindow(), Qt::LeftButton, {}, QPoint(below->subWindow()->width() / 2, 6));
+    }
+    QVERIFY(WaitFor([&] { return frame->ActiveBrowser() == below; }));
+    QVERIFY(becomes(below, "visible"));
+    if (typing) {
+        QVERIFY(WaitFor([&] { return below->cboAddress->hasFocus(); }));
+        QCOMPARE(below->cboAddress->currentText(), QStringLiteral("zzq"));
+    } else {
+        QVERIFY(WaitFor([&] { return QApplication::focusWidget() == PageWidget(below->brwWebBrowser); }));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+        QVERIFY(WaitFor([&] { return RunScript(below->brwWebBrowser, "document.getElementById('box').value").toString() == QLatin1String("ab"); }));
+    }
+    // The window's own keys act in it.
+    QPointer<frmBrowser> shown(below);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(WaitFor([&] { return !shown; }));
 }
 
 void tst_lifecycle_e2e::hiddenPageFreezesAndShowingResumesIt()

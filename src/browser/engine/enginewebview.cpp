@@ -16,6 +16,7 @@
 #include "browser/engine/pagesecurity.h"
 #include "browser/engine/stoppedpagenotice.h"
 #include "platform/enginedebugaddress.h"
+#include "platform/freedmemory.h"
 #include "platform/requestthrottle.h"
 #include "browser/address/shownaddress.h"
 
@@ -243,7 +244,9 @@ void EngineWebView::showPage()
     m_view->setParent(this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_view);
     m_stopped->hide();
-    m_view->show();
+    // A window out of sight keeps its view hidden until it shows.
+    if (!m_outOfSight)
+        m_view->show();
 }
 
 void EngineWebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -509,7 +512,25 @@ void EngineWebView::SetPageVisible(bool visible)
     // A page must be active before it is shown.
     if (visible)
         Wake();
+    else if (m_page->isVisible())
+        FreedMemory::ReturnSoon();
     m_page->setVisible(visible);
+    m_outOfSight = !visible;
+    // Out of sight the view goes as well, and the engine's painting surfaces of it with it; not
+    // while it holds its window's focus, which Qt would move on to the next control. The view of
+    // an ended renderer, put aside, and one shown full screen stay as they are.
+    if (m_view->parent() != this || m_fullScreen)
+        return;
+    if (visible)
+        m_view->show();
+    else if (!holdsFocus())
+        m_view->hide();
+}
+
+bool EngineWebView::holdsFocus() const
+{
+    QWidget *focus = m_view->window()->focusWidget();
+    return focus && (focus == m_view || m_view->isAncestorOf(focus));
 }
 
 void EngineWebView::Freeze()
@@ -533,6 +554,7 @@ bool EngineWebView::Discard()
         || m_page->recommendedState() != QWebEnginePage::LifecycleState::Discarded)
         return false;
     m_page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    FreedMemory::ReturnSoon();
     return true;
 }
 

@@ -91,6 +91,9 @@ private:
     // The notice in place of the page after its renderer ended abnormally; the page back.
     void showStoppedNotice();
     void showPage();
+    // The keyboard focus of the view's window is in the view (also while that window is not
+    // active).
+    bool holdsFocus() const;
 
     QWebEngineView *m_view;
     EnginePage *m_page;
@@ -121,4 +124,5 @@ private:
     LoginBridge *m_logins;
     QPointer<QWebEngineView> m_devTools; // a window of its own, while open
     StoppedPageNotice *m_stopped;
+    bool m_outOfSight = false; // its window is covered, minimized or in a minimized frame
 };
