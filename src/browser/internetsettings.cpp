@@ -81,7 +81,7 @@ void SetRestoreWindows(bool restore)
 
 bool MaximizeNewWindows()
 {
-    return UserStore::Open()->value(QStringLiteral("InternetOptions/MaximizeNewWindows"), false).toBool();
+    return UserStore::Reader().value(QStringLiteral("InternetOptions/MaximizeNewWindows"), false).toBool();
 }
 
 void SetMaximizeNewWindows(bool maximize)
@@ -106,13 +106,13 @@ void SetSpellCheck(bool check)
 
 int FreezeHiddenAfterMs()
 {
-    const int seconds = UserStore::Open()->value(QStringLiteral("InternetOptions/FreezeHiddenAfter"), 300).toInt();
+    const int seconds = UserStore::Reader().value(QStringLiteral("InternetOptions/FreezeHiddenAfter"), 300).toInt();
     return qBound(0, seconds, 24 * 3600) * 1000;
 }
 
 int DiscardHiddenAfter()
 {
-    const int seconds = UserStore::Open()->value(QStringLiteral("InternetOptions/DiscardHiddenAfter"), 0).toInt();
+    const int seconds = UserStore::Reader().value(QStringLiteral("InternetOptions/DiscardHiddenAfter"), 0).toInt();
     return qBound(0, seconds, 7 * 24 * 3600);
 }
 

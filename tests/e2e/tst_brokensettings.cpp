@@ -114,7 +114,7 @@ private:
 void tst_BrokenSettings::initTestCase()
 {
     QVERIFY(m_settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    UserStore::SetFolder(m_settingsDir.path());
     m_server.setHtml("/ok", QStringLiteral("<html><head><title>動いています</title></head><body>ok</body></html>"));
 }
 

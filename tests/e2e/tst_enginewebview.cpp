@@ -104,7 +104,7 @@ void tst_enginewebview::initTestCase()
 {
     // The per-user store of this test alone, whatever runs beside it.
     QVERIFY(m_settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    UserStore::SetFolder(m_settingsDir.path());
     m_server.setHtml("/titled", QString::fromUtf8(kTitled));
     m_server.setHtml("/plain", QStringLiteral("<html><body>no title here</body></html>"));
     m_server.setHtml("/framed", QStringLiteral("<html><head><title>Framed</title></head>"

@@ -13,6 +13,7 @@
 #include "frame/frmmain.h"
 #include "frame/internetoptions.h"
 #include "pagelist/formini.h"
+#include "platform/userstore.h"
 #include "e2ehelpers.h"
 #include "scriptedprompts.h"
 #include "testhttpserver.h"
@@ -98,7 +99,7 @@ void tst_Security::initTestCase()
     // Also runs in the child of sandboxStaysOnForOrdinaryUser, as another user: nothing here
     // may need more than reading.
     QVERIFY(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    UserStore::SetFolder(m_dir.path());
     m_server.setHtml("/newlines", QStringLiteral("<html><head><title>t</title></head><body><script>"
                                                  "document.title = 'x\\r\\nURL5=evil\\n[URL]\\rURL1=evil';"
                                                  "</script></body></html>"));

@@ -4,6 +4,7 @@
 #include "browser/engine/enginewebview.h"
 #include "browser/internetsettings.h"
 #include "browser/startpage.h"
+#include "platform/userstore.h"
 #include "e2ehelpers.h"
 #include "testhttpserver.h"
 #include "testmain.h"
@@ -42,7 +43,7 @@ void tst_startpage::initTestCase()
 {
     // The per-user store of this test alone, whatever runs beside it.
     QVERIFY(m_settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    UserStore::SetFolder(m_settingsDir.path());
     m_server.setHtml("/one", QStringLiteral("<html><head><title>One</title></head></html>"));
     m_server.setHtml("/framing", QStringLiteral("<html><body><iframe src=\"quorvel:start\"></iframe></body></html>"));
 }

@@ -5,6 +5,7 @@
 
 #include "browser/window/frmbrowser.h"
 #include "frame/launcher.h"
+#include "platform/userstore.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,7 +15,7 @@ EngineFrame::EngineFrame()
 {
     FakeWebView::Uninstall();
     // The per-user store (home page, placement) of this test alone, whatever runs beside it.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    UserStore::SetFolder(dir.path());
 }
 
 EngineFrame::~EngineFrame()

@@ -104,7 +104,7 @@ private:
 void tst_FrameCommands::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    UserStore::SetFolder(m_settings.path());
 }
 
 void tst_FrameCommands::init()

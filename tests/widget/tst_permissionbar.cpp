@@ -9,6 +9,7 @@
 #include "browserfixture.h"
 #include "fakewebview.h"
 #include "frame/frmmain.h"
+#include "platform/userstore.h"
 #include "testmain.h"
 
 #include <QCheckBox>
@@ -57,7 +58,7 @@ private:
 void tst_PermissionBar::init()
 {
     m_fixture = std::make_unique<BrowserFixture>();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_fixture->dir.path());
+    UserStore::SetFolder(m_fixture->dir.path());
     m_window = new frmBrowser;
     m_fixture->frame->AddChild(m_window);
     m_window->Load();

@@ -73,7 +73,7 @@ void tst_Placement::initTestCase()
 {
     // Keeps these tests away from the store that other test programs use at the same time.
     QVERIFY(m_settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    UserStore::SetFolder(m_settingsDir.path());
     FakeWebView::Install();
 }
 

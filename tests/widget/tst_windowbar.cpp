@@ -53,7 +53,7 @@ private:
 void tst_WindowBar::initTestCase()
 {
     QVERIFY(m_settings.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    UserStore::SetFolder(m_settings.path());
 }
 
 void tst_WindowBar::init()

@@ -1,5 +1,6 @@
 #include "browser/engine/enginepermissions.h"
 
+#include <QHash>
 #include <QWebEngineProfile>
 
 #include <utility>
@@ -74,11 +75,20 @@ bool heldBySite(EngineFeature feature)
     return feature == EngineFeature::Geolocation || feature == EngineFeature::Notifications;
 }
 
-// Every page's permissions, so that a grant that another page keeps is not taken from it.
-QList<const EnginePermissions *> &allPages()
+using Grant = QPair<QUrl, EngineFeature>;
+
+// What the pages of one profile were told and keep, per site and kind: the latest remembered
+// answer told to any of them holds, else a grant that one of them keeps.
+struct ProfileAnswers {
+    int pages = 0;
+    QHash<Grant, std::optional<bool>> told;
+    QHash<Grant, int> keptBy;
+};
+
+QHash<const QWebEngineProfile *, ProfileAnswers> &profileAnswers()
 {
-    static QList<const EnginePermissions *> pages;
-    return pages;
+    static QHash<const QWebEngineProfile *, ProfileAnswers> answers;
+    return answers;
 }
 #endif
 
@@ -86,6 +96,9 @@ QList<const EnginePermissions *> &allPages()
 
 EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
     : QObject(parent), m_page(page)
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    , m_profile(page->profile())
+#endif
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     connect(m_page, &QWebEnginePage::permissionRequested, this, [this](QWebEnginePermission permission) {
@@ -98,7 +111,7 @@ EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
         emit Requested(permission.origin(), kind, Site());
     });
 #else
-    allPages().append(this);
+    ++profileAnswers()[m_profile].pages;
     connect(m_page, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl &origin, QWebEnginePage::Feature feature) {
                 PagePermission kind;
@@ -126,7 +139,11 @@ EnginePermissions::EnginePermissions(QWebEnginePage *page, QObject *parent)
 EnginePermissions::~EnginePermissions()
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    allPages().removeOne(this);
+    EndKept();
+    // A later profile may be made where this one was.
+    auto answers = profileAnswers().find(m_profile);
+    if (--answers->pages == 0)
+        profileAnswers().erase(answers);
 #endif
 }
 
@@ -159,8 +176,8 @@ void EnginePermissions::Answer(const QUrl &origin, PagePermission kind, bool all
                                      allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser);
     }
     if (heldBySite(feature)) {
-        if (allowed && !m_kept.contains(qMakePair(origin, feature)))
-            m_kept.append(qMakePair(origin, feature));
+        if (allowed)
+            Keep(qMakePair(originOf(origin), feature));
         Settle(origin, feature);
     }
 #endif
@@ -192,7 +209,9 @@ void EnginePermissions::EndDocumentAnswers()
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     m_permissions.clear();
 #else
-    for (const auto &[origin, feature] : std::exchange(m_kept, {}))
+    const QList<Grant> kept = m_kept;
+    EndKept();
+    for (const auto &[origin, feature] : kept)
         Settle(origin, feature);
 #endif
     if (m_capture[0] || m_capture[1] || m_capture[2]) {
@@ -215,10 +234,8 @@ void EnginePermissions::Stand(const QUrl &site, PagePermission kind, std::option
     const EngineFeature feature = featureOf(kind);
     if (site.host().isEmpty() || !heldBySite(feature))
         return;
-    static quint64 told = 0;
-    const auto key = qMakePair(originOf(site), feature);
-    m_standing.insert(key, Standing{++told, allowed});
-    Settle(key.first, feature);
+    profileAnswers()[m_profile].told.insert(qMakePair(originOf(site), feature), allowed);
+    Settle(site, feature);
 #else
     Q_UNUSED(site) Q_UNUSED(kind) Q_UNUSED(allowed)
 #endif
@@ -232,24 +249,33 @@ QUrl EnginePermissions::SiteOf(const QUrl &address)
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 void EnginePermissions::Settle(const QUrl &origin, QWebEnginePage::Feature feature)
 {
-    const QUrl site = originOf(origin);
-    // The remembered answer last told to any page of the profile; else a grant a page keeps.
-    Standing latest;
-    bool kept = false;
-    for (const EnginePermissions *page : allPages()) {
-        if (page->m_page->profile() != m_page->profile())
-            continue;
-        const Standing told = page->m_standing.value(qMakePair(site, feature));
-        if (told.order > latest.order)
-            latest = told;
-        kept = kept || page->Keeps(site, feature);
-    }
+    const Grant key = qMakePair(originOf(origin), feature);
+    const ProfileAnswers &answers = profileAnswers()[m_profile];
+    const std::optional<bool> told = answers.told.value(key);
     QWebEnginePage::PermissionPolicy policy = QWebEnginePage::PermissionUnknown;
-    if (latest.allowed)
-        policy = *latest.allowed ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser;
-    else if (kept)
+    if (told)
+        policy = *told ? QWebEnginePage::PermissionGrantedByUser : QWebEnginePage::PermissionDeniedByUser;
+    else if (answers.keptBy.value(key) > 0)
         policy = QWebEnginePage::PermissionGrantedByUser;
-    m_page->setFeaturePermission(site, feature, policy);
+    m_page->setFeaturePermission(key.first, feature, policy);
+}
+
+void EnginePermissions::Keep(const Grant &grant)
+{
+    if (m_kept.contains(grant))
+        return;
+    m_kept.append(grant);
+    ++profileAnswers()[m_profile].keptBy[grant];
+}
+
+void EnginePermissions::EndKept()
+{
+    QHash<Grant, int> &keptBy = profileAnswers()[m_profile].keptBy;
+    for (const Grant &grant : std::exchange(m_kept, {})) {
+        auto it = keptBy.find(grant);
+        if (--*it == 0)
+            keptBy.erase(it);
+    }
 }
 
 int EnginePermissions::indexOfMedia(const QUrl &origin, QWebEnginePage::Feature feature) const
@@ -273,12 +299,4 @@ void EnginePermissions::AnswerMediaInTurn()
     }
 }
 
-bool EnginePermissions::Keeps(const QUrl &origin, QWebEnginePage::Feature feature) const
-{
-    for (const auto &[kept, keptFeature] : m_kept) {
-        if (keptFeature == feature && originOf(kept) == origin)
-            return true;
-    }
-    return false;
-}
 #endif

@@ -6,7 +6,6 @@
 
 #include "browser/pagepermission.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -18,6 +17,8 @@
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QWebEnginePermission>
 #endif
+
+class QWebEngineProfile;
 
 class EnginePermissions : public QObject {
     Q_OBJECT
@@ -56,10 +57,11 @@ private:
 #else
     // The engine's answer for the whole profile, from the remembered one or the grants kept.
     void Settle(const QUrl &origin, QWebEnginePage::Feature feature);
-    bool Keeps(const QUrl &origin, QWebEnginePage::Feature feature) const;
     // The first unanswered media request of the origin and kind, -1 for none.
     int indexOfMedia(const QUrl &origin, QWebEnginePage::Feature feature) const;
     void AnswerMediaInTurn();
+    void Keep(const QPair<QUrl, QWebEnginePage::Feature> &grant);
+    void EndKept();
 
     // The engine answers a page's media requests one at a time, first come first: an answer
     // for a later one waits here for its turn.
@@ -70,14 +72,9 @@ private:
     };
     QList<MediaRequest> m_media;
 
-    // The remembered answers this page was told of, per site and kind; the latest told to any
-    // page of the profile holds.
-    struct Standing {
-        quint64 order = 0;
-        std::optional<bool> allowed;
-    };
-    QHash<QPair<QUrl, QWebEnginePage::Feature>, Standing> m_standing;
-    // Grants of this page's document that the engine keeps for the whole profile.
+    // Named only, never reached through: the profile may go before this.
+    const QWebEngineProfile *m_profile;
+    // Grants of this page's document that the engine keeps for the whole profile, per site.
     QList<QPair<QUrl, QWebEnginePage::Feature>> m_kept;
 #endif
 };

@@ -66,15 +66,15 @@ namespace PermissionStore {
 
 Answer Remembered(const QUrl &origin, PagePermission kind, const QUrl &embedded)
 {
-    return answerOf(UserStore::Open()->value(keyOf(origin, kind, embedded)).toString());
+    return answerOf(UserStore::Reader().value(keyOf(origin, kind, embedded)).toString());
 }
 
 QList<Answer> Remembered(const QUrl &origin, const QList<PagePermission> &kinds)
 {
-    const auto store = UserStore::Open();
+    const QSettings &store = UserStore::Reader();
     QList<Answer> answers;
     for (const PagePermission kind : kinds)
-        answers.append(answerOf(store->value(keyOf(origin, kind, QUrl())).toString()));
+        answers.append(answerOf(store.value(keyOf(origin, kind, QUrl())).toString()));
     return answers;
 }
 
