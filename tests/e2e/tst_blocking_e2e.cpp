@@ -68,6 +68,7 @@ private slots:
     void blocksAdsAndTrackersButNotThePage();
     void hidesElements();
     void hidesElementsAddedLater();
+    void hidesElementsAddedWhereTextChanges();
     void hidesLinksByTheirAddress();
     void siteTurnedOffLoadsEverything();
     void turnedOffHoldsNoFiltersAndBlocksNothing();
@@ -215,6 +216,27 @@ void tst_blocking_e2e::hidesElementsAddedLater()
     QVERIFY(WaitFor([&] { return display("added") == QLatin1String("none"); }));
     QVERIFY(WaitFor([&] { return display("plain") == QLatin1String("none"); }));
     QCOMPARE(display("kept"), QStringLiteral("block"));
+}
+
+// Changes of text alone are passed over: an element that comes with them, or moves from such
+// a place to another in the same task, is still seen.
+void tst_blocking_e2e::hidesElementsAddedWhereTextChanges()
+{
+    QVERIFY(UseFilters({}));
+    m_server->setHtml("/text.html", QStringLiteral("<!doctype html><title>t</title><div id='clock'>0</div>"
+                                                   "<div id='from'>f</div><div id='to'><p>t</p></div>"));
+    frmBrowser *window = m_frame->OpenLoaded(QStringLiteral("http://text.test:%1/text.html").arg(m_server->port()));
+    const auto display = [window](const char *id) { return displayOf(window, id); };
+    RunScript(window->brwWebBrowser, QStringLiteral("var c=document.getElementById('clock');c.textContent='1';"
+                                                    "var a=document.createElement('span');a.id='ticked';a.className='ad-box';"
+                                                    "c.appendChild(a);c.firstChild.data='2';"
+                                                    "var m=document.createElement('div');m.id='moved';m.className='ad-box';"
+                                                    "document.getElementById('from').appendChild(m);"
+                                                    "document.getElementById('to').appendChild(m);"
+                                                    "document.getElementById('from').textContent='g';"));
+    QVERIFY(WaitFor([&] { return display("ticked") == QLatin1String("none"); }));
+    QVERIFY(WaitFor([&] { return display("moved") == QLatin1String("none"); }));
+    QCOMPARE(display("clock"), QStringLiteral("block"));
 }
 
 void tst_blocking_e2e::hidesLinksByTheirAddress()

@@ -24,7 +24,9 @@ constexpr qsizetype kMostShared = 'z' - '@';
 // ('@' + length) and the rest, as sorted names share much. A name's lines are found by a binary
 // search over the blocks in the text itself, so that a document holds nothing of its own but the
 // names it has seen. The elements are looked at as the parser and the page's scripts add them,
-// before they are painted. Class and id names are compared without ASCII case, as a document in
+// before they are painted; a change below a node that holds no element (text changing, as in
+// tickers and clocks) is passed over without taking its nodes into this world, where each would
+// cost memory until the next full collection. Class and id names are compared without ASCII case, as a document in
 // quirks mode does.
 const char kInstall[] =
     "function(d,css,keyed,linked){var s=new CSSStyleSheet(),seen=new Set(),obs=null,hosts=null,partial=null,"
@@ -51,7 +53,8 @@ const char kInstall[] =
     "function walk(n){if(n.nodeType!==1)return;look(n);var a=n.querySelectorAll(linked?'[id],[class],[href]':'[id],[class]');"
     "for(var i=0;i<a.length;i++)look(a[i]);}"
     "if(keyed||linked){obs=new MutationObserver(function(rs){for(var i=0;i<rs.length;i++){var r=rs[i];"
-    "if(r.type==='attributes')look(r.target);else for(var j=0;j<r.addedNodes.length;j++)walk(r.addedNodes[j]);}});"
+    "if(r.type==='attributes')look(r.target);else if(r.target.firstElementChild)for(var j=0;j<r.addedNodes.length;j++)"
+    "walk(r.addedNodes[j]);}});"
     "obs.observe(d,{childList:true,subtree:true,attributes:true,attributeFilter:['id','class','href']});"
     "if(d.documentElement)walk(d.documentElement);}"
     "return function(){if(obs)obs.disconnect();"
