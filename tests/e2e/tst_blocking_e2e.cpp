@@ -69,6 +69,8 @@ private slots:
     void hidesElements();
     void hidesElementsAddedLater();
     void hidesElementsAddedWhereTextChanges();
+    void hidesByAnyClassOfAnElement_data();
+    void hidesByAnyClassOfAnElement();
     void hidesLinksByTheirAddress();
     void siteTurnedOffLoadsEverything();
     void turnedOffHoldsNoFiltersAndBlocksNothing();
@@ -237,6 +239,35 @@ void tst_blocking_e2e::hidesElementsAddedWhereTextChanges()
     QVERIFY(WaitFor([&] { return display("ticked") == QLatin1String("none"); }));
     QVERIFY(WaitFor([&] { return display("moved") == QLatin1String("none"); }));
     QCOMPARE(display("clock"), QStringLiteral("block"));
+}
+
+void tst_blocking_e2e::hidesByAnyClassOfAnElement_data()
+{
+    QTest::addColumn<QString>("classes");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("second of two") << QStringLiteral("story ad-box") << QStringLiteral("none");
+    QTest::newRow("after a tab") << QStringLiteral("story\tad-box") << QStringLiteral("none");
+    QTest::newRow("between line ends") << QStringLiteral("\n ad-box\f\r") << QStringLiteral("none");
+    QTest::newRow("longer name") << QStringLiteral("story ad-boxes") << QStringLiteral("block");
+    QTest::newRow("no class") << QString() << QStringLiteral("block");
+}
+
+// As the parser puts the element in, and as a script gives another one the same class.
+void tst_blocking_e2e::hidesByAnyClassOfAnElement()
+{
+    QFETCH(QString, classes);
+    QFETCH(QString, display);
+    QVERIFY(UseFilters({}));
+    QString attribute = classes.toHtmlEscaped();
+    attribute.replace(u'\t', QLatin1String("&#9;")).replace(u'\n', QLatin1String("&#10;"));
+    attribute.replace(u'\f', QLatin1String("&#12;")).replace(u'\r', QLatin1String("&#13;"));
+    m_server->setHtml("/classes.html", QStringLiteral("<!doctype html><title>c</title><div id='parsed' class='%1'>p</div>"
+                                                      "<div id='later'>l</div>").arg(attribute));
+    frmBrowser *window = m_frame->OpenLoaded(QStringLiteral("http://classes.test:%1/classes.html").arg(m_server->port()));
+    QCOMPARE(displayOf(window, "parsed"), display);
+    RunScript(window->brwWebBrowser, QStringLiteral("document.getElementById('later').className="
+                                                    "document.getElementById('parsed').className;"));
+    QVERIFY(WaitFor([&] { return displayOf(window, "later") == display; }));
 }
 
 void tst_blocking_e2e::hidesLinksByTheirAddress()
