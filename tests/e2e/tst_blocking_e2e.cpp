@@ -68,6 +68,9 @@ private slots:
     void blocksAdsAndTrackersButNotThePage();
     void hidesElements();
     void hidesElementsAddedLater();
+    void hidesElementsAddedWhereTextChanges();
+    void hidesByAnyClassOfAnElement_data();
+    void hidesByAnyClassOfAnElement();
     void hidesLinksByTheirAddress();
     void siteTurnedOffLoadsEverything();
     void turnedOffHoldsNoFiltersAndBlocksNothing();
@@ -215,6 +218,56 @@ void tst_blocking_e2e::hidesElementsAddedLater()
     QVERIFY(WaitFor([&] { return display("added") == QLatin1String("none"); }));
     QVERIFY(WaitFor([&] { return display("plain") == QLatin1String("none"); }));
     QCOMPARE(display("kept"), QStringLiteral("block"));
+}
+
+// Changes of text alone are passed over: an element that comes with them, or moves from such
+// a place to another in the same task, is still seen.
+void tst_blocking_e2e::hidesElementsAddedWhereTextChanges()
+{
+    QVERIFY(UseFilters({}));
+    m_server->setHtml("/text.html", QStringLiteral("<!doctype html><title>t</title><div id='clock'>0</div>"
+                                                   "<div id='from'>f</div><div id='to'><p>t</p></div>"));
+    frmBrowser *window = m_frame->OpenLoaded(QStringLiteral("http://text.test:%1/text.html").arg(m_server->port()));
+    const auto display = [window](const char *id) { return displayOf(window, id); };
+    RunScript(window->brwWebBrowser, QStringLiteral("var c=document.getElementById('clock');c.textContent='1';"
+                                                    "var a=document.createElement('span');a.id='ticked';a.className='ad-box';"
+                                                    "c.appendChild(a);c.firstChild.data='2';"
+                                                    "var m=document.createElement('div');m.id='moved';m.className='ad-box';"
+                                                    "document.getElementById('from').appendChild(m);"
+                                                    "document.getElementById('to').appendChild(m);"
+                                                    "document.getElementById('from').textContent='g';"));
+    QVERIFY(WaitFor([&] { return display("ticked") == QLatin1String("none"); }));
+    QVERIFY(WaitFor([&] { return display("moved") == QLatin1String("none"); }));
+    QCOMPARE(display("clock"), QStringLiteral("block"));
+}
+
+void tst_blocking_e2e::hidesByAnyClassOfAnElement_data()
+{
+    QTest::addColumn<QString>("classes");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("second of two") << QStringLiteral("story ad-box") << QStringLiteral("none");
+    QTest::newRow("after a tab") << QStringLiteral("story\tad-box") << QStringLiteral("none");
+    QTest::newRow("between line ends") << QStringLiteral("\n ad-box\f\r") << QStringLiteral("none");
+    QTest::newRow("longer name") << QStringLiteral("story ad-boxes") << QStringLiteral("block");
+    QTest::newRow("no class") << QString() << QStringLiteral("block");
+}
+
+// As the parser puts the element in, and as a script gives another one the same class.
+void tst_blocking_e2e::hidesByAnyClassOfAnElement()
+{
+    QFETCH(QString, classes);
+    QFETCH(QString, display);
+    QVERIFY(UseFilters({}));
+    QString attribute = classes.toHtmlEscaped();
+    attribute.replace(u'\t', QLatin1String("&#9;")).replace(u'\n', QLatin1String("&#10;"));
+    attribute.replace(u'\f', QLatin1String("&#12;")).replace(u'\r', QLatin1String("&#13;"));
+    m_server->setHtml("/classes.html", QStringLiteral("<!doctype html><title>c</title><div id='parsed' class='%1'>p</div>"
+                                                      "<div id='later'>l</div>").arg(attribute));
+    frmBrowser *window = m_frame->OpenLoaded(QStringLiteral("http://classes.test:%1/classes.html").arg(m_server->port()));
+    QCOMPARE(displayOf(window, "parsed"), display);
+    RunScript(window->brwWebBrowser, QStringLiteral("document.getElementById('later').className="
+                                                    "document.getElementById('parsed').className;"));
+    QVERIFY(WaitFor([&] { return displayOf(window, "later") == display; }));
 }
 
 void tst_blocking_e2e::hidesLinksByTheirAddress()

@@ -24,11 +24,15 @@ constexpr qsizetype kMostShared = 'z' - '@';
 // ('@' + length) and the rest, as sorted names share much. A name's lines are found by a binary
 // search over the blocks in the text itself, so that a document holds nothing of its own but the
 // names it has seen. The elements are looked at as the parser and the page's scripts add them,
-// before they are painted. Class and id names are compared without ASCII case, as a document in
-// quirks mode does.
+// before they are painted; a change below a node that holds no element (text changing, as in
+// tickers and clocks) is passed over without taking its nodes into this world, where each would
+// cost memory until the next full collection. Classes are read from the attribute: an element's
+// classList, once asked for, stays with the element for its life (3.7 MiB more in a renderer of a
+// page of 6,000 elements with classes). Class and id names are compared without ASCII case, as a
+// document in quirks mode does.
 const char kInstall[] =
     "function(d,css,keyed,linked){var s=new CSSStyleSheet(),seen=new Set(),obs=null,hosts=null,partial=null,"
-    "name=/[#.][-\\w\\u0080-\\uffff]*/y,head=/\\n[#.]/g;"
+    "name=/[#.][-\\w\\u0080-\\uffff]*/y,head=/\\n[#.]/g,gap=/[ \\t\\n\\f\\r]+/;"
     "try{s.replaceSync(css);}catch(e){}d.adoptedStyleSheets=d.adoptedStyleSheets.concat([s]);"
     "function low(k){return /[A-Z]/.test(k)?k.replace(/[A-Z]/g,function(c){return c.toLowerCase();}):k;}"
     "function key(t,o){name.lastIndex=o;return low(name.exec(t)[0]);}"
@@ -46,12 +50,14 @@ const char kInstall[] =
     "var q=t.indexOf('\"')+1,p=t.slice(q,t.indexOf('\"',q)),o=hostOf(p),r=[p,t];if(o===null)partial.push(r);"
     "else if(hosts.has(o))hosts.get(o).push(r);else hosts.set(o,[r]);});}"
     "var l=hosts.get(hostOf(h));if(l)take(l,h);take(partial,h);}"
-    "function look(e){if(e.id)want('#'+e.id);var c=e.classList;if(c)for(var i=0;i<c.length;i++)want('.'+c[i]);"
+    "function look(e){if(e.id)want('#'+e.id);var c=e.getAttribute('class'),i;"
+    "if(c){c=c.split(gap);for(i=0;i<c.length;i++)if(c[i])want('.'+c[i]);}"
     "if(linked){var h=e.getAttribute('href');if(h)href(h);}}"
-    "function walk(n){if(n.nodeType!==1)return;look(n);var a=n.querySelectorAll(linked?'[id],[class],[href]':'[id],[class]');"
-    "for(var i=0;i<a.length;i++)look(a[i]);}"
+    "function walk(n){if(n.nodeType!==1)return;look(n);if(!n.firstElementChild)return;"
+    "var a=n.querySelectorAll(linked?'[id],[class],[href]':'[id],[class]');for(var i=0;i<a.length;i++)look(a[i]);}"
     "if(keyed||linked){obs=new MutationObserver(function(rs){for(var i=0;i<rs.length;i++){var r=rs[i];"
-    "if(r.type==='attributes')look(r.target);else for(var j=0;j<r.addedNodes.length;j++)walk(r.addedNodes[j]);}});"
+    "if(r.type==='attributes')look(r.target);else if(r.target.firstElementChild)for(var j=0;j<r.addedNodes.length;j++)"
+    "walk(r.addedNodes[j]);}});"
     "obs.observe(d,{childList:true,subtree:true,attributes:true,attributeFilter:['id','class','href']});"
     "if(d.documentElement)walk(d.documentElement);}"
     "return function(){if(obs)obs.disconnect();"
