@@ -107,6 +107,7 @@ void MoveMouse(WebView *view, QPoint pos)
 
 void Click(WebView *view, QPoint pos)
 {
+    WaitUntilPainted(view);
     if (QWidget *target = PageWidget(view))
         QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
 }

@@ -31,7 +31,8 @@ QVariant RunScript(WebView *view, const QString &script);
 QPoint ElementCenter(WebView *view, const QString &selector);
 // Waits until the page has been painted once: before that the engine drops its mouse input.
 bool WaitUntilPainted(WebView *view);
-// Mouse input as the user gives it, at a point of the view.
+// Mouse input as the user gives it, at a point of the view. A click first waits until the page
+// has been painted, or a loaded but not yet painted page (on a busy machine) drops it.
 void MoveMouse(WebView *view, QPoint pos);
 void Click(WebView *view, QPoint pos);
 // Clicks into the element until it has the page's keyboard focus (a page takes no input before
