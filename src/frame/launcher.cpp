@@ -34,13 +34,19 @@ frmBrowser *addBrowserWindow(bool privateWindow)
     return browser;
 }
 
-// Normal, or maximized inside the frame when the user chose so.
-void showNewWindow(frmBrowser *browser)
+// Normal, or maximized inside the frame when the user chose so; the keys go into the page, or
+// into the address box of a blank window. Left to Qt, a new window's focus lands on its first
+// toolbar button, where typing goes nowhere, and stays there for when the window comes back.
+void showNewWindow(frmBrowser *browser, bool blank)
 {
     if (InternetSettings::MaximizeNewWindows())
         browser->subWindow()->showMaximized();
     else
         browser->subWindow()->show();
+    if (blank)
+        browser->FocusAddress();
+    else
+        browser->brwWebBrowser->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -57,7 +63,7 @@ frmBrowser *OpenBrowserWindow(const QString &address, bool privateWindow)
     browser->Load();
     // A window without an address loads nothing, so it does not say it does.
     browser->SetCaption(address.isEmpty() ? frmBrowser::CaptionSuffix() : QStringLiteral(" Loading... "));
-    showNewWindow(browser);
+    showNewWindow(browser, address.isEmpty());
     return browser;
 }
 
@@ -82,7 +88,7 @@ void OpenFirstBrowserWindow(const QString &startingAddress)
     frmBrowser *browser = addBrowserWindow(false);
     browser->StartingAddress = startingAddress;
     browser->Load();
-    showNewWindow(browser);
+    showNewWindow(browser, false);
     if (startingAddress.isEmpty())
         browser->brwWebBrowser->GoHome();
 }

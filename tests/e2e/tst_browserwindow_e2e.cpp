@@ -6,6 +6,8 @@
 #include "browser/internetsettings.h"
 #include "browser/startpage.h"
 #include "browser/webview.h"
+#include "frame/frmmain.h"
+#include "frame/startup.h"
 #include "e2ehelpers.h"
 #include "engineframe.h"
 #include "testhttpserver.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QElapsedTimer>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -76,6 +79,7 @@ private slots:
     void historyAfterThreeNavigations();
     void wordsGoToTheSearchAddress();
     void altDThenTypingReplacesTheAddress();
+    void newWindowTakesTheKeys();
     void newWindowsCascade();
     void titleWithModifiedMarkShowsAsWritten();
     void linkMenuOpensAWindow();
@@ -217,6 +221,25 @@ void tst_browserwindow_e2e::altDThenTypingReplacesTheAddress()
     QCOMPARE(edit->text(), m_server.url("/two"));
     QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY(WaitForPage(window->brwWebBrowser, m_server.url("/two")));
+}
+
+void tst_browserwindow_e2e::newWindowTakesTheKeys()
+{
+    // A window with a page gives the focus to its page, a blank one to its address box, its text
+    // selected so that typing replaces it; a window activated again gets its page's focus back.
+    frmBrowser *page = m_frame->OpenLoaded(m_server.url("/one"));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), PageWidget(page->brwWebBrowser), kTimeout);
+
+    frmBrowser *blank = OpenBrowserWindow(QString());
+    QLineEdit *edit = blank->cboAddress->lineEdit();
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), edit->text());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    QCOMPARE(edit->text(), QStringLiteral("x"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(g_MainForm->mdiArea()->activeSubWindow(), page->subWindow(), kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), PageWidget(page->brwWebBrowser), kTimeout);
 }
 
 void tst_browserwindow_e2e::newWindowsCascade()

@@ -76,6 +76,8 @@ EngineWebView::EngineWebView(QWidget *parent, bool offTheRecord)
     m_stopped->hide();
     layout->addWidget(m_stopped);
     connect(m_stopped, &StoppedPageNotice::ReloadRequested, this, &EngineWebView::Refresh);
+    // The focus given to the web view goes to what it shows: the page, or the stopped notice.
+    setFocusProxy(m_view);
 
     m_permissions = new EnginePermissions(m_page, this);
     // Only the page's own navigations name its address: a hidden frame's would put any address
@@ -234,6 +236,7 @@ void EngineWebView::showStoppedNotice()
     // it would stay a child that the accessibility tree walks.
     m_view->hide();
     m_view->setParent(nullptr);
+    setFocusProxy(m_stopped);
     m_stopped->show();
 }
 
@@ -243,6 +246,7 @@ void EngineWebView::showPage()
         return;
     m_view->setParent(this);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_view);
+    setFocusProxy(m_view);
     m_stopped->hide();
     // A window out of sight keeps its view hidden until it shows.
     if (!m_outOfSight)
